@@ -1,0 +1,152 @@
+// Measures a whole conversion against writing the same number of bytes in 1 MiB blocks
+// to the same folder, for chains of several lengths, and prints both times, their ratio
+// and the process's peak memory.
+//
+//   coordinate_bench [folder]      (default: the system's temporary folder)
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "conversion.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kRepetitions = 3;
+const std::vector<std::string> kDefaultSymbols = {"a", "c", "d", "e", "f", "g", "h", "i", "k", "l",
+                                                  "m", "n", "p", "q", "r", "s", "t", "v", "w", "y"};
+
+// Relative amino-acid frequencies in natural proteins, in per mille, for a c d e f g h i
+// k l m n p q r s t v w y.
+constexpr std::array<int, 20> kNaturalFrequencies = {83, 14, 55, 68, 39, 71, 23, 59, 58, 97,
+                                                     24, 41, 47, 39, 55, 66, 53, 69, 11, 29};
+
+std::string RandomChain(std::size_t length, std::mt19937_64& random) {
+    std::discrete_distribution<int> pick(kNaturalFrequencies.begin(), kNaturalFrequencies.end());
+    std::string chain(length, ' ');
+    for (char& residue : chain)
+        residue = kDefaultSymbols[static_cast<std::size_t>(pick(random))][0];
+    return chain;
+}
+
+void WriteFile(const fs::path& name, const std::string& content) {
+    std::ofstream(name, std::ios::binary) << content << "\r\n";
+}
+
+double Seconds(Clock::duration duration) { return std::chrono::duration<double>(duration).count(); }
+
+// Writes `bytes` bytes in 1 MiB blocks, the fastest a plain program writes a file.
+bool WriteBlocks(const fs::path& name, std::uintmax_t bytes) {
+    static const std::vector<char> block(1 << 20, 'x');
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    bool ok = true;
+    while (ok && bytes > 0) {
+        const std::size_t size =
+            static_cast<std::size_t>(std::min<std::uintmax_t>(bytes, block.size()));
+        const ssize_t written = ::write(fd, block.data(), size);
+        ok = written > 0;
+        if (ok) bytes -= static_cast<std::uintmax_t>(written);
+    }
+    return ::close(fd) == 0 && ok;
+}
+
+// Matches of two chains drawn from the same frequencies: about length^2 * sum(f^2) lines
+// of some 12 bytes; used only to check for room before a size is run.
+std::uintmax_t EstimatedOutputBytes(std::size_t length) {
+    double sum_of_squares = 0;
+    for (const int frequency : kNaturalFrequencies)
+        sum_of_squares += (frequency / 1000.0) * (frequency / 1000.0);
+    return static_cast<std::uintmax_t>(static_cast<double>(length) * static_cast<double>(length) *
+                                       sum_of_squares * 14.0);
+}
+
+long PeakMemoryKiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const fs::path folder = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path();
+    const fs::path work = folder / ("coordinate_bench." + std::to_string(::getpid()));
+    fs::create_directories(work);
+    const fs::path chain1 = work / "chain1.ptn";
+    const fs::path chain2 = work / "chain2.ptn";
+    const fs::path target = work / "pairs.cor";
+    const fs::path blocks = work / "blocks.bin";
+
+    std::printf("folder: %s, best of %d runs each\n", folder.c_str(), kRepetitions);
+    std::printf("%9s %12s %13s %13s %10s %7s %10s\n", "residues", "pairs", "bytes", "conversion s",
+                "blocks s", "ratio", "peak KiB");
+    std::mt19937_64 random(20261215);
+    int status = 0;
+    for (const std::size_t length : {5000UL, 10000UL, 20000UL, 40000UL}) {
+        const std::uintmax_t needed = 2 * EstimatedOutputBytes(length);
+        if (fs::space(folder).available < needed) {
+            std::printf("%9zu skipped: the folder has less than %ju MB free\n", length,
+                        needed / 1000000);
+            continue;
+        }
+        const std::string residues1 = RandomChain(length, random);
+        const std::string residues2 = RandomChain(length, random);
+        WriteFile(chain1, residues1);
+        WriteFile(chain2, residues2);
+        std::uintmax_t pairs = 0;
+        for (const std::string& symbol : kDefaultSymbols)
+            pairs += static_cast<std::uintmax_t>(
+                         std::count(residues1.begin(), residues1.end(), symbol[0])) *
+                     static_cast<std::uintmax_t>(
+                         std::count(residues2.begin(), residues2.end(), symbol[0]));
+
+        double best_conversion = 1e9;
+        double best_blocks = 1e9;
+        std::uintmax_t bytes = 0;
+        for (int run = 0; run < kRepetitions; ++run) {
+            fs::remove(target);
+            const auto start = Clock::now();
+            const conversion::ConversionOutcome outcome =
+                conversion::RunConversion(chain1, chain2, target, kDefaultSymbols);
+            best_conversion = std::min(best_conversion, Seconds(Clock::now() - start));
+            if (outcome.kind != conversion::OutcomeKind::Success) {
+                std::printf("conversion failed: %s\n", outcome.message.c_str());
+                status = 1;
+                break;
+            }
+            bytes = fs::file_size(target);
+            fs::remove(target);
+
+            fs::remove(blocks);
+            const auto block_start = Clock::now();
+            if (!WriteBlocks(blocks, bytes)) {
+                std::printf("writing blocks failed\n");
+                status = 1;
+                break;
+            }
+            best_blocks = std::min(best_blocks, Seconds(Clock::now() - block_start));
+            fs::remove(blocks);
+        }
+        if (status != 0) break;
+        std::printf("%9zu %12ju %13ju %13.3f %10.3f %7.2f %10ld\n", length, pairs, bytes,
+                    best_conversion, best_blocks, best_conversion / best_blocks, PeakMemoryKiB());
+    }
+    fs::remove_all(work);
+    return status;
+}

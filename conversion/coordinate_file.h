@@ -1,0 +1,76 @@
+// The coordinate file: the two chain lengths, then one "p1,p2" line per coordinate
+// pair, every line ended by CR LF, written from start to end in one pass.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include "decimal.h"
+#include "failure.h"
+#include "unique_fd.h"
+
+namespace conversion {
+
+// Writes one coordinate file through a large buffer. Call CreateCoordinateFile, then
+// WriteLengthLine twice, WritePairLine once per pair, and CloseCoordinateFile; stop at
+// the first failure. What was written out before a failure stays in the file; what is
+// still buffered then is dropped. Destroying the object closes a file still open
+// without writing its buffer.
+class CoordinateFile {
+  public:
+    // Large enough that the kernel sees few, big writes; small enough to stay in cache.
+    static constexpr std::size_t kBufferSize = 256 * 1024;
+
+    CoordinateFile();
+    CoordinateFile(const CoordinateFile&) = delete;
+    CoordinateFile& operator=(const CoordinateFile&) = delete;
+    ~CoordinateFile();
+
+    // Creates the file, or empties an existing one, and opens it for writing at its start.
+    FileStatus CreateCoordinateFile(const std::filesystem::path& name);
+
+    // Appends a chain length line.
+    FileStatus WriteLengthLine(std::uint64_t length);
+
+    // Appends the line "p1,p2". Inline: it runs once for every pair of the dot plot.
+    FileStatus WritePairLine(std::uint64_t p1, std::uint64_t p2) {
+        if (cursor_ > last_line_start_) {
+            if (FileStatus status = WriteOutBuffer(); !status.ok()) return status;
+        }
+        if (p1 != prefix_position_) CachePrefix(p1);
+        // A fixed-size copy is a few stores; the buffer's slack makes room for it.
+        std::memcpy(cursor_, prefix_.data(), prefix_.size());
+        cursor_ = WriteDecimal(cursor_ + prefix_length_, p2);
+        std::memcpy(cursor_, "\r\n", 2);
+        cursor_ += 2;
+        return {};
+    }
+
+    // Writes out what is still buffered and closes the file.
+    FileStatus CloseCoordinateFile();
+
+  private:
+    // "p1," for the first position of the last pair line: consecutive lines mostly share it.
+    using Prefix = std::array<char, kMaxDecimalLength + 4>;
+    // The most one line takes, the copy slack of the prefix included.
+    static constexpr std::size_t kMaxLineLength = Prefix{}.size() + kMaxDecimalLength + 2;
+
+    FileStatus WriteOutBuffer();
+    void CachePrefix(std::uint64_t p1);
+    FileStatus FailWithErrno();
+
+    UniqueFd file_;
+    std::filesystem::path name_;
+    std::unique_ptr<char[]> buffer_;
+    char* cursor_;
+    char* last_line_start_;              // past this, a full line may no longer fit
+    std::uint64_t prefix_position_ = 0;  // 0: no prefix cached, positions start at 1
+    Prefix prefix_{};
+    std::size_t prefix_length_ = 0;
+};
+
+}  // namespace conversion

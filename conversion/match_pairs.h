@@ -1,0 +1,59 @@
+// The match pairs of two chains: every cell (p1, p2) of their dot plot at which both
+// chains hold the same listed symbol, grouped by symbol in list order, then ordered by
+// p1 and p2.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace conversion {
+
+// The distinct symbols of the symbol list, in the order of their first entry. The
+// first byte of each list entry is its symbol; empty entries name none.
+struct SymbolTable {
+    std::vector<unsigned char> symbols;
+};
+
+SymbolTable FillSymbolTable(const std::vector<std::string>& entries);
+
+// The 1-based chain positions of a sorted chain's characters, in the same order.
+using PositionTable = std::vector<std::uint64_t>;
+
+// A chain's listed characters regrouped: one block per symbol table slot, in slot order,
+// each holding the slot's character once per occurrence. Positions ascend within a block.
+struct SortedChain {
+    std::string sorted;
+    PositionTable positions;
+    std::vector<std::size_t> block_starts;  // one per slot, then the end of the last block
+
+    // The chain positions holding the symbol of `slot`, ascending.
+    [[nodiscard]] std::span<const std::uint64_t> Block(std::size_t slot) const {
+        return std::span<const std::uint64_t>(positions).subspan(
+            block_starts[slot], block_starts[slot + 1] - block_starts[slot]);
+    }
+};
+
+SortedChain BuildSortedChain(std::string_view chain, const SymbolTable& table);
+
+// Calls sink(p1, p2) once for every match pair, in output order. The sink returns false
+// to stop the scan (a failed write); EmitPairs then returns false.
+template <typename Sink>
+bool EmitPairs(const SortedChain& chain1, const SortedChain& chain2, const SymbolTable& table,
+               Sink&& sink) {
+    for (std::size_t slot = 0; slot < table.symbols.size(); ++slot) {
+        const std::span<const std::uint64_t> column = chain2.Block(slot);
+        if (column.empty()) continue;
+        for (const std::uint64_t p1 : chain1.Block(slot)) {
+            for (const std::uint64_t p2 : column) {
+                if (!sink(p1, p2)) return false;
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace conversion
