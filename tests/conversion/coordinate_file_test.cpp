@@ -1,0 +1,82 @@
+#include "coordinate_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "temp_folder.h"
+
+namespace conversion {
+namespace {
+
+TEST(CoordinateFileTest, WritesLengthsThenPairsEachEndedByCrLf) {
+    const test_support::TempFolder folder;
+    const auto name = folder / "out.cor";
+    CoordinateFile file;
+    ASSERT_TRUE(file.CreateCoordinateFile(name).ok());
+    ASSERT_TRUE(file.WriteLengthLine(3).ok());
+    ASSERT_TRUE(file.WriteLengthLine(0).ok());
+    ASSERT_TRUE(file.WritePairLine(1, 3).ok());
+    ASSERT_TRUE(file.WritePairLine(1, 10).ok());
+    ASSERT_TRUE(file.WritePairLine(12345, 7).ok());
+    ASSERT_TRUE(file.WritePairLine(18446744073709551615U, 100).ok());
+    ASSERT_TRUE(file.CloseCoordinateFile().ok());
+    EXPECT_EQ(test_support::ReadBytes(name),
+              "3\r\n0\r\n1,3\r\n1,10\r\n12345,7\r\n18446744073709551615,100\r\n");
+}
+
+TEST(CoordinateFileTest, ManyLinesAcrossBufferBoundariesComeOutExactly) {
+    const test_support::TempFolder folder;
+    const auto name = folder / "out.cor";
+    CoordinateFile file;
+    ASSERT_TRUE(file.CreateCoordinateFile(name).ok());
+    std::string expected;
+    for (std::uint64_t p1 = 1; p1 <= 1000; ++p1) {
+        for (std::uint64_t p2 = 1; p2 <= 1000; p2 += 3) {
+            ASSERT_TRUE(file.WritePairLine(p1, p2).ok());
+            expected += std::to_string(p1) + "," + std::to_string(p2) + "\r\n";
+        }
+    }
+    ASSERT_TRUE(file.CloseCoordinateFile().ok());
+    EXPECT_GT(expected.size(), 4 * CoordinateFile::kBufferSize);
+    EXPECT_EQ(test_support::ReadBytes(name), expected);
+}
+
+TEST(CoordinateFileTest, EmptiesALongerExistingFile) {
+    const test_support::TempFolder folder;
+    const auto name = folder.Write("out.cor", std::string(100000, 'x'));
+    CoordinateFile file;
+    ASSERT_TRUE(file.CreateCoordinateFile(name).ok());
+    ASSERT_TRUE(file.WriteLengthLine(7).ok());
+    ASSERT_TRUE(file.CloseCoordinateFile().ok());
+    EXPECT_EQ(test_support::ReadBytes(name), "7\r\n");
+}
+
+TEST(CoordinateFileTest, CreateFailuresCarryTheirCodes) {
+    const test_support::TempFolder folder;
+    std::filesystem::create_directory(folder / "folder.cor");
+    CoordinateFile file;
+    EXPECT_EQ(file.CreateCoordinateFile(folder / "missing/out.cor").code, kPathNotFound);
+    EXPECT_EQ(file.CreateCoordinateFile(folder / "folder.cor").code, kAccessDenied);
+}
+
+TEST(CoordinateFileTest, AFailedWriteOutIsReportedOnClose) {
+    CoordinateFile file;
+    ASSERT_TRUE(file.CreateCoordinateFile("/dev/full").ok());
+    ASSERT_TRUE(file.WriteLengthLine(1).ok());  // still buffered
+    EXPECT_EQ(file.CloseCoordinateFile().code, ENOSPC);
+}
+
+TEST(CoordinateFileTest, AFailedWriteOutIsReportedWhenTheBufferFills) {
+    CoordinateFile file;
+    ASSERT_TRUE(file.CreateCoordinateFile("/dev/full").ok());
+    FileStatus status;
+    std::uint64_t lines = 0;
+    while (status.ok() && lines < 10 * CoordinateFile::kBufferSize)
+        status = file.WritePairLine(++lines, 1);
+    EXPECT_EQ(status.code, ENOSPC);
+    EXPECT_LT(lines * 4, 2 * CoordinateFile::kBufferSize);
+}
+
+}  // namespace
+}  // namespace conversion
