@@ -1,0 +1,67 @@
+// The program's one window: three file-name fields with their Browse buttons, the symbol
+// list with its editing controls, and the start button.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include "FileDialog.h"
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class TUserDialogs;
+
+// The coordinate-file name proposed next to a chosen chain file: the chain file's extension
+// replaced by "cor". Only the part after the last "/" is looked at, so a full stop in a
+// folder name never moves the proposal into another folder; a name without an extension
+// gets ".cor" appended.
+QString DeriveTargetName(const QString& chainFileName);
+
+// `fileName` with ".cor" appended unless it already ends in exactly ".cor".
+QString EnsureCorSuffix(const QString& fileName);
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+
+  public:
+    // `applicationTitle` captions the boxes that report a failed file operation.
+    TForm1(TUserDialogs& dialogs, QString applicationTitle, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+  public slots:
+    void Button1Click();  // choose the first chain file, propose the coordinate file
+    void Button2Click();  // choose the second chain file
+    void Button3Click();  // choose the coordinate file
+    void Button4Click();  // run the conversion and show its outcome
+    void Button5Click();  // append the symbol typed into Edit4
+    void Button6Click();  // remove the marked symbols
+
+  private:
+    // The components; the window owns the widgets through Qt's parent ownership.
+    QPushButton* Button1 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    QPushButton* Button2 = nullptr;
+    QLineEdit* Edit2 = nullptr;
+    TFileDialog OpenDialog1;
+    QPushButton* Button4 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label5 = nullptr;
+    TFileDialog OpenDialog2;
+    QPushButton* Button3 = nullptr;
+    QLineEdit* Edit3 = nullptr;
+    TFileDialog SaveDialog1;
+    QFrame* Panel1 = nullptr;
+    QFrame* Panel2 = nullptr;
+    QListWidget* ListBox1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLineEdit* Edit4 = nullptr;
+    QPushButton* Button5 = nullptr;
+    QPushButton* Button6 = nullptr;
+    QLabel* Label3 = nullptr;
+
+    TUserDialogs& dialogs_;
+    const QString applicationTitle_;
+};
