@@ -57,11 +57,18 @@ ConversionOutcome RunConversion(const std::filesystem::path& name1,
     const SymbolTable table = FillSymbolTable(symbols);
     const SortedChain sorted1 = BuildSortedChain(chain1.chain, table);
     const SortedChain sorted2 = BuildSortedChain(chain2.chain, table);
+    PairRowTemplate row;
+    std::size_t row_slot = table.symbols.size();  // no column yet
     FileStatus write_status;
-    EmitPairs(sorted1, sorted2, table, [&](std::uint64_t p1, std::uint64_t p2) {
-        write_status = target.WritePairLine(p1, p2);
-        return write_status.ok();
-    });
+    EmitPairRows(sorted1, sorted2, table,
+                 [&](std::size_t slot, std::uint64_t p1, std::span<const std::uint64_t> column) {
+                     if (slot != row_slot) {
+                         row.SetColumn(column);
+                         row_slot = slot;
+                     }
+                     write_status = target.WritePairRow(p1, row);
+                     return write_status.ok();
+                 });
     if (!write_status.ok()) return Failure(write_status);
 
     if (FileStatus status = target.CloseCoordinateFile(); !status.ok()) return Failure(status);

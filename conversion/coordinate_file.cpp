@@ -3,26 +3,29 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <type_traits>
 
 namespace conversion {
 
 CoordinateFile::CoordinateFile()
-    : buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)),
-      cursor_(buffer_.get()),
-      last_line_start_(buffer_.get() + kBufferSize - kMaxLineLength) {}
+    : storage_(std::make_unique_for_overwrite<char[]>(kHeadroom + kBufferSize)),
+      buffer_(storage_.get() + kHeadroom),
+      cursor_(buffer_),
+      last_line_start_(buffer_ + kBufferSize - kMaxLineLength) {}
 
 CoordinateFile::~CoordinateFile() = default;
 
 FileStatus CoordinateFile::FailWithErrno() {
     const int error_number = errno;
-    cursor_ = buffer_.get();  // what has not been written out is dropped
+    cursor_ = buffer_;  // what has not been written out is dropped
     return FileStatus::Failed(FailureCodeFromErrno(error_number, name_));
 }
 
 FileStatus CoordinateFile::CreateCoordinateFile(const std::filesystem::path& name) {
     name_ = name;
-    cursor_ = buffer_.get();
+    cursor_ = buffer_;
     prefix_position_ = 0;
     file_.Reset();
 
@@ -54,8 +57,117 @@ void CoordinateFile::CachePrefix(std::uint64_t p1) {
     prefix_position_ = p1;
 }
 
+void PairRowTemplate::SetColumn(std::span<const std::uint64_t> column) {
+    column_ = column;
+    digits_ = 0;
+}
+
+void PairRowTemplate::LayOut(int digits) {
+    if (digits == digits_) return;
+    digits_ = digits;
+    text_.clear();
+    line_starts_.clear();
+    line_starts_.reserve(column_.size() + 1);
+    std::array<char, kMaxDecimalLength + 2> ending;
+    for (const std::uint64_t p2 : column_) {
+        line_starts_.push_back(text_.size());
+        text_.append(static_cast<std::size_t>(digits), ' ');
+        text_ += ',';
+        char* const end = WriteDecimal(ending.data(), p2);
+        std::memcpy(end, "\r\n", 2);
+        text_.append(ending.data(), end + 2);
+    }
+    line_starts_.push_back(text_.size());
+}
+
+FileStatus CoordinateFile::WritePairRow(std::uint64_t p1, PairRowTemplate& row) {
+    const int digit_count = CountDecimalDigits(p1);
+    if (digit_count > PairRowTemplate::kMaxDigits) {
+        for (const std::uint64_t p2 : row.column()) {
+            if (FileStatus status = WritePairLine(p1, p2); !status.ok()) return status;
+        }
+        return {};
+    }
+    row.LayOut(digit_count);
+    // The digits of p1 between the CR LF that ends every line before and the comma
+    // after them: those bytes are the same at every line start of the row.
+    std::array<char, 2 + PairRowTemplate::kMaxDigits + 1> line_start;
+    std::memcpy(line_start.data(), "\r\n", 2);
+    *WriteDecimal(line_start.data() + 2, p1) = ',';
+    const char* const digits = line_start.data() + 2;
+
+    const std::vector<std::size_t>& starts = row.line_starts_;
+    const std::size_t line_count = starts.size() - 1;
+    std::size_t line = 0;
+    while (line < line_count) {
+        // As many whole lines as fit into the buffer's free room, one block copy for all.
+        const std::size_t room = static_cast<std::size_t>(buffer_ + kBufferSize - cursor_);
+        const auto fit = std::upper_bound(starts.begin() + static_cast<std::ptrdiff_t>(line),
+                                          starts.end(), starts[line] + room);
+        const std::size_t end_line = static_cast<std::size_t>(fit - starts.begin()) - 1;
+        if (end_line == line) {
+            if (FileStatus status = WriteOutBuffer(); !status.ok()) return status;
+            continue;
+        }
+        switch (digit_count) {
+            case 1:
+                PutRowLines<1>(row, line, end_line, digits);
+                break;
+            case 2:
+                PutRowLines<2>(row, line, end_line, digits);
+                break;
+            case 3:
+                PutRowLines<3>(row, line, end_line, digits);
+                break;
+            case 4:
+                PutRowLines<4>(row, line, end_line, digits);
+                break;
+            case 5:
+                PutRowLines<5>(row, line, end_line, digits);
+                break;
+            case 6:
+                PutRowLines<6>(row, line, end_line, digits);
+                break;
+            case 7:
+                PutRowLines<7>(row, line, end_line, digits);
+                break;
+            default:
+                PutRowLines<8>(row, line, end_line, digits);
+                break;
+        }
+        line = end_line;
+    }
+    return {};
+}
+
+// The hot loop of the whole conversion: one block copy of the laid-out lines, then one
+// 4- or 8-byte store per line that puts p1's digits in. The store is wider than the
+// digits; what it covers besides them, the CR LF before and the comma after, it writes
+// unchanged. `digits` has those bytes around it.
+template <int kDigits>
+void CoordinateFile::PutRowLines(const PairRowTemplate& row, std::size_t first_line,
+                                 std::size_t end_line, const char* digits) {
+    using Word = std::conditional_t<(kDigits <= 4), std::uint32_t, std::uint64_t>;
+    constexpr int kWidth = sizeof(Word);
+    constexpr int kReachBack = std::min(0, std::max(-2, kDigits + 1 - kWidth));
+    static_assert(kReachBack >= -2 && kReachBack + kWidth >= kDigits &&
+                  kReachBack + kWidth <= kDigits + 1);
+    // Held in a register: a copy from `digits` would be reloaded after every store.
+    Word word;
+    std::memcpy(&word, digits + kReachBack, kWidth);
+
+    const std::size_t* const starts = row.line_starts_.data();
+    const std::size_t first = starts[first_line];
+    const std::size_t length = starts[end_line] - first;
+    std::memcpy(cursor_, row.text_.data() + first, length);
+    char* const base = cursor_ - first + kReachBack;
+    for (std::size_t line = first_line; line < end_line; ++line)
+        std::memcpy(base + starts[line], &word, kWidth);
+    cursor_ += length;
+}
+
 FileStatus CoordinateFile::WriteOutBuffer() {
-    const char* pending = buffer_.get();
+    const char* pending = buffer_;
     while (pending < cursor_) {
         const ssize_t written =
             ::write(file_.get(), pending, static_cast<std::size_t>(cursor_ - pending));
@@ -65,7 +177,7 @@ FileStatus CoordinateFile::WriteOutBuffer() {
         }
         pending += written;
     }
-    cursor_ = buffer_.get();
+    cursor_ = buffer_;
     return {};
 }
 

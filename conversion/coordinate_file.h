@@ -8,12 +8,42 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "decimal.h"
 #include "failure.h"
 #include "unique_fd.h"
 
 namespace conversion {
+
+// The lines "p1,p2" CR LF of the rows of one column of the dot plot: laid out once
+// for the column's chain-2 positions and the number of digits of p1, with the digits
+// left blank. A row is then one block copy plus p1's digits put into each line.
+class PairRowTemplate {
+  public:
+    // The most digits of p1 a template leaves room for; longer first positions are
+    // written line by line.
+    static constexpr int kMaxDigits = 8;
+
+    // Starts the rows of a new column. The positions must stay alive and unchanged
+    // while rows are written from this template.
+    void SetColumn(std::span<const std::uint64_t> column);
+
+    [[nodiscard]] std::span<const std::uint64_t> column() const { return column_; }
+
+  private:
+    friend class CoordinateFile;
+
+    // Lays the lines out for a p1 of `digits` digits, unless they are already.
+    void LayOut(int digits);
+
+    std::span<const std::uint64_t> column_;
+    int digits_ = 0;  // 0: not laid out
+    std::string text_;
+    std::vector<std::size_t> line_starts_;  // where each line starts, then the end
+};
 
 // Writes one coordinate file through a large buffer. Call CreateCoordinateFile, then
 // WriteLengthLine twice, WritePairLine once per pair, and CloseCoordinateFile; stop at
@@ -22,8 +52,8 @@ namespace conversion {
 // without writing its buffer.
 class CoordinateFile {
   public:
-    // Large enough that the kernel sees few, big writes; small enough to stay in cache.
-    static constexpr std::size_t kBufferSize = 256 * 1024;
+    // Large enough that the kernel sees few, big writes.
+    static constexpr std::size_t kBufferSize = 1024 * 1024;
 
     CoordinateFile();
     CoordinateFile(const CoordinateFile&) = delete;
@@ -50,6 +80,10 @@ class CoordinateFile {
         return {};
     }
 
+    // Appends the lines "p1,p2" for every p2 of the row's column, in its order: the same
+    // as WritePairLine for each, only faster.
+    FileStatus WritePairRow(std::uint64_t p1, PairRowTemplate& row);
+
     // Writes out what is still buffered and closes the file.
     FileStatus CloseCoordinateFile();
 
@@ -60,12 +94,20 @@ class CoordinateFile {
     static constexpr std::size_t kMaxLineLength = Prefix{}.size() + kMaxDecimalLength + 2;
 
     FileStatus WriteOutBuffer();
+    template <int kDigits>
+    void PutRowLines(const PairRowTemplate& row, std::size_t first_line, std::size_t end_line,
+                     const char* digits);
     void CachePrefix(std::uint64_t p1);
     FileStatus FailWithErrno();
 
     UniqueFd file_;
     std::filesystem::path name_;
-    std::unique_ptr<char[]> buffer_;
+    // A row puts each line's digits with one store that may reach back over the CR LF of
+    // the line before; this room in front of the buffer takes that for its first line.
+    static constexpr std::size_t kHeadroom = 8;
+
+    std::unique_ptr<char[]> storage_;
+    char* const buffer_;  // kBufferSize bytes after kHeadroom bytes of storage_
     char* cursor_;
     char* last_line_start_;              // past this, a full line may no longer fit
     std::uint64_t prefix_position_ = 0;  // 0: no prefix cached, positions start at 1

@@ -39,21 +39,35 @@ struct SortedChain {
 
 SortedChain BuildSortedChain(std::string_view chain, const SymbolTable& table);
 
-// Calls sink(p1, p2) once for every match pair, in output order. The sink returns false
-// to stop the scan (a failed write); EmitPairs then returns false.
-template <typename Sink>
-bool EmitPairs(const SortedChain& chain1, const SortedChain& chain2, const SymbolTable& table,
-               Sink&& sink) {
+// Walks the match pairs one row at a time, in output order: calls
+// row_sink(slot, p1, column) for every position p1 of chain 1 holding the symbol of
+// `slot`, where `column` are the positions of chain 2 holding it (never empty). The row
+// sink returns false to stop the scan (a failed write); EmitPairRows then returns false.
+template <typename RowSink>
+bool EmitPairRows(const SortedChain& chain1, const SortedChain& chain2, const SymbolTable& table,
+                  RowSink&& row_sink) {
     for (std::size_t slot = 0; slot < table.symbols.size(); ++slot) {
         const std::span<const std::uint64_t> column = chain2.Block(slot);
         if (column.empty()) continue;
         for (const std::uint64_t p1 : chain1.Block(slot)) {
-            for (const std::uint64_t p2 : column) {
-                if (!sink(p1, p2)) return false;
-            }
+            if (!row_sink(slot, p1, column)) return false;
         }
     }
     return true;
+}
+
+// Calls sink(p1, p2) once for every match pair, in output order. The sink returns false
+// to stop the scan; EmitPairs then returns false.
+template <typename Sink>
+bool EmitPairs(const SortedChain& chain1, const SortedChain& chain2, const SymbolTable& table,
+               Sink&& sink) {
+    return EmitPairRows(chain1, chain2, table,
+                        [&](std::size_t, std::uint64_t p1, std::span<const std::uint64_t> column) {
+                            for (const std::uint64_t p2 : column) {
+                                if (!sink(p1, p2)) return false;
+                            }
+                            return true;
+                        });
 }
 
 }  // namespace conversion

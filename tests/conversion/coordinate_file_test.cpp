@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "temp_folder.h"
 
@@ -25,20 +26,38 @@ TEST(CoordinateFileTest, WritesLengthsThenPairsEachEndedByCrLf) {
               "3\r\n0\r\n1,3\r\n1,10\r\n12345,7\r\n18446744073709551615,100\r\n");
 }
 
-TEST(CoordinateFileTest, ManyLinesAcrossBufferBoundariesComeOutExactly) {
+std::string Line(std::uint64_t p1, std::uint64_t p2) {
+    return std::to_string(p1) + "," + std::to_string(p2) + "\r\n";
+}
+
+TEST(CoordinateFileTest, RowsAndLinesAcrossBufferBoundariesComeOutExactly) {
     const test_support::TempFolder folder;
     const auto name = folder / "out.cor";
     CoordinateFile file;
     ASSERT_TRUE(file.CreateCoordinateFile(name).ok());
-    std::string expected;
-    for (std::uint64_t p1 = 1; p1 <= 1000; ++p1) {
-        for (std::uint64_t p2 = 1; p2 <= 1000; p2 += 3) {
-            ASSERT_TRUE(file.WritePairLine(p1, p2).ok());
-            expected += std::to_string(p1) + "," + std::to_string(p2) + "\r\n";
+    ASSERT_TRUE(file.WriteLengthLine(20000).ok());
+    std::string expected = "20000\r\n";
+
+    // Columns of several sizes, one longer than the whole buffer; first positions of every
+    // digit count, the longest beyond what a row lays out in advance.
+    std::vector<std::uint64_t> short_column = {1, 9, 10, 99, 100, 12345, 999999999};
+    std::vector<std::uint64_t> long_column;
+    for (std::uint64_t p2 = 1; long_column.size() < 150000; p2 += 3) long_column.push_back(p2);
+    const std::uint64_t first_positions[] = {
+        1, 7, 42, 123, 4567, 12345, 123456, 1234567, 12345678, 123456789, 18446744073709551615U};
+    for (int pass = 0; pass < 3; ++pass) {
+        for (const std::uint64_t p1 : first_positions) {
+            const auto& column = pass == 1 ? long_column : short_column;
+            PairRowTemplate row;
+            row.SetColumn(column);
+            ASSERT_TRUE(file.WritePairRow(p1, row).ok());
+            for (const std::uint64_t p2 : column) expected += Line(p1, p2);
+            ASSERT_TRUE(file.WritePairLine(p1, 5).ok());
+            expected += Line(p1, 5);
         }
     }
     ASSERT_TRUE(file.CloseCoordinateFile().ok());
-    EXPECT_GT(expected.size(), 4 * CoordinateFile::kBufferSize);
+    EXPECT_GT(expected.size(), 3 * CoordinateFile::kBufferSize);
     EXPECT_EQ(test_support::ReadBytes(name), expected);
 }
 
