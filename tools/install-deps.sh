@@ -8,7 +8,7 @@ packages=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev qt6-base-dev-tools libgl-dev
     fonts-liberation
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev valgrind
     xvfb xauth
 )
 

@@ -1,13 +1,25 @@
 #!/usr/bin/env bash
-# Builds everything with warnings as errors and runs every test through ctest.
+# Builds everything with warnings as errors and runs every test through ctest, twice:
+#   build/           g++ release build; the conversion tests also run under valgrind
+#   build-sanitize/  clang build with AddressSanitizer and UndefinedBehaviorSanitizer,
+#                    plus a one-minute run of the fuzz target
 # Installs the Debian packages it needs first, so it works on a fresh machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash tools/install-deps.sh
+jobs=$(nproc)
+export QT_QPA_PLATFORM=offscreen
 
-build_dir=${BUILD_DIR:-build}
-cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
+echo "== g++ build"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
     -DVEXARON_BUILD_WINDOW=ON -DVEXARON_BUILD_TESTS=ON -DVEXARON_BUILD_BENCH=ON
-cmake --build "$build_dir" --parallel "$(nproc)"
-QT_QPA_PLATFORM=offscreen ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)"
+cmake --build build --parallel "$jobs"
+ctest --test-dir build --output-on-failure --parallel "$jobs"
+
+echo "== clang build with sanitizers"
+cmake -S . -B build-sanitize -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DVEXARON_SANITIZE=ON -DVEXARON_FUZZ=ON \
+    -DVEXARON_BUILD_BENCH=OFF
+cmake --build build-sanitize --parallel "$jobs"
+UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir build-sanitize --output-on-failure --parallel "$jobs"

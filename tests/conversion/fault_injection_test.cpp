@@ -37,14 +37,20 @@ class FaultInjectionTest : public testing::Test {
 };
 
 TEST_F(FaultInjectionTest, TooManyOpenFiles) {
+    // Plain copies: past the limit the child touches nothing that may need a descriptor,
+    // and the sanitizers' checks of the fixture's members may.
+    const fs::path one = chain1_, two = chain2_, target = target_;
     const auto message = RunInChild([&] {
         // The lowest free descriptor becomes the limit, so the next open finds none free.
         const int lowest_free = ::dup(0);
         ::close(lowest_free);
         const rlimit limit{static_cast<rlim_t>(lowest_free), static_cast<rlim_t>(lowest_free)};
         if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) return std::string("setrlimit failed");
-        return RunConversion(chain1_, chain2_, target_, kSymbols).message;
+        return RunConversion(one, two, target, kSymbols).message;
     });
+    // Valgrind keeps descriptors of its own above the limit and refuses to lower it.
+    if (message == "setrlimit failed")
+        GTEST_SKIP() << "the descriptor limit cannot be lowered here";
     EXPECT_EQ(message, "Too many open files.");
     EXPECT_FALSE(fs::exists(target_));
     EXPECT_EQ(RunConversion(chain1_, chain2_, target_, kSymbols).message, kSuccess);
