@@ -100,12 +100,12 @@ class CoordinateFile {
     void CachePrefix(std::uint64_t p1);
     FileStatus FailWithErrno();
 
-    UniqueFd file_;
-    std::filesystem::path name_;
     // A row puts each line's digits with one store that may reach back over the CR LF of
     // the line before; this room in front of the buffer takes that for its first line.
     static constexpr std::size_t kHeadroom = 8;
 
+    UniqueFd file_;
+    std::filesystem::path name_;
     std::unique_ptr<char[]> storage_;
     char* const buffer_;  // kBufferSize bytes after kHeadroom bytes of storage_
     char* cursor_;

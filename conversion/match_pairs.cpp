@@ -25,7 +25,6 @@ SortedChain BuildSortedChain(std::string_view chain, const SymbolTable& table) {
         result.block_starts.push_back(result.positions.size());
         for (std::size_t index = 0; index < chain.size(); ++index) {
             if (static_cast<unsigned char>(chain[index]) == symbol) {
-                result.sorted.push_back(static_cast<char>(symbol));
                 result.positions.push_back(index + 1);
             }
         }

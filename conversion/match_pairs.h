@@ -24,9 +24,9 @@ SymbolTable FillSymbolTable(const std::vector<std::string>& entries);
 using PositionTable = std::vector<std::uint64_t>;
 
 // A chain's listed characters regrouped: one block per symbol table slot, in slot order,
-// each holding the slot's character once per occurrence. Positions ascend within a block.
+// each holding the positions of the slot's character in the chain, ascending. Only the
+// positions are kept: a block's character is its slot's symbol.
 struct SortedChain {
-    std::string sorted;
     PositionTable positions;
     std::vector<std::size_t> block_starts;  // one per slot, then the end of the last block
 

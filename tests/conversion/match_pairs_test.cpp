@@ -108,8 +108,8 @@ TEST(PairsTest, HasNoFixedCapacity) {
     const SymbolTable table = FillSymbolTable({"a"});
     const SortedChain sorted = BuildSortedChain(chain, table);
     ASSERT_EQ(sorted.positions.size(), chain.size());
+    EXPECT_EQ(sorted.positions.front(), 1U);
     EXPECT_EQ(sorted.positions.back(), 50000U);
-    EXPECT_EQ(sorted.sorted, chain);
 }
 
 }  // namespace
