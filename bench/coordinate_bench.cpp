@@ -27,7 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kRepetitions = 3;
+constexpr int kRepetitions = 5;
 const std::vector<std::string> kDefaultSymbols = {"a", "c", "d", "e", "f", "g", "h", "i", "k", "l",
                                                   "m", "n", "p", "q", "r", "s", "t", "v", "w", "y"};
 
