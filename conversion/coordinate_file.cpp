@@ -96,6 +96,21 @@ FileStatus CoordinateFile::WritePairRow(std::uint64_t p1, PairRowTemplate& row) 
     *WriteDecimal(line_start.data() + 2, p1) = ',';
     const char* const digits = line_start.data() + 2;
 
+    // PutRowLines for each number of digits a template leaves room for, indexed by it.
+    using PutRowLinesFunction =
+        void (CoordinateFile::*)(const PairRowTemplate&, std::size_t, std::size_t, const char*);
+    static constexpr PutRowLinesFunction kPutRowLines[PairRowTemplate::kMaxDigits + 1] = {
+        nullptr,
+        &CoordinateFile::PutRowLines<1>,
+        &CoordinateFile::PutRowLines<2>,
+        &CoordinateFile::PutRowLines<3>,
+        &CoordinateFile::PutRowLines<4>,
+        &CoordinateFile::PutRowLines<5>,
+        &CoordinateFile::PutRowLines<6>,
+        &CoordinateFile::PutRowLines<7>,
+        &CoordinateFile::PutRowLines<8>,
+    };
+
     const std::vector<std::size_t>& starts = row.line_starts_;
     const std::size_t line_count = starts.size() - 1;
     std::size_t line = 0;
@@ -109,32 +124,7 @@ FileStatus CoordinateFile::WritePairRow(std::uint64_t p1, PairRowTemplate& row) 
             if (FileStatus status = WriteOutBuffer(); !status.ok()) return status;
             continue;
         }
-        switch (digit_count) {
-            case 1:
-                PutRowLines<1>(row, line, end_line, digits);
-                break;
-            case 2:
-                PutRowLines<2>(row, line, end_line, digits);
-                break;
-            case 3:
-                PutRowLines<3>(row, line, end_line, digits);
-                break;
-            case 4:
-                PutRowLines<4>(row, line, end_line, digits);
-                break;
-            case 5:
-                PutRowLines<5>(row, line, end_line, digits);
-                break;
-            case 6:
-                PutRowLines<6>(row, line, end_line, digits);
-                break;
-            case 7:
-                PutRowLines<7>(row, line, end_line, digits);
-                break;
-            default:
-                PutRowLines<8>(row, line, end_line, digits);
-                break;
-        }
+        (this->*kPutRowLines[digit_count])(row, line, end_line, digits);
         line = end_line;
     }
     return {};
