@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <type_traits>
 
@@ -27,6 +28,7 @@ FileStatus CoordinateFile::CreateCoordinateFile(const std::filesystem::path& nam
     name_ = name;
     cursor_ = buffer_;
     prefix_position_ = 0;
+    reusable_layout_ = 0;
     file_.Reset();
 
     // First create or empty the file, then open it again for reading and writing: a
@@ -41,6 +43,7 @@ FileStatus CoordinateFile::CreateCoordinateFile(const std::filesystem::path& nam
 }
 
 FileStatus CoordinateFile::WriteLengthLine(std::uint64_t length) {
+    reusable_layout_ = 0;
     if (cursor_ > last_line_start_) {
         if (FileStatus status = WriteOutBuffer(); !status.ok()) return status;
     }
@@ -64,6 +67,8 @@ void PairRowTemplate::SetColumn(std::span<const std::uint64_t> column) {
 
 void PairRowTemplate::LayOut(int digits) {
     if (digits == digits_) return;
+    static std::atomic<std::uint64_t> last_layout_id{0};
+    layout_id_ = ++last_layout_id;
     digits_ = digits;
     text_.clear();
     line_starts_.clear();
@@ -97,8 +102,8 @@ FileStatus CoordinateFile::WritePairRow(std::uint64_t p1, PairRowTemplate& row) 
     const char* const digits = line_start.data() + 2;
 
     // PutRowLines for each number of digits a template leaves room for, indexed by it.
-    using PutRowLinesFunction =
-        void (CoordinateFile::*)(const PairRowTemplate&, std::size_t, std::size_t, const char*);
+    using PutRowLinesFunction = void (CoordinateFile::*)(const PairRowTemplate&, std::size_t,
+                                                         std::size_t, const char*, bool);
     static constexpr PutRowLinesFunction kPutRowLines[PairRowTemplate::kMaxDigits + 1] = {
         nullptr,
         &CoordinateFile::PutRowLines<1>,
@@ -113,6 +118,31 @@ FileStatus CoordinateFile::WritePairRow(std::uint64_t p1, PairRowTemplate& row) 
 
     const std::vector<std::size_t>& starts = row.line_starts_;
     const std::size_t line_count = starts.size() - 1;
+    const std::size_t row_size = row.text_.size();
+
+    // Rows up to a quarter of the buffer go in whole, so that they line up from the
+    // buffer's start and are found there again after it is written out.
+    if (row_size <= kBufferSize / 4) {
+        if (row_size > static_cast<std::size_t>(buffer_ + kBufferSize - cursor_)) {
+            if (FileStatus status = WriteOutBuffer(); !status.ok()) return status;
+        }
+        char* const row_start = cursor_;
+        const bool reuse =
+            row.layout_id_ == reusable_layout_ && row_start + row_size <= reusable_end_;
+        (this->*kPutRowLines[digit_count])(row, 0, line_count, digits, !reuse);
+        if (reuse) return {};
+        if (row_start == buffer_) {
+            reusable_layout_ = row.layout_id_;
+            reusable_end_ = cursor_;
+        } else if (row.layout_id_ == reusable_layout_ && row_start == reusable_end_) {
+            reusable_end_ = cursor_;
+        } else if (row_start < reusable_end_) {
+            reusable_layout_ = 0;  // a row of another layout overwrote some of them
+        }
+        return {};
+    }
+
+    reusable_layout_ = 0;
     std::size_t line = 0;
     while (line < line_count) {
         // As many whole lines as fit into the buffer's free room, one block copy for all.
@@ -124,19 +154,19 @@ FileStatus CoordinateFile::WritePairRow(std::uint64_t p1, PairRowTemplate& row) 
             if (FileStatus status = WriteOutBuffer(); !status.ok()) return status;
             continue;
         }
-        (this->*kPutRowLines[digit_count])(row, line, end_line, digits);
+        (this->*kPutRowLines[digit_count])(row, line, end_line, digits, true);
         line = end_line;
     }
     return {};
 }
 
-// The hot loop of the whole conversion: one block copy of the laid-out lines, then one
-// 4- or 8-byte store per line that puts p1's digits in. The store is wider than the
-// digits; what it covers besides them, the CR LF before and the comma after, it writes
-// unchanged. `digits` has those bytes around it.
+// The hot loop of the whole conversion: one block copy of the laid-out lines, unless the
+// buffer holds them already, then one 4- or 8-byte store per line that puts p1's digits
+// in. The store is wider than the digits; what it covers besides them, the CR LF before
+// and the comma after, it writes unchanged. `digits` has those bytes around it.
 template <int kDigits>
 void CoordinateFile::PutRowLines(const PairRowTemplate& row, std::size_t first_line,
-                                 std::size_t end_line, const char* digits) {
+                                 std::size_t end_line, const char* digits, bool copy_text) {
     using Word = std::conditional_t<(kDigits <= 4), std::uint32_t, std::uint64_t>;
     constexpr int kWidth = sizeof(Word);
     constexpr int kReachBack = std::min(0, std::max(-2, kDigits + 1 - kWidth));
@@ -149,7 +179,7 @@ void CoordinateFile::PutRowLines(const PairRowTemplate& row, std::size_t first_l
     const std::size_t* const starts = row.line_starts_.data();
     const std::size_t first = starts[first_line];
     const std::size_t length = starts[end_line] - first;
-    std::memcpy(cursor_, row.text_.data() + first, length);
+    if (copy_text) std::memcpy(cursor_, row.text_.data() + first, length);
     char* const base = cursor_ - first + kReachBack;
     for (std::size_t line = first_line; line < end_line; ++line)
         std::memcpy(base + starts[line], &word, kWidth);

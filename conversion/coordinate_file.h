@@ -40,7 +40,8 @@ class PairRowTemplate {
     void LayOut(int digits);
 
     std::span<const std::uint64_t> column_;
-    int digits_ = 0;  // 0: not laid out
+    int digits_ = 0;               // 0: not laid out
+    std::uint64_t layout_id_ = 0;  // unique in the process for every layout, 0: none
     std::string text_;
     std::vector<std::size_t> line_starts_;  // where each line starts, then the end
 };
@@ -68,6 +69,7 @@ class CoordinateFile {
 
     // Appends the line "p1,p2". Inline: it runs once for every pair of the dot plot.
     FileStatus WritePairLine(std::uint64_t p1, std::uint64_t p2) {
+        reusable_layout_ = 0;  // the line may overwrite rows kept for reuse
         if (cursor_ > last_line_start_) {
             if (FileStatus status = WriteOutBuffer(); !status.ok()) return status;
         }
@@ -96,7 +98,7 @@ class CoordinateFile {
     FileStatus WriteOutBuffer();
     template <int kDigits>
     void PutRowLines(const PairRowTemplate& row, std::size_t first_line, std::size_t end_line,
-                     const char* digits);
+                     const char* digits, bool copy_text);
     void CachePrefix(std::uint64_t p1);
     FileStatus FailWithErrno();
 
@@ -113,6 +115,11 @@ class CoordinateFile {
     std::uint64_t prefix_position_ = 0;  // 0: no prefix cached, positions start at 1
     Prefix prefix_{};
     std::size_t prefix_length_ = 0;
+    // Rows of one layout written back to back from the buffer's start are still there after
+    // the buffer is written out: the next rows of that layout then need only their digits.
+    // [buffer_, reusable_end_) holds such rows of layout reusable_layout_ (0: none).
+    std::uint64_t reusable_layout_ = 0;
+    char* reusable_end_ = nullptr;
 };
 
 }  // namespace conversion

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
+#include "pair_model.h"
 #include "temp_folder.h"
 
 namespace conversion {
@@ -49,6 +51,29 @@ TEST_F(ConversionTest, NoPairsGiveJustTheTwoLengthLines) {
     const fs::path capitals = folder_.Write("caps.ptn", "M K\n");
     EXPECT_EQ(Run(empty, capitals, target_).kind, OutcomeKind::Success);
     EXPECT_EQ(ReadBytes(target_), "0\r\n3\r\n");
+}
+
+TEST_F(ConversionTest, ALargeCoordinateFileMatchesTheCellByCellDefinition) {
+    std::mt19937 random(7);
+    auto random_chain = [&](std::size_t length) {
+        std::string chain(length, ' ');
+        for (char& residue : chain) residue = "acgtX"[random() % 5];
+        return chain;
+    };
+    const std::string residues1 = random_chain(2500);
+    const std::string residues2 = random_chain(3000);
+    const std::vector<std::string> symbols = {"t", "a", "c", "g"};
+    ASSERT_EQ(Run(folder_.Write("big1.ptn", residues1 + "\r\n"),
+                  folder_.Write("big2.ptn", residues2), target_, symbols)
+                  .kind,
+              OutcomeKind::Success);
+
+    std::string expected = "2500\r\n3000\r\n";
+    for (const auto& [p1, p2] : test_support::ModelPairs(residues1, residues2, symbols))
+        expected += std::to_string(p1) + "," + std::to_string(p2) + "\r\n";
+    const std::string written = ReadBytes(target_);
+    ASSERT_EQ(written.size(), expected.size());
+    EXPECT_TRUE(written == expected);  // too long to print when it fails
 }
 
 TEST_F(ConversionTest, ReplacesALongerExistingTarget) {

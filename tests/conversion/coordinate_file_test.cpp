@@ -61,6 +61,33 @@ TEST(CoordinateFileTest, RowsAndLinesAcrossBufferBoundariesComeOutExactly) {
     EXPECT_EQ(test_support::ReadBytes(name), expected);
 }
 
+// Rows written back to back are kept in the buffer and only their digits are put in
+// again after it is written out; rows of other columns or digit counts in between must
+// never leave a stale line behind.
+TEST(CoordinateFileTest, RowsOverManyBuffersComeOutExactly) {
+    const test_support::TempFolder folder;
+    const auto name = folder / "out.cor";
+    CoordinateFile file;
+    ASSERT_TRUE(file.CreateCoordinateFile(name).ok());
+    const std::vector<std::uint64_t> column_a = {2, 30, 400, 5000};
+    const std::vector<std::uint64_t> column_b = {1, 7, 77777};
+    PairRowTemplate row_a;
+    PairRowTemplate row_b;
+    row_a.SetColumn(column_a);
+    row_b.SetColumn(column_b);
+    std::string expected;
+    for (std::uint64_t p1 = 1; p1 <= 300000; ++p1) {
+        // Mostly long runs of one column, now and then a row of the other.
+        const bool other = p1 % 50000 == 0 || (p1 > 120000 && p1 < 120010);
+        PairRowTemplate& row = other ? row_b : row_a;
+        ASSERT_TRUE(file.WritePairRow(p1, row).ok());
+        for (const std::uint64_t p2 : other ? column_b : column_a) expected += Line(p1, p2);
+    }
+    ASSERT_TRUE(file.CloseCoordinateFile().ok());
+    EXPECT_GT(expected.size(), 10 * CoordinateFile::kBufferSize);
+    EXPECT_EQ(test_support::ReadBytes(name), expected);
+}
+
 TEST(CoordinateFileTest, EmptiesALongerExistingFile) {
     const test_support::TempFolder folder;
     const auto name = folder.Write("out.cor", std::string(100000, 'x'));
