@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 bash tools/install-deps.sh
-cmake -S . -B build
+cmake -S . -B build -DVEXARON_BUILD_WINDOW=ON
 cmake --build build --target Vexaron -j"$(nproc)"
 
 # Without a display Qt would abort with a screenful of plugin warnings; one line says more.
