@@ -36,14 +36,6 @@ std::string ModelChain(std::string_view file) {
     return chain;
 }
 
-std::string ModelCoordinateFile(const std::string& chain1, const std::string& chain2,
-                                const std::vector<std::string>& symbols) {
-    std::string text = std::to_string(chain1.size()) + "\r\n" + std::to_string(chain2.size()) + "\r\n";
-    for (const auto& [p1, p2] : test_support::ModelPairs(chain1, chain2, symbols))
-        text += std::to_string(p1) + "," + std::to_string(p2) + "\r\n";
-    return text;
-}
-
 void Check(bool condition, const char* what) {
     if (!condition) {
         std::fprintf(stderr, "mismatch: %s\n", what);
@@ -55,7 +47,10 @@ const fs::path& WorkFolder() {
     static const fs::path folder = [] {
         fs::path path = fs::temp_directory_path() / ("vexaron-fuzz." + std::to_string(::getpid()));
         fs::create_directories(path);
-        std::atexit([] { std::error_code ignored; fs::remove_all(WorkFolder(), ignored); });
+        std::atexit([] {
+            std::error_code ignored;
+            fs::remove_all(WorkFolder(), ignored);
+        });
         return path;
     }();
     return folder;
@@ -105,7 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         conversion::RunConversion(name1, name2, target, symbols);
     Check(outcome.kind == conversion::OutcomeKind::Success, "outcome");
     std::ifstream written(target, std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(written), std::istreambuf_iterator<char>()};
-    Check(text == ModelCoordinateFile(chain1, chain2, symbols), "coordinate file");
+    const std::string text{std::istreambuf_iterator<char>(written),
+                           std::istreambuf_iterator<char>()};
+    Check(text == test_support::ModelCoordinateFile(chain1, chain2, symbols), "coordinate file");
     return 0;
 }

@@ -15,8 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 using test_support::ReadBytes;
 
-const std::vector<std::string> kDefaultSymbols = {"a", "c", "d", "e", "f", "g", "h", "i", "k", "l",
-                                                  "m", "n", "p", "q", "r", "s", "t", "v", "w", "y"};
+using test_support::kDefaultSymbols;
 
 const char kSourcesMissing[] = "Es wurde keine oder nicht alle Quelldateien angegeben";
 const char kTargetMissing[] = "Es wurde keine Zieldatei angegeben";
@@ -68,9 +67,7 @@ TEST_F(ConversionTest, ALargeCoordinateFileMatchesTheCellByCellDefinition) {
                   .kind,
               OutcomeKind::Success);
 
-    std::string expected = "2500\r\n3000\r\n";
-    for (const auto& [p1, p2] : test_support::ModelPairs(residues1, residues2, symbols))
-        expected += std::to_string(p1) + "," + std::to_string(p2) + "\r\n";
+    const std::string expected = test_support::ModelCoordinateFile(residues1, residues2, symbols);
     const std::string written = ReadBytes(target_);
     ASSERT_EQ(written.size(), expected.size());
     EXPECT_TRUE(written == expected);  // too long to print when it fails

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "pair_model.h"
 #include "temp_folder.h"
 
 namespace conversion {
@@ -26,9 +27,7 @@ TEST(CoordinateFileTest, WritesLengthsThenPairsEachEndedByCrLf) {
               "3\r\n0\r\n1,3\r\n1,10\r\n12345,7\r\n18446744073709551615,100\r\n");
 }
 
-std::string Line(std::uint64_t p1, std::uint64_t p2) {
-    return std::to_string(p1) + "," + std::to_string(p2) + "\r\n";
-}
+using test_support::PairLine;
 
 TEST(CoordinateFileTest, RowsAndLinesAcrossBufferBoundariesComeOutExactly) {
     const test_support::TempFolder folder;
@@ -51,9 +50,9 @@ TEST(CoordinateFileTest, RowsAndLinesAcrossBufferBoundariesComeOutExactly) {
             PairRowTemplate row;
             row.SetColumn(column);
             ASSERT_TRUE(file.WritePairRow(p1, row).ok());
-            for (const std::uint64_t p2 : column) expected += Line(p1, p2);
+            for (const std::uint64_t p2 : column) expected += PairLine(p1, p2);
             ASSERT_TRUE(file.WritePairLine(p1, 5).ok());
-            expected += Line(p1, 5);
+            expected += PairLine(p1, 5);
         }
     }
     ASSERT_TRUE(file.CloseCoordinateFile().ok());
@@ -81,7 +80,7 @@ TEST(CoordinateFileTest, RowsOverManyBuffersComeOutExactly) {
         const bool other = p1 % 50000 == 0 || (p1 > 120000 && p1 < 120010);
         PairRowTemplate& row = other ? row_b : row_a;
         ASSERT_TRUE(file.WritePairRow(p1, row).ok());
-        for (const std::uint64_t p2 : other ? column_b : column_a) expected += Line(p1, p2);
+        for (const std::uint64_t p2 : other ? column_b : column_a) expected += PairLine(p1, p2);
     }
     ASSERT_TRUE(file.CloseCoordinateFile().ok());
     EXPECT_GT(expected.size(), 10 * CoordinateFile::kBufferSize);

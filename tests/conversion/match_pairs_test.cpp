@@ -13,8 +13,7 @@ namespace {
 
 using test_support::Pair;
 
-const std::vector<std::string> kDefaultSymbols = {"a", "c", "d", "e", "f", "g", "h", "i", "k", "l",
-                                                  "m", "n", "p", "q", "r", "s", "t", "v", "w", "y"};
+using test_support::kDefaultSymbols;
 
 std::vector<Pair> ComputePairs(const std::string& chain1, const std::string& chain2,
                                const std::vector<std::string>& symbols) {
