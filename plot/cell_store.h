@@ -1,0 +1,140 @@
+// The set cells of a dot plot, kept exactly and compactly. The plot is cut into tiles of
+// 256 x 256 cells; a tile holds either a list of its cells (two bytes each) or a bitmap of
+// 8 KiB, whichever is smaller for the cells it holds, so a sparse plot costs little more than
+// its cells and a dense one never more than one bit a cell. A cell inserted twice is held
+// once, and no tile ever grows beyond its bitmap, however often cells are repeated; once
+// finished, every tile is in the smaller of the two forms.
+#pragma once
+
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace dotplot {
+
+class CellStore {
+  public:
+    static constexpr std::uint32_t kTileShift = 8;
+    static constexpr std::uint32_t kTileSide = 1U << kTileShift;
+    static constexpr std::uint32_t kTileMask = kTileSide - 1;
+    static constexpr std::size_t kWordsPerTile = kTileSide * kTileSide / 64;
+    // A list this long is as large as the bitmap; the tile turns into one.
+    static constexpr std::size_t kListLimit = kWordsPerTile * sizeof(std::uint64_t) / 2;
+
+    CellStore() = default;
+    CellStore(std::uint32_t width, std::uint32_t height);
+    CellStore(CellStore&&) noexcept = default;
+    CellStore& operator=(CellStore&&) noexcept = default;
+    CellStore(const CellStore&) = delete;
+    CellStore& operator=(const CellStore&) = delete;
+    ~CellStore() = default;
+
+    [[nodiscard]] std::uint32_t width() const { return width_; }
+    [[nodiscard]] std::uint32_t height() const { return height_; }
+
+    // Sets the cell in column x, row y (0-based, x < width, y < height). Any order.
+    void Insert(std::uint32_t x, std::uint32_t y) {
+        Tile& tile = tiles_[(y >> kTileShift) * tiles_across_ + (x >> kTileShift)];
+        const auto local =
+            static_cast<std::uint16_t>(((y & kTileMask) << kTileShift) | (x & kTileMask));
+        if (tile.bits) {
+            tile.bits[local >> 6] |= std::uint64_t{1} << (local & 63U);
+        } else {
+            tile.list.push_back(local);
+            if (tile.list.size() >= kListLimit) ConvertToBitmap(tile);
+        }
+    }
+
+    // Sorts and deduplicates the lists; call once after the last Insert and before any query.
+    void Finish();
+
+    [[nodiscard]] bool Contains(std::uint32_t x, std::uint32_t y) const;
+    [[nodiscard]] std::uint64_t CellCount() const { return cell_count_; }
+    // Heap bytes held for the cells.
+    [[nodiscard]] std::size_t MemoryBytes() const;
+
+    // Calls visit(x, y) once for every set cell with x0 <= x < x1 and y0 <= y < y1, in no
+    // particular order.
+    template <typename Visit>
+    void ForEachInRect(std::uint32_t x0, std::uint32_t y0, std::uint32_t x1, std::uint32_t y1,
+                       Visit&& visit) const;
+
+    // Calls visit(x) for every set cell of row y, in no particular order.
+    template <typename Visit>
+    void ForEachInRow(std::uint32_t y, Visit&& visit) const {
+        ForEachInRect(0, y, width_, y + 1, [&visit](std::uint32_t x, std::uint32_t) { visit(x); });
+    }
+
+  private:
+    struct Tile {
+        std::vector<std::uint16_t>
+            list;  // (row << 8) | column within the tile; sorted once finished
+        std::unique_ptr<std::uint64_t[]> bits;  // row-major, 4 words a row; null while a list
+    };
+
+    static void ConvertToBitmap(Tile& tile);
+    static void ConvertToList(Tile& tile, std::size_t count);
+
+    std::uint32_t width_ = 0;
+    std::uint32_t height_ = 0;
+    std::uint32_t tiles_across_ = 0;
+    std::uint32_t tiles_down_ = 0;
+    std::vector<Tile> tiles_;
+    std::uint64_t cell_count_ = 0;
+};
+
+template <typename Visit>
+void CellStore::ForEachInRect(std::uint32_t x0, std::uint32_t y0, std::uint32_t x1,
+                              std::uint32_t y1, Visit&& visit) const {
+    x1 = std::min(x1, width_);
+    y1 = std::min(y1, height_);
+    if (x0 >= x1 || y0 >= y1) return;
+    for (std::uint32_t tile_row = y0 >> kTileShift; tile_row <= (y1 - 1) >> kTileShift;
+         ++tile_row) {
+        const std::uint32_t tile_top = tile_row << kTileShift;
+        const std::uint32_t row_first = std::max(y0, tile_top) - tile_top;
+        const std::uint32_t row_end = std::min(y1 - tile_top, kTileSide);
+        for (std::uint32_t tile_column = x0 >> kTileShift; tile_column <= (x1 - 1) >> kTileShift;
+             ++tile_column) {
+            const Tile& tile = tiles_[tile_row * tiles_across_ + tile_column];
+            const std::uint32_t tile_left = tile_column << kTileShift;
+            const std::uint32_t column_first = std::max(x0, tile_left) - tile_left;
+            const std::uint32_t column_end = std::min(x1 - tile_left, kTileSide);
+            if (tile.bits) {
+                const std::uint32_t word_first = column_first >> 6;
+                const std::uint32_t word_end = (column_end + 63) >> 6;
+                for (std::uint32_t row = row_first; row < row_end; ++row) {
+                    for (std::uint32_t word = word_first; word < word_end; ++word) {
+                        std::uint64_t bits = tile.bits[row * (kTileSide / 64) + word];
+                        const std::uint32_t word_left = word << 6;
+                        if (column_first > word_left)
+                            bits &= ~std::uint64_t{0} << (column_first - word_left);
+                        if (column_end < word_left + 64)
+                            bits &= (std::uint64_t{1} << (column_end - word_left)) - 1;
+                        while (bits != 0) {
+                            const auto bit = static_cast<std::uint32_t>(std::countr_zero(bits));
+                            bits &= bits - 1;
+                            visit(tile_left + word_left + bit, tile_top + row);
+                        }
+                    }
+                }
+            } else if (!tile.list.empty()) {
+                auto entry = tile.list.begin();
+                if (row_first > 0)
+                    entry = std::lower_bound(tile.list.begin(), tile.list.end(),
+                                             static_cast<std::uint16_t>(row_first << kTileShift));
+                const std::uint32_t end_key = row_end << kTileShift;
+                for (; entry != tile.list.end() && *entry < end_key; ++entry) {
+                    const std::uint32_t column = *entry & kTileMask;
+                    if (column >= column_first && column < column_end)
+                        visit(tile_left + column, tile_top + (std::uint32_t{*entry} >> kTileShift));
+                }
+            }
+        }
+    }
+}
+
+}  // namespace dotplot

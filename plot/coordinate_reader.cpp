@@ -1,0 +1,316 @@
+#include "coordinate_reader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+#include "file_descriptor.h"
+
+namespace dotplot {
+
+namespace {
+
+constexpr std::size_t kBlockSize = std::size_t{1} << 20;
+// A valid line has at most 20 + 1 + 20 + 2 bytes, and the line parser decides about any
+// line within its first 43 bytes; so it may run unchecked while this many bytes are left.
+constexpr std::size_t kLineReach = 64;
+constexpr std::uint64_t kLargest = ~std::uint64_t{0};
+
+std::uint64_t CeilDivide(std::uint64_t value, std::uint64_t divisor) {
+    return value / divisor + (value % divisor != 0 ? 1 : 0);
+}
+
+bool FitsAtScale(std::uint64_t length1, std::uint64_t length2, std::uint64_t scale) {
+    const std::uint64_t width = CeilDivide(length1, scale);
+    const std::uint64_t height = CeilDivide(length2, scale);
+    return width <= kMaxStoredSide && height <= kMaxStoredSide && width * height <= kMaxStoredCells;
+}
+
+std::string DescribeByte(char byte) {
+    const auto code = static_cast<unsigned char>(byte);
+    if (code == ' ') return "a blank";
+    if (code == '\r') return "CR";
+    if (code == '\n') return "LF";
+    if (code > ' ' && code < 127) return std::string("\"") + byte + "\"";
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    return std::string("byte 0x") + kHex[code >> 4] + kHex[code & 15U];
+}
+
+enum class NumberResult { Ok, NotDigit, LeadingZero, TooLarge };
+
+// Reads the decimal number at `at`, leaving `at` on the first byte after it. Reads at most
+// 21 bytes.
+inline NumberResult ParseNumber(const char*& at, std::uint64_t& value) {
+    unsigned digit = static_cast<unsigned char>(*at) - unsigned{'0'};
+    if (digit > 9) return NumberResult::NotDigit;
+    ++at;
+    value = digit;
+    if (digit == 0) {
+        return static_cast<unsigned char>(*at) - unsigned{'0'} <= 9 ? NumberResult::LeadingZero
+                                                                    : NumberResult::Ok;
+    }
+    // Up to 19 digits cannot overflow 64 bits.
+    for (int count = 1; count < 19; ++count) {
+        digit = static_cast<unsigned char>(*at) - unsigned{'0'};
+        if (digit > 9) return NumberResult::Ok;
+        value = value * 10 + digit;
+        ++at;
+    }
+    digit = static_cast<unsigned char>(*at) - unsigned{'0'};
+    if (digit > 9) return NumberResult::Ok;
+    if (value > (kLargest - digit) / 10) return NumberResult::TooLarge;
+    value = value * 10 + digit;
+    ++at;
+    if (static_cast<unsigned char>(*at) - unsigned{'0'} <= 9) return NumberResult::TooLarge;
+    return NumberResult::Ok;
+}
+
+// Parses whole lines out of the blocks it is given and puts their cells into the plot.
+class LineParser {
+  public:
+    explicit LineParser(std::string file_name) : file_name_(std::move(file_name)) {}
+
+    // Parses lines starting before `limit`; `end` is where the read bytes stop, and the bytes
+    // from `end` to `limit + kLineReach` must be readable and zero. Leaves `at` on the first
+    // line not parsed. Returns false with the message set when a line is refused.
+    bool ParseLines(const char*& at, const char* limit, const char* end);
+
+    // Checks what the end of the file leaves unsaid.
+    bool FinishFile();
+
+    [[nodiscard]] std::uint64_t line() const { return line_; }
+    [[nodiscard]] const std::string& message() const { return message_; }
+    DotPlot TakePlot() { return std::move(plot_); }
+
+    bool Fail(std::uint64_t line, const std::string& what) {
+        message_ = file_name_ + ", line " + std::to_string(line) + ": " + what + ".";
+        return false;
+    }
+    bool FailHere(const std::string& what) { return Fail(line_, what); }
+
+  private:
+    bool ParseLengthLine(const char*& at, const char* end);
+    bool RefuseNumber(NumberResult result, const char* at, const char* end, const char* what);
+    bool RefuseAfterNumber(const char* at, const char* end, const char* expected);
+    bool RefusePosition(int chain, std::uint64_t position, std::uint64_t length);
+
+    std::string file_name_;
+    std::string message_;
+    std::uint64_t line_ = 1;  // the line about to be parsed
+    DotPlot plot_;
+};
+
+bool LineParser::RefuseNumber(NumberResult result, const char* at, const char* end,
+                              const char* what) {
+    switch (result) {
+        case NumberResult::LeadingZero:
+            return FailHere(std::string(what) + " has a leading zero");
+        case NumberResult::TooLarge:
+            return FailHere(std::string(what) + " is too large (more than 64 bits)");
+        case NumberResult::NotDigit:
+        case NumberResult::Ok:
+            break;
+    }
+    if (at >= end) return FailHere("the last line does not end in CR LF");
+    return FailHere(std::string("expected ") + what + ", found " + DescribeByte(*at));
+}
+
+bool LineParser::RefuseAfterNumber(const char* at, const char* end, const char* expected) {
+    if (at >= end) return FailHere("the last line does not end in CR LF");
+    if (*at == '\n') return FailHere("the line ends in a bare LF instead of CR LF");
+    if (*at == '\r') {
+        if (at + 1 >= end) return FailHere("the last line does not end in CR LF");
+        return FailHere("CR not followed by LF");
+    }
+    return FailHere(std::string("expected ") + expected + ", found " + DescribeByte(*at));
+}
+
+bool LineParser::RefusePosition(int chain, std::uint64_t position, std::uint64_t length) {
+    const std::string name = "position " + std::to_string(chain);
+    if (length == 0)
+        return FailHere(name + " is " + std::to_string(position) + ", but chain " +
+                        std::to_string(chain) + " is empty");
+    return FailHere(name + " is " + std::to_string(position) + ", outside 1 to " +
+                    std::to_string(length) + ", the length of chain " + std::to_string(chain));
+}
+
+bool LineParser::ParseLengthLine(const char*& at, const char* end) {
+    const char* const what = line_ == 1 ? "the length of chain 1" : "the length of chain 2";
+    const char* cursor = at;
+    std::uint64_t value = 0;
+    const NumberResult result = ParseNumber(cursor, value);
+    if (result != NumberResult::Ok) {
+        if (result == NumberResult::NotDigit && cursor < end &&
+            (*cursor == '\r' || *cursor == '\n'))
+            return FailHere(std::string("the line is empty; expected ") + what);
+        return RefuseNumber(result, cursor, end, what);
+    }
+    if (cursor < end && *cursor == ',')
+        return FailHere(std::string("expected ") + what + " alone, found a pair of positions");
+    if (cursor[0] != '\r' || cursor[1] != '\n')
+        return RefuseAfterNumber(cursor, end, "CR LF after the length");
+    at = cursor + 2;
+    if (line_ == 1) {
+        plot_.length1 = value;
+    } else {
+        plot_.length2 = value;
+        plot_.scale = StorageScale(plot_.length1, plot_.length2);
+        plot_.cells = CellStore(static_cast<std::uint32_t>(CeilDivide(plot_.length1, plot_.scale)),
+                                static_cast<std::uint32_t>(CeilDivide(plot_.length2, plot_.scale)));
+    }
+    ++line_;
+    return true;
+}
+
+bool LineParser::ParseLines(const char*& at, const char* limit, const char* end) {
+    while (line_ <= 2 && at < limit)
+        if (!ParseLengthLine(at, end)) return false;
+    const std::uint64_t length1 = plot_.length1;
+    const std::uint64_t length2 = plot_.length2;
+    const std::uint64_t scale = plot_.scale;
+    CellStore& cells = plot_.cells;
+    const char* cursor = at;
+    std::uint64_t line = line_;
+    bool ok = true;
+    while (cursor < limit) {
+        std::uint64_t position1 = 0;
+        std::uint64_t position2 = 0;
+        NumberResult result = ParseNumber(cursor, position1);
+        if (result != NumberResult::Ok) {
+            line_ = line;
+            if (result == NumberResult::NotDigit && cursor < end &&
+                (*cursor == '\r' || *cursor == '\n')) {
+                ok = FailHere("the line is empty; expected a pair of positions \"p1,p2\"");
+            } else {
+                ok = RefuseNumber(result, cursor, end, "position 1");
+            }
+            break;
+        }
+        if (*cursor != ',') {
+            line_ = line;
+            if (cursor < end && (*cursor == '\r' || *cursor == '\n')) {
+                ok = FailHere("missing comma: expected a pair of positions \"p1,p2\"");
+            } else {
+                ok = RefuseAfterNumber(cursor, end, "a comma after position 1");
+            }
+            break;
+        }
+        ++cursor;
+        result = ParseNumber(cursor, position2);
+        if (result != NumberResult::Ok) {
+            line_ = line;
+            ok = RefuseNumber(result, cursor, end, "position 2");
+            break;
+        }
+        if (cursor[0] != '\r' || cursor[1] != '\n') {
+            line_ = line;
+            ok = RefuseAfterNumber(cursor, end, "CR LF after position 2");
+            break;
+        }
+        cursor += 2;
+        if (position1 - 1 >= length1 || position2 - 1 >= length2) {
+            line_ = line;
+            ok = position1 - 1 >= length1 ? RefusePosition(1, position1, length1)
+                                          : RefusePosition(2, position2, length2);
+            break;
+        }
+        if (scale == 1) {
+            cells.Insert(static_cast<std::uint32_t>(position1 - 1),
+                         static_cast<std::uint32_t>(position2 - 1));
+        } else {
+            cells.Insert(static_cast<std::uint32_t>((position1 - 1) / scale),
+                         static_cast<std::uint32_t>((position2 - 1) / scale));
+        }
+        ++line;
+        at = cursor;
+    }
+    if (ok) line_ = line;
+    return ok;
+}
+
+bool LineParser::FinishFile() {
+    if (line_ == 1) return Fail(1, "the file is empty; expected the length of chain 1");
+    if (line_ == 2) return Fail(2, "the file ends before the length of chain 2");
+    plot_.cells.Finish();
+    return true;
+}
+
+}  // namespace
+
+std::uint64_t StorageScale(std::uint64_t length1, std::uint64_t length2) {
+    if (FitsAtScale(length1, length2, 1)) return 1;
+    const double by_area = std::sqrt(static_cast<double>(length1) * static_cast<double>(length2) /
+                                     static_cast<double>(kMaxStoredCells));
+    const double by_side =
+        static_cast<double>(std::max(length1, length2)) / static_cast<double>(kMaxStoredSide);
+    // Both bounds are necessary conditions, so the smallest fitting scale is not below them;
+    // the loop then takes the few steps the rounding up of the sides may need.
+    auto scale =
+        static_cast<std::uint64_t>(std::max({1.0, std::floor(by_area), std::floor(by_side)}));
+    while (!FitsAtScale(length1, length2, scale)) ++scale;
+    return scale;
+}
+
+ReadResult ReadCoordinateFile(const std::filesystem::path& file, const ReadProgress& progress) {
+    ReadResult result;
+    const std::string name = file.string();
+    FileDescriptor descriptor(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!descriptor.is_open()) {
+        result.message = name + ": cannot be opened: " + std::strerror(errno) + ".";
+        return result;
+    }
+    struct stat status {};
+    std::uint64_t total = 0;
+    if (::fstat(descriptor.get(), &status) == 0 && S_ISREG(status.st_mode))
+        total = static_cast<std::uint64_t>(status.st_size);
+
+    const auto buffer = std::make_unique<char[]>(kBlockSize + kLineReach);
+    LineParser parser(name);
+    std::size_t filled = 0;
+    std::uint64_t bytes_read = 0;
+    bool at_end = false;
+    while (true) {
+        while (filled < kBlockSize && !at_end) {
+            const ssize_t count =
+                ::read(descriptor.get(), buffer.get() + filled, kBlockSize - filled);
+            if (count < 0) {
+                if (errno == EINTR) continue;
+                parser.FailHere(std::string("cannot be read: ") + std::strerror(errno));
+                result.message = parser.message();
+                return result;
+            }
+            if (count == 0) at_end = true;
+            filled += static_cast<std::size_t>(count);
+            bytes_read += static_cast<std::uint64_t>(count);
+        }
+        const char* at = buffer.get();
+        const char* const end = buffer.get() + filled;
+        if (at_end) std::memset(buffer.get() + filled, 0, kLineReach);
+        if (!parser.ParseLines(at, at_end ? end : end - kLineReach, end)) {
+            result.message = parser.message();
+            return result;
+        }
+        if (progress && !progress(bytes_read, total)) {
+            result.status = ReadStatus::Cancelled;
+            return result;
+        }
+        if (at_end) break;
+        const auto rest = static_cast<std::size_t>(end - at);
+        std::memmove(buffer.get(), at, rest);
+        filled = rest;
+    }
+    if (!parser.FinishFile()) {
+        result.message = parser.message();
+        return result;
+    }
+    result.status = ReadStatus::Loaded;
+    result.plot = parser.TakePlot();
+    return result;
+}
+
+}  // namespace dotplot

@@ -1,0 +1,88 @@
+#include "cell_store.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+#include "plot_model.h"
+
+namespace {
+
+using dotplot::CellStore;
+using plot_test::CellSet;
+
+struct StoreCase {
+    const char* name;
+    std::uint32_t width;
+    std::uint32_t height;
+    double density;
+};
+
+class CellStoreTest : public testing::TestWithParam<StoreCase> {};
+
+// Cells inserted in random order, each twice, then read back by Contains, by the whole-plot
+// walk and by rectangles that cut through tiles.
+TEST_P(CellStoreTest, HoldsExactlyTheInsertedCells) {
+    const StoreCase& test = GetParam();
+    const CellSet model = plot_test::RandomCells(test.width, test.height, test.density, 7);
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> order(model.begin(), model.end());
+    order.insert(order.end(), model.begin(), model.end());
+    std::mt19937_64 random(11);
+    std::shuffle(order.begin(), order.end(), random);
+    CellStore store(test.width, test.height);
+    for (const auto& [x, y] : order) store.Insert(x, y);
+    store.Finish();
+
+    EXPECT_EQ(store.CellCount(), model.size());
+    EXPECT_EQ(plot_test::CellsOf(store), model);
+    for (std::uint32_t y = 0; y < test.height; y += 7)
+        for (std::uint32_t x = 0; x < test.width; ++x)
+            ASSERT_EQ(store.Contains(x, y), model.count({x, y}) == 1) << x << "," << y;
+    EXPECT_FALSE(store.Contains(test.width, 0));
+    EXPECT_FALSE(store.Contains(0, test.height));
+
+    std::uniform_int_distribution<std::uint32_t> column(0, test.width);
+    std::uniform_int_distribution<std::uint32_t> row(0, test.height);
+    for (int rect = 0; rect < 20; ++rect) {
+        std::uint32_t x0 = column(random), x1 = column(random), y0 = row(random), y1 = row(random);
+        if (x0 > x1) std::swap(x0, x1);
+        if (y0 > y1) std::swap(y0, y1);
+        CellSet inside;
+        store.ForEachInRect(x0, y0, x1, y1, [&](std::uint32_t x, std::uint32_t y) {
+            EXPECT_TRUE(inside.insert({x, y}).second) << "visited twice";
+        });
+        CellSet expected;
+        for (const auto& cell : model)
+            if (cell.first >= x0 && cell.first < x1 && cell.second >= y0 && cell.second < y1)
+                expected.insert(cell);
+        ASSERT_EQ(inside, expected) << "rect " << x0 << "," << y0 << " - " << x1 << "," << y1;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Densities, CellStoreTest,
+    testing::Values(StoreCase{"Empty", 300, 200, 0.0}, StoreCase{"Sparse", 700, 530, 0.002},
+                    // Around the density at which a tile's list turns into a bitmap.
+                    StoreCase{"NearTurn", 600, 300, 0.06}, StoreCase{"Dense", 520, 270, 0.5},
+                    StoreCase{"Full", 300, 260, 1.0}, StoreCase{"OneCell", 1, 1, 1.0}),
+    plot_test::NameOfCase);
+
+TEST(CellStoreMemory, RepeatsDoNotGrowAndDenseTilesCostOneBitACell) {
+    CellStore repeated(256, 256);
+    for (int time = 0; time < 100000; ++time) repeated.Insert(5, 9);
+    repeated.Finish();
+    EXPECT_EQ(repeated.CellCount(), 1U);
+    EXPECT_LE(repeated.MemoryBytes(), 256U);
+
+    CellStore full(1024, 1024);
+    for (int time = 0; time < 3; ++time)
+        for (std::uint32_t y = 0; y < 1024; ++y)
+            for (std::uint32_t x = 0; x < 1024; ++x) full.Insert(x, y);
+    full.Finish();
+    EXPECT_EQ(full.CellCount(), 1024U * 1024U);
+    EXPECT_LE(full.MemoryBytes(), 1024U * 1024U / 8 + 16 * 64);
+}
+
+}  // namespace

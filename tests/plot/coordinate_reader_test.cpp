@@ -1,0 +1,211 @@
+#include "coordinate_reader.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "plot_model.h"
+#include "temp_folder.h"
+
+namespace {
+
+using dotplot::ReadCoordinateFile;
+using dotplot::ReadResult;
+using dotplot::ReadStatus;
+using plot_test::CellSet;
+using namespace std::string_literals;
+
+struct AcceptedCase {
+    const char* name;
+    std::string bytes;
+    std::uint64_t length1;
+    std::uint64_t length2;
+    CellSet cells;  // 0-based stored cells
+};
+
+class AcceptedFileTest : public testing::TestWithParam<AcceptedCase> {};
+
+TEST_P(AcceptedFileTest, GivesItsLengthsAndCells) {
+    const AcceptedCase& test = GetParam();
+    const test_support::TempFolder folder;
+    const ReadResult result = ReadCoordinateFile(folder.Write("plot.cor", test.bytes));
+    ASSERT_EQ(result.status, ReadStatus::Loaded) << result.message;
+    EXPECT_EQ(result.message, "");
+    EXPECT_EQ(result.plot.length1, test.length1);
+    EXPECT_EQ(result.plot.length2, test.length2);
+    EXPECT_EQ(plot_test::CellsOf(result.plot.cells), test.cells);
+    EXPECT_EQ(result.plot.cells.CellCount(), test.cells.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, AcceptedFileTest,
+    testing::Values(
+        AcceptedCase{
+            "AsConverted", "3\r\n3\r\n1,3\r\n2,2\r\n3,1\r\n", 3, 3, {{0, 2}, {1, 1}, {2, 0}}},
+        AcceptedCase{"NoPairs", "12\r\n7\r\n", 12, 7, {}},
+        AcceptedCase{"EmptyChains", "0\r\n0\r\n", 0, 0, {}},
+        AcceptedCase{"AnyOrderAndRepeats",
+                     "4\r\n2\r\n4,2\r\n1,1\r\n4,2\r\n2,1\r\n1,1\r\n",
+                     4,
+                     2,
+                     {{0, 0}, {1, 0}, {3, 1}}},
+        AcceptedCase{"CornersOfWidePlot",
+                     "100000\r\n1\r\n100000,1\r\n1,1\r\n",
+                     100000,
+                     1,
+                     {{0, 0}, {99999, 0}}},
+        // 20 digits, the largest 64-bit number: kept at a coarser resolution.
+        AcceptedCase{"LargestLengths",
+                     "18446744073709551615\r\n18446744073709551615\r\n"
+                     "18446744073709551615,1\r\n",
+                     18446744073709551615ULL,
+                     18446744073709551615ULL,
+                     {{static_cast<std::uint32_t>(18446744073709551614ULL /
+                                                  dotplot::StorageScale(18446744073709551615ULL,
+                                                                        18446744073709551615ULL)),
+                       0}}}),
+    plot_test::NameOfCase);
+
+struct RefusedCase {
+    const char* name;
+    std::string bytes;
+    const char* problem;  // the message after "<file>, line <n>: "
+    int line;
+};
+
+class RefusedFileTest : public testing::TestWithParam<RefusedCase> {};
+
+TEST_P(RefusedFileTest, NamesFileLineAndProblem) {
+    const RefusedCase& test = GetParam();
+    const test_support::TempFolder folder;
+    const auto file = folder.Write("bad.cor", test.bytes);
+    const ReadResult result = ReadCoordinateFile(file);
+    EXPECT_EQ(result.status, ReadStatus::Refused);
+    EXPECT_EQ(result.message,
+              file.string() + ", line " + std::to_string(test.line) + ": " + test.problem + ".");
+}
+
+const std::string kHeader = "5\r\n4\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RefusedFileTest,
+    testing::Values(
+        RefusedCase{"Empty", "", "the file is empty; expected the length of chain 1", 1},
+        RefusedCase{"OneLength", "5\r\n", "the file ends before the length of chain 2", 2},
+        RefusedCase{"TextForLength", "five\r\n4\r\n", "expected the length of chain 1, found \"f\"",
+                    1},
+        RefusedCase{"BlankLine", kHeader + "1,1\r\n\r\n2,2\r\n",
+                    "the line is empty; expected a pair of positions \"p1,p2\"", 4},
+        RefusedCase{"PairForLength", "5,4\r\n4\r\n",
+                    "expected the length of chain 1 alone, found a pair of positions", 1},
+        RefusedCase{"TextInPair", kHeader + "1,1\r\n2,x\r\n", "expected position 2, found \"x\"",
+                    4},
+        RefusedCase{"Blank", kHeader + "1, 1\r\n", "expected position 2, found a blank", 3},
+        RefusedCase{"Sign", kHeader + "+1,1\r\n", "expected position 1, found \"+\"", 3},
+        RefusedCase{"NulByte", kHeader + "1,1\0\r\n"s,
+                    "expected CR LF after position 2, found byte 0x00", 3},
+        RefusedCase{"MissingComma", kHeader + "12\r\n",
+                    "missing comma: expected a pair of positions \"p1,p2\"", 3},
+        RefusedCase{"OtherSeparator", kHeader + "1;2\r\n",
+                    "expected a comma after position 1, found \";\"", 3},
+        RefusedCase{"ThirdNumber", kHeader + "1,2,3\r\n",
+                    "expected CR LF after position 2, found \",\"", 3},
+        RefusedCase{"Position1Zero", kHeader + "0,1\r\n",
+                    "position 1 is 0, outside 1 to 5, the length of chain 1", 3},
+        RefusedCase{"Position1Beyond", kHeader + "1,1\r\n6,1\r\n",
+                    "position 1 is 6, outside 1 to 5, the length of chain 1", 4},
+        RefusedCase{"Position2Beyond", kHeader + "5,5\r\n",
+                    "position 2 is 5, outside 1 to 4, the length of chain 2", 3},
+        RefusedCase{"EmptyChain", "0\r\n4\r\n1,1\r\n", "position 1 is 1, but chain 1 is empty", 3},
+        RefusedCase{"LeadingZero", kHeader + "01,1\r\n", "position 1 has a leading zero", 3},
+        RefusedCase{"TwentyOneDigits", "100000000000000000000\r\n4\r\n",
+                    "the length of chain 1 is too large (more than 64 bits)", 1},
+        RefusedCase{"AboveSixtyFourBits", kHeader + "1,18446744073709551616\r\n",
+                    "position 2 is too large (more than 64 bits)", 3},
+        RefusedCase{"BareLf", kHeader + "1,1\r\n2,2\n3,3\r\n",
+                    "the line ends in a bare LF instead of CR LF", 4},
+        RefusedCase{"BareLfAfterLength", "5\n4\r\n", "the line ends in a bare LF instead of CR LF",
+                    1},
+        RefusedCase{"CrWithoutLf", kHeader + "1,1\r2,2\r\n", "CR not followed by LF", 3},
+        RefusedCase{"NoLineEnd", kHeader + "1,1\r\n2,2", "the last line does not end in CR LF", 4},
+        RefusedCase{"CutAfterCr", kHeader + "2,2\r", "the last line does not end in CR LF", 3},
+        RefusedCase{"CutAfterComma", kHeader + "2,", "the last line does not end in CR LF", 3},
+        RefusedCase{"LengthWithoutLineEnd", "5", "the last line does not end in CR LF", 1}),
+    plot_test::NameOfCase);
+
+TEST(CoordinateReader, RefusesMissingAndUnreadableFiles) {
+    const test_support::TempFolder folder;
+    const auto missing = folder / "missing.cor";
+    ReadResult result = ReadCoordinateFile(missing);
+    EXPECT_EQ(result.status, ReadStatus::Refused);
+    EXPECT_EQ(result.message, missing.string() + ": cannot be opened: No such file or directory.");
+
+    result = ReadCoordinateFile(folder.path());
+    EXPECT_EQ(result.status, ReadStatus::Refused);
+    EXPECT_EQ(result.message, folder.path().string() + ", line 1: cannot be read: Is a directory.");
+}
+
+// Many blocks' worth of lines: cells and line numbers stay right across block ends, and the
+// progress can stop the reading.
+class LargeFileTest : public testing::Test {
+  protected:
+    static constexpr std::uint32_t kLines = 200000;  // about 2 MB, two blocks
+    void SetUp() override {
+        bytes_ = "3000\r\n3000\r\n";
+        for (std::uint32_t line = 0; line < kLines; ++line) {
+            const std::uint32_t x = line * 7919 % 3000;
+            const std::uint32_t y = line * 104729 % 2999;
+            bytes_ += std::to_string(x + 1) + "," + std::to_string(y + 1) + "\r\n";
+            cells_.insert({x, y});
+        }
+    }
+    test_support::TempFolder folder_;
+    std::string bytes_;
+    CellSet cells_;
+};
+
+TEST_F(LargeFileTest, ReadsEveryBlockAndCountsLinesAcrossThem) {
+    ReadResult result = ReadCoordinateFile(folder_.Write("large.cor", bytes_));
+    ASSERT_EQ(result.status, ReadStatus::Loaded) << result.message;
+    EXPECT_EQ(plot_test::CellsOf(result.plot.cells), cells_);
+
+    const auto bad = folder_.Write("large-bad.cor", bytes_ + "1,1\r\n1\r\n");
+    result = ReadCoordinateFile(bad);
+    EXPECT_EQ(result.message, bad.string() + ", line " + std::to_string(kLines + 4) +
+                                  ": missing comma: expected a pair of positions \"p1,p2\".");
+}
+
+TEST_F(LargeFileTest, ProgressCountsBytesAndCancels) {
+    const auto file = folder_.Write("large.cor", bytes_);
+    std::vector<std::uint64_t> reports;
+    ReadResult result = ReadCoordinateFile(file, [&](std::uint64_t done, std::uint64_t total) {
+        EXPECT_EQ(total, bytes_.size());
+        reports.push_back(done);
+        return true;
+    });
+    EXPECT_EQ(result.status, ReadStatus::Loaded);
+    ASSERT_GE(reports.size(), 2U);
+    EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
+    EXPECT_EQ(reports.back(), bytes_.size());
+
+    result = ReadCoordinateFile(file, [](std::uint64_t, std::uint64_t) { return false; });
+    EXPECT_EQ(result.status, ReadStatus::Cancelled);
+}
+
+TEST(StorageScale, ExactUpToTheBudgetThenTheSmallestFactorThatFits) {
+    EXPECT_EQ(dotplot::StorageScale(60000, 60000), 1U);
+    EXPECT_EQ(dotplot::StorageScale(65536, 65536), 1U);
+    EXPECT_EQ(dotplot::StorageScale(65537, 65536), 2U);
+    EXPECT_EQ(dotplot::StorageScale(200000, 200000), 4U);
+    EXPECT_EQ(dotplot::StorageScale(std::uint64_t{1} << 20, 1), 1U);
+    EXPECT_EQ(dotplot::StorageScale((std::uint64_t{1} << 20) + 1, 1), 2U);
+    const std::uint64_t largest = 18446744073709551615ULL;
+    const std::uint64_t scale = dotplot::StorageScale(largest, largest);
+    const std::uint64_t side = largest / scale + (largest % scale != 0 ? 1 : 0);
+    EXPECT_LE(side * side, dotplot::kMaxStoredCells);
+}
+
+}  // namespace

@@ -1,0 +1,89 @@
+#include "raster.h"
+
+#include <gtest/gtest.h>
+
+#include "plot_model.h"
+
+namespace {
+
+using dotplot::CountCells;
+using dotplot::ShadeCounts;
+using dotplot::ViewRegion;
+
+struct RasterCase {
+    const char* name;
+    std::uint32_t width;
+    std::uint32_t height;
+    double density;
+};
+
+class RasterTest : public testing::TestWithParam<RasterCase> {
+  protected:
+    void SetUp() override {
+        model_ = plot_test::RandomCells(GetParam().width, GetParam().height, GetParam().density, 3);
+        store_ = plot_test::StoreOf(GetParam().width, GetParam().height, model_);
+    }
+    plot_test::CellSet model_;
+    dotplot::CellStore store_;
+};
+
+TEST_P(RasterTest, OnePixelACellShowsEveryCellBlackOnWhite) {
+    const auto [name, width, height, density] = GetParam();
+    const auto raster = CountCells(store_, ViewRegion{0, 0, 1}, width, height);
+    const auto greys = ShadeCounts(raster);
+    for (std::uint32_t y = 0; y < height; ++y)
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const bool set = model_.count({x, y}) == 1;
+            ASSERT_EQ(raster.at(x, y), set ? 1U : 0U) << x << "," << y;
+            ASSERT_EQ(greys[std::size_t{y} * width + x], set ? 0 : 255) << x << "," << y;
+        }
+}
+
+TEST_P(RasterTest, ShiftedAndMagnifiedViewsShowTheCellsUnderEachPixel) {
+    const auto [name, width, height, density] = GetParam();
+    // Three pixels a cell, starting a quarter into cell 2 of row 1: pixel p shows cell floor(origin
+    // + (p + 0.5) / 3).
+    const ViewRegion region{2.25, 1.0, 1.0 / 3};
+    const std::uint32_t pixels_wide = 3 * width, pixels_high = 3 * height;
+    const auto raster = CountCells(store_, region, pixels_wide, pixels_high);
+    for (std::uint32_t py = 0; py < pixels_high; ++py)
+        for (std::uint32_t px = 0; px < pixels_wide; ++px) {
+            const auto x = static_cast<std::uint32_t>(2.25 + (px + 0.5) / 3);
+            const auto y = static_cast<std::uint32_t>(1.0 + (py + 0.5) / 3);
+            ASSERT_EQ(raster.at(px, py), model_.count({x, y})) << px << "," << py;
+        }
+}
+
+TEST_P(RasterTest, ZoomedOutPixelsCountTheCellsTheyCover) {
+    const auto [name, width, height, density] = GetParam();
+    // Two cells a pixel from cell (-1, 0): pixel px covers cells 2 px - 1 and 2 px.
+    const auto raster = CountCells(store_, ViewRegion{-1, 0, 2}, width / 2 + 1, height / 2 + 1);
+    std::uint64_t total = 0;
+    for (std::uint32_t py = 0; py < raster.height; ++py)
+        for (std::uint32_t px = 0; px < raster.width; ++px) {
+            std::uint32_t expected = 0;
+            for (std::uint32_t y = 2 * py; y < 2 * py + 2; ++y)
+                for (std::uint32_t x = 2 * px; x < 2 * px + 2; ++x)
+                    if (x >= 1) expected += static_cast<std::uint32_t>(model_.count({x - 1, y}));
+            ASSERT_EQ(raster.at(px, py), expected) << px << "," << py;
+            total += raster.at(px, py);
+        }
+    EXPECT_EQ(total, model_.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, RasterTest,
+                         testing::Values(RasterCase{"OneCell", 1, 1, 1.0},
+                                         RasterCase{"Small", 5, 3, 0.4},
+                                         RasterCase{"AcrossTiles", 300, 261, 0.1},
+                                         RasterCase{"Dense", 270, 40, 0.7}),
+                         plot_test::NameOfCase);
+
+TEST(ShadeCounts, WhiteForNoneLightAtTheMedianBlackAtTheMost) {
+    dotplot::CountRaster raster;
+    raster.width = 6;
+    raster.height = 1;
+    raster.counts = {0, 2, 2, 2, 6, 4};
+    EXPECT_EQ(ShadeCounts(raster), (std::vector<std::uint8_t>{255, 200, 200, 200, 0, 100}));
+}
+
+}  // namespace
