@@ -5,48 +5,27 @@
 //   coordinate_bench [folder]      (default: the system's temporary folder)
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "conversion.h"
+#include "random_chains.h"
 
 namespace {
 
+using namespace bench;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kRepetitions = 5;
-const std::vector<std::string> kDefaultSymbols = {"a", "c", "d", "e", "f", "g", "h", "i", "k", "l",
-                                                  "m", "n", "p", "q", "r", "s", "t", "v", "w", "y"};
-
-// Relative amino-acid frequencies in natural proteins, in per mille, for a c d e f g h i
-// k l m n p q r s t v w y.
-constexpr std::array<int, 20> kNaturalFrequencies = {83, 14, 55, 68, 39, 71, 23, 59, 58, 97,
-                                                     24, 41, 47, 39, 55, 66, 53, 69, 11, 29};
-
-std::string RandomChain(std::size_t length, std::mt19937_64& random) {
-    std::discrete_distribution<int> pick(kNaturalFrequencies.begin(), kNaturalFrequencies.end());
-    std::string chain(length, ' ');
-    for (char& residue : chain)
-        residue = kDefaultSymbols[static_cast<std::size_t>(pick(random))][0];
-    return chain;
-}
-
-void WriteFile(const fs::path& name, const std::string& content) {
-    std::ofstream(name, std::ios::binary) << content << "\r\n";
-}
 
 double Seconds(Clock::duration duration) { return std::chrono::duration<double>(duration).count(); }
 
@@ -64,22 +43,6 @@ bool WriteBlocks(const fs::path& name, std::uintmax_t bytes) {
         if (ok) bytes -= static_cast<std::uintmax_t>(written);
     }
     return ::close(fd) == 0 && ok;
-}
-
-// Matches of two chains drawn from the same frequencies: about length^2 * sum(f^2) lines
-// of some 12 bytes; used only to check for room before a size is run.
-std::uintmax_t EstimatedOutputBytes(std::size_t length) {
-    double sum_of_squares = 0;
-    for (const int frequency : kNaturalFrequencies)
-        sum_of_squares += (frequency / 1000.0) * (frequency / 1000.0);
-    return static_cast<std::uintmax_t>(static_cast<double>(length) * static_cast<double>(length) *
-                                       sum_of_squares * 14.0);
-}
-
-long PeakMemoryKiB() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
 }
 
 }  // namespace
@@ -107,8 +70,8 @@ int main(int argc, char** argv) {
         }
         const std::string residues1 = RandomChain(length, random);
         const std::string residues2 = RandomChain(length, random);
-        WriteFile(chain1, residues1);
-        WriteFile(chain2, residues2);
+        WriteChainFile(chain1, residues1);
+        WriteChainFile(chain2, residues2);
         std::uintmax_t pairs = 0;
         for (const std::string& symbol : kDefaultSymbols)
             pairs += static_cast<std::uintmax_t>(

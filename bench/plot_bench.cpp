@@ -1,0 +1,135 @@
+// Measures what showing a coordinate file costs against what writing it cost: converts two
+// random chains with the conversion core, then reads the file into a dot plot and draws the
+// whole plot at 1000 x 1000 pixels, in the same run, for chains of several lengths. Prints
+// both times and their ratio, what a change of the view or of the minimum run then costs,
+// the cells' memory and the process's peak memory.
+//
+//   plot_bench [folder [residues...]]   (default: the system's temporary folder;
+//                                        5000 10000 20000 40000)
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "conversion.h"
+#include "coordinate_reader.h"
+#include "random_chains.h"
+#include "raster.h"
+#include "run_filter.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kRepetitions = 3;
+constexpr std::uint32_t kPixels = 1000;
+
+double Seconds(Clock::duration duration) { return std::chrono::duration<double>(duration).count(); }
+
+// Draws the view as the viewer does: counts per pixel, then grey levels.
+std::size_t Draw(const dotplot::CellStore& cells, const dotplot::ViewRegion& region) {
+    const auto greys = dotplot::ShadeCounts(dotplot::CountCells(cells, region, kPixels, kPixels));
+    return static_cast<std::size_t>(std::count(greys.begin(), greys.end(), dotplot::kEmptyGrey));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const fs::path folder = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path();
+    const fs::path work = folder / ("plot_bench." + std::to_string(::getpid()));
+    fs::create_directories(work);
+    const fs::path chain1 = work / "chain1.ptn";
+    const fs::path chain2 = work / "chain2.ptn";
+    const fs::path target = work / "pairs.cor";
+
+    std::printf("folder: %s, best of %d runs each; read+draw: whole plot at %u x %u pixels\n",
+                folder.c_str(), kRepetitions, kPixels, kPixels);
+    std::printf("%8s %10s %11s %8s %7s %7s %9s %6s %8s %8s %8s %9s %9s\n", "residues", "cells",
+                "bytes", "write s", "read s", "draw s", "r+d s", "ratio", "zoom s", "k=2 s",
+                "k=3 s", "cells MB", "peak MB");
+    std::mt19937_64 random(20261215);
+    int status = 0;
+    std::vector<std::size_t> lengths = {5000, 10000, 20000, 40000};
+    if (argc > 2) {
+        lengths.clear();
+        for (int index = 2; index < argc; ++index) lengths.push_back(std::stoul(argv[index]));
+    }
+    for (const std::size_t length : lengths) {
+        const std::uintmax_t needed = 2 * bench::EstimatedOutputBytes(length);
+        if (fs::space(folder).available < needed) {
+            std::printf("%8zu skipped: the folder has less than %ju MB free\n", length,
+                        needed / 1000000);
+            continue;
+        }
+        bench::WriteChainFile(chain1, bench::RandomChain(length, random));
+        bench::WriteChainFile(chain2, bench::RandomChain(length, random));
+
+        double best_write = 1e9, best_read = 1e9, best_draw = 1e9, best_total = 1e9;
+        double best_zoom = 1e9, best_filter2 = 1e9, best_filter3 = 1e9;
+        std::uintmax_t bytes = 0;
+        std::uint64_t cells = 0;
+        std::size_t cell_bytes = 0;
+        for (int run = 0; run < kRepetitions && status == 0; ++run) {
+            fs::remove(target);
+            const auto write_start = Clock::now();
+            const conversion::ConversionOutcome outcome =
+                conversion::RunConversion(chain1, chain2, target, bench::kDefaultSymbols);
+            best_write = std::min(best_write, Seconds(Clock::now() - write_start));
+            if (outcome.kind != conversion::OutcomeKind::Success) {
+                std::printf("conversion failed: %s\n", outcome.message.c_str());
+                status = 1;
+                break;
+            }
+            bytes = fs::file_size(target);
+
+            const auto read_start = Clock::now();
+            const dotplot::ReadResult read = dotplot::ReadCoordinateFile(target);
+            const auto draw_start = Clock::now();
+            if (read.status != dotplot::ReadStatus::Loaded) {
+                std::printf("reading failed: %s\n", read.message.c_str());
+                status = 1;
+                break;
+            }
+            const dotplot::CellStore& store = read.plot.cells;
+            const auto fit = dotplot::FitRegion(store.width(), store.height(), kPixels, kPixels);
+            Draw(store, fit);
+            const auto draw_end = Clock::now();
+            best_read = std::min(best_read, Seconds(draw_start - read_start));
+            best_draw = std::min(best_draw, Seconds(draw_end - draw_start));
+            best_total = std::min(best_total, Seconds(draw_end - read_start));
+            cells = store.CellCount();
+            cell_bytes = store.MemoryBytes();
+
+            // A wheel step into the middle, then the minimum run raised to 2 and 3 for the
+            // first time (filter and draw).
+            auto start = Clock::now();
+            Draw(store, dotplot::ZoomAround(fit, kPixels / 2.0, kPixels / 2.0, 1.25, 0, 1e9));
+            best_zoom = std::min(best_zoom, Seconds(Clock::now() - start));
+            dotplot::RunFilterCache filters(store);
+            start = Clock::now();
+            Draw(filters.ForMinimumRun(2), fit);
+            best_filter2 = std::min(best_filter2, Seconds(Clock::now() - start));
+            start = Clock::now();
+            Draw(filters.ForMinimumRun(3), fit);
+            best_filter3 = std::min(best_filter3, Seconds(Clock::now() - start));
+        }
+        fs::remove(target);
+        if (status != 0) break;
+        std::printf(
+            "%8zu %10ju %11ju %8.3f %7.3f %7.3f %9.3f %6.2f %8.3f %8.3f %8.3f %9.1f %9.1f\n",
+            length, static_cast<std::uintmax_t>(cells), bytes, best_write, best_read, best_draw,
+            best_total, best_total / best_write, best_zoom, best_filter2, best_filter3,
+            static_cast<double>(cell_bytes) / 1e6,
+            static_cast<double>(bench::PeakMemoryKiB()) / 1024.0);
+        std::fflush(stdout);
+    }
+    fs::remove_all(work);
+    return status;
+}
