@@ -130,7 +130,9 @@ void TPlotView::wheelEvent(QWheelEvent* event) {
     const double steps = event->angleDelta().y() / 120.0;
     if (steps == 0) return;
     const QRect area = PlotArea();
-    const QPointF at = event->position() - QPointF(area.topLeft());
+    // Anchored at the middle of the pixel under the pointer, so the cell the status bar
+    // names stays under the pointer.
+    const QPointF at = event->position() - QPointF(area.topLeft()) + QPointF(0.5, 0.5);
     const dotplot::ViewRegion whole = dotplot::FitRegion(
         plot_->cells.width(), plot_->cells.height(), static_cast<std::uint32_t>(area.width()),
         static_cast<std::uint32_t>(area.height()));

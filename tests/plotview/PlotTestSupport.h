@@ -1,0 +1,52 @@
+// What the viewer's tests share: a stand-in for the dialogs that answers from a script, and
+// coordinate files written into a temporary folder.
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <deque>
+#include <optional>
+
+#include "PlotDialogs.h"
+
+class TFakePlotDialogs final : public TPlotDialogs {
+  public:
+    std::deque<QString> openAnswers;  // running out of answers cancels
+    std::deque<QString> exportAnswers;
+    QStringList errors;
+
+    std::optional<QString> ChooseFileToOpen(QWidget* /*owner*/) override {
+        return Take(openAnswers);
+    }
+    std::optional<QString> ChooseExportFile(QWidget* /*owner*/) override {
+        return Take(exportAnswers);
+    }
+    void ShowError(QWidget* /*owner*/, const QString& text) override { errors.append(text); }
+
+  private:
+    static std::optional<QString> Take(std::deque<QString>& answers) {
+        if (answers.empty()) return std::nullopt;
+        QString answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+};
+
+// A coordinate file of a `length1` x `length2` plot with the given "p1,p2" lines.
+inline QByteArray CoordinateBytes(int length1, int length2, const QStringList& pairs) {
+    QByteArray bytes = QByteArray::number(length1) + "\r\n" + QByteArray::number(length2) + "\r\n";
+    for (const QString& pair : pairs) bytes += pair.toLatin1() + "\r\n";
+    return bytes;
+}
+
+inline QString WriteFile(const QTemporaryDir& folder, const QString& name,
+                         const QByteArray& bytes) {
+    const QString path = folder.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        qFatal("Cannot write the test file %s", qPrintable(path));
+    return path;
+}

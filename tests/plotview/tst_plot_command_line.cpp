@@ -1,0 +1,134 @@
+// vexaron-plot's command line, run as a process without a display: exit codes, silence on
+// success, the message on stderr and no picture on failure, and the pictures it writes.
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTest>
+
+#include "PlotTestSupport.h"
+
+class TPlotCommandLineTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() {
+        // A 5 x 4 plot: a diagonal run of 3 from (1, 1) and a lone cell at (5, 1).
+        good_ = WriteFile(folder_, QStringLiteral("good.cor"),
+                          CoordinateBytes(5, 4, {"1,1", "2,2", "3,3", "5,1"}));
+        bad_ = WriteFile(folder_, QStringLiteral("bad.cor"), "5\r\n4\r\n1,1\r\n2;2\r\n");
+    }
+
+    void exitsAndWrites_data() {
+        QTest::addColumn<QStringList>("arguments");  // GOOD, BAD and OUT stand for files
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("error");  // a part of what stderr says; empty: silent
+        QTest::newRow("png") << QStringList{"GOOD", "-o", "OUT.png"} << 0 << "";
+        QTest::newRow("svg") << QStringList{"GOOD", "-o", "OUT.svg"} << 0 << "";
+        QTest::newRow("options") << QStringList{"--min-run",  "2",  "GOOD",
+                                                "--size=300", "-o", "OUT.PNG"}
+                                 << 0 << "";
+        QTest::newRow("refused file")
+            << QStringList{"BAD", "-o", "OUT.png"} << 1
+            << "bad.cor, line 4: expected a comma after position 1, found \";\".";
+        QTest::newRow("missing file") << QStringList{"NONE", "-o", "OUT.png"} << 1
+                                      << "none.cor: cannot be opened: No such file or directory.";
+        QTest::newRow("other picture") << QStringList{"GOOD", "-o", "OUT.jpg"} << 1
+                                       << "the picture's name must end in .png or .svg";
+        QTest::newRow("no -o value") << QStringList{"GOOD", "-o"} << 1 << "-o needs the name";
+        QTest::newRow("no input") << QStringList{"-o", "OUT.png"} << 1
+                                  << "-o needs a coordinate file";
+        QTest::newRow("size zero") << QStringList{"GOOD", "-o", "OUT.png", "--size", "0"} << 1
+                                   << "--size needs a number of pixels";
+        QTest::newRow("size text") << QStringList{"GOOD", "-o", "OUT.png", "--size", "big"} << 1
+                                   << "--size needs a number of pixels";
+        QTest::newRow("min-run zero") << QStringList{"GOOD", "-o", "OUT.png", "--min-run=0"} << 1
+                                      << "--min-run needs a run length";
+        QTest::newRow("unknown option")
+            << QStringList{"GOOD", "-o", "OUT.png", "--colour"} << 1 << "unknown option --colour";
+        QTest::newRow("two files")
+            << QStringList{"GOOD", "BAD", "-o", "OUT.png"} << 1 << "only one coordinate file";
+        QTest::newRow("size without -o") << QStringList{"GOOD", "--size", "10"} << 1 << "need -o";
+    }
+    void exitsAndWrites() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, error);
+        const QString output =
+            folder_.filePath(QStringLiteral("out-%1").arg(QTest::currentDataTag()));
+        QString written;
+        for (QString& argument : arguments) {
+            if (argument == QLatin1String("GOOD")) argument = good_;
+            if (argument == QLatin1String("BAD")) argument = bad_;
+            if (argument == QLatin1String("NONE"))
+                argument = folder_.filePath(QStringLiteral("none.cor"));
+            if (argument.contains(QLatin1String("OUT"))) {
+                argument.replace(QLatin1String("OUT"), output);
+                written = argument.section(QLatin1Char('='), -1);
+            }
+        }
+        const Run run = RunProgram(arguments);
+        QCOMPARE(run.exitCode, exitCode);
+        QCOMPARE(run.out, QByteArray());
+        if (error.isEmpty()) {
+            QCOMPARE(run.err, QByteArray());
+            QVERIFY(QFile::exists(written));
+        } else {
+            QVERIFY2(run.err.contains(error.toUtf8()), run.err.constData());
+            if (!written.isEmpty()) QVERIFY(!QFile::exists(written));
+        }
+    }
+
+    void pngShowsTheWholePlotAtTheAskedSize_data() {
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<int>("minimumRun");
+        QTest::addColumn<QSize>("plotSize");
+        QTest::newRow("default") << QString() << 1 << QSize(1000, 800);
+        QTest::newRow("500, run of 3") << "500" << 3 << QSize(500, 400);
+    }
+    void pngShowsTheWholePlotAtTheAskedSize() {
+        QFETCH(QString, size);
+        QFETCH(int, minimumRun);
+        QFETCH(QSize, plotSize);
+        const QString output = folder_.filePath(QStringLiteral("whole.png"));
+        QStringList arguments{good_, "-o", output, "--min-run", QString::number(minimumRun)};
+        if (!size.isEmpty()) arguments << "--size" << size;
+        QCOMPARE(RunProgram(arguments).exitCode, 0);
+        const QImage image(output);
+        // The plot area starts after the axes' margins; each cell is plotSize / 5 pixels wide.
+        QCOMPARE(image.size(), plotSize + QSize(72 + 16, 44 + 16));
+        const int cell = plotSize.width() / 5;
+        const auto grey = [&](int x, int y) {
+            return qGray(image.pixel(72 + x * cell + cell / 2, 44 + y * cell + cell / 2));
+        };
+        QCOMPARE(grey(0, 0), 0);
+        QCOMPARE(grey(2, 2), 0);
+        QCOMPARE(grey(1, 0), 255);
+        QCOMPARE(grey(4, 0), minimumRun == 1 ? 0 : 255);
+    }
+
+  private:
+    struct Run {
+        int exitCode;
+        QByteArray out;
+        QByteArray err;
+    };
+
+    static Run RunProgram(const QStringList& arguments) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(QString::fromLatin1(name));
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(VEXARON_PLOT_PROGRAM), arguments);
+        if (!process.waitForFinished(60000)) qFatal("vexaron-plot did not finish");
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                process.readAllStandardOutput(), process.readAllStandardError()};
+    }
+
+    QTemporaryDir folder_;
+    QString good_;
+    QString bad_;
+};
+
+QTEST_MAIN(TPlotCommandLineTest)
+#include "tst_plot_command_line.moc"
