@@ -21,7 +21,7 @@ bool ParsePositive(const QString& text, int largest, int& value) {
 
 QString UsageText() {
     return QStringLiteral(
-        "Usage: vexaron-plot [FILE.cor]\n"
+        "Usage: vexaron-plot [FILE.cor] [--min-run K]\n"
         "       vexaron-plot FILE.cor -o OUT.png|OUT.svg [--size PIXELS] [--min-run K]\n"
         "Shows the dot plot of a Vexaron coordinate file, or writes it as a picture whose\n"
         "longer side is PIXELS pixels (default 1000), showing only the cells on diagonal\n"
@@ -32,7 +32,6 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
     TCommandLine line;
     QStringList files;
     bool size_given = false;
-    bool minimum_run_given = false;
     for (qsizetype index = 0; index < arguments.size(); ++index) {
         const QString& argument = arguments[index];
         QString option = argument;
@@ -71,12 +70,12 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
             size_given = true;
         } else if (option == QLatin1String("--min-run")) {
             int minimum_run = 0;
-            if (!take_value() || !ParsePositive(value, 1000000, minimum_run)) {
-                line.error = QObject::tr("--min-run needs a run length from 1 to 1000000");
+            if (!take_value() || !ParsePositive(value, kLargestMinimumRun, minimum_run)) {
+                line.error = QObject::tr("--min-run needs a run length from 1 to %1")
+                                 .arg(kLargestMinimumRun);
                 return line;
             }
             line.export_request.minimum_run = static_cast<std::uint32_t>(minimum_run);
-            minimum_run_given = true;
         } else if (argument.startsWith(QLatin1Char('-')) && argument != QLatin1String("-")) {
             line.error = QObject::tr("unknown option %1").arg(argument);
             return line;
@@ -95,8 +94,8 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
         } else {
             line.export_request.input = files.front();
         }
-    } else if (size_given || minimum_run_given) {
-        line.error = QObject::tr("--size and --min-run need -o");
+    } else if (size_given) {
+        line.error = QObject::tr("--size needs -o");
     } else if (!files.isEmpty()) {
         line.file = files.front();
     }

@@ -1,5 +1,5 @@
 // The viewer's command line:
-//   vexaron-plot [FILE.cor]                                    opens the window
+//   vexaron-plot [FILE.cor] [--min-run K]                      opens the window
 //   vexaron-plot FILE.cor -o OUT.png|OUT.svg [--size PIXELS] [--min-run K]
 //                                                              exports without a window
 #pragma once
@@ -24,6 +24,7 @@ struct TCommandLine {
 };
 
 inline constexpr int kLargestExportSize = 16384;
+inline constexpr int kLargestMinimumRun = 100000;
 
 // `arguments` without the program's name.
 TCommandLine ParseCommandLine(const QStringList& arguments);

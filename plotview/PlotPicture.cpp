@@ -16,6 +16,7 @@ namespace {
 using dotplot::PictureLayout;
 
 const char kHorizontalTitle[] = "chain 1";
+constexpr uchar kOutsideGrey = 228;
 const char kVerticalTitle[] = "chain 2";
 
 PictureLayout LayoutOf(const TPlotPicture& picture) {
@@ -47,6 +48,21 @@ TPlotPicture MakePicture(const dotplot::DotPlot& plot, const dotplot::CellStore&
     for (std::uint32_t row = 0; row < height; ++row)
         std::copy_n(greys.data() + std::size_t{row} * width, width,
                     picture.pixels.scanLine(static_cast<int>(row)));
+    // Pixels whose middle lies beyond the plot's edges are tinted, so the plot's extent shows
+    // where it does not fill the view.
+    const auto inside = [&region](std::uint32_t pixel, double origin, std::uint32_t cells) {
+        const double at = origin + (pixel + 0.5) * region.cells_per_pixel;
+        return at >= 0 && at < std::max<std::uint32_t>(cells, 1);
+    };
+    std::vector<bool> column_inside(width);
+    for (std::uint32_t column = 0; column < width; ++column)
+        column_inside[column] = inside(column, region.left, plot.cells.width());
+    for (std::uint32_t row = 0; row < height; ++row) {
+        uchar* const line = picture.pixels.scanLine(static_cast<int>(row));
+        const bool row_inside = inside(row, region.top, plot.cells.height());
+        for (std::uint32_t column = 0; column < width; ++column)
+            if (!row_inside || !column_inside[column]) line[column] = kOutsideGrey;
+    }
     picture.horizontal_ticks =
         dotplot::AxisTicks(region.left, region.cells_per_pixel, width, plot.scale, plot.length1,
                            PictureLayout::kTickSpacing);

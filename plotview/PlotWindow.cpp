@@ -15,7 +15,9 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QUrl>
+#include <algorithm>
 
+#include "CommandLine.h"
 #include "PlotDialogs.h"
 #include "PlotLoader.h"
 #include "PlotView.h"
@@ -83,7 +85,7 @@ TPlotWindow::TPlotWindow(TPlotDialogs& dialogs, QWidget* parent)
     auto* run_label = new QLabel(tr(" Minimum run: "), this);
     tools->addWidget(run_label);
     minimum_run_->setObjectName(QStringLiteral("minimumRunSpinBox"));
-    minimum_run_->setRange(1, 1000);
+    minimum_run_->setRange(1, kLargestMinimumRun);
     minimum_run_->setValue(1);
     minimum_run_->setToolTip(
         tr("Show only cells on diagonal runs of at least this many set cells"));
@@ -154,6 +156,11 @@ void TPlotWindow::ShowLoaded(const QString& file_name,
             break;
     }
     emit LoadFinished();
+}
+
+void TPlotWindow::SetMinimumRun(std::uint32_t minimum_run) {
+    minimum_run_->setValue(static_cast<int>(
+        std::min<std::uint32_t>(minimum_run, static_cast<std::uint32_t>(minimum_run_->maximum()))));
 }
 
 void TPlotWindow::ExportTo(const QString& file_name) {

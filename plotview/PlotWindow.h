@@ -27,6 +27,8 @@ class TPlotWindow : public QMainWindow {
 
     // Starts loading `file_name`; the plot shown stays until the new one has loaded.
     void OpenFile(const QString& file_name);
+    // Sets the minimum-run box.
+    void SetMinimumRun(std::uint32_t minimum_run);
     // Writes what the view shows to a PNG or SVG file; reports failures in the error box.
     void ExportTo(const QString& file_name);
 

@@ -56,6 +56,7 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("vexaron-plot"));
     TQtPlotDialogs dialogs;
     TPlotWindow window(dialogs);
+    window.SetMinimumRun(line.export_request.minimum_run);
     window.show();
     if (!line.file.isEmpty()) window.OpenFile(line.file);
     return QApplication::exec();
