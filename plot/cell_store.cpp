@@ -2,12 +2,16 @@
 
 namespace dotplot {
 
-CellStore::CellStore(std::uint32_t width, std::uint32_t height)
+CellStore::CellStore(std::uint32_t width, std::uint32_t height, std::uint64_t expected_cells)
     : width_(width),
       height_(height),
       tiles_across_((width + kTileMask) >> kTileShift),
       tiles_down_((height + kTileMask) >> kTileShift),
-      tiles_(std::size_t{tiles_across_} * tiles_down_) {}
+      tiles_(std::size_t{tiles_across_} * tiles_down_) {
+    const std::uint64_t area = std::uint64_t{width} * height;
+    const std::uint64_t turning_density = kTileSide * kTileSide / kListLimit;
+    if (area > 0 && expected_cells >= area / turning_density) list_limit_ = 0;
+}
 
 void CellStore::ConvertToBitmap(Tile& tile) {
     tile.bits = std::make_unique<std::uint64_t[]>(kWordsPerTile);
@@ -51,8 +55,7 @@ void CellStore::Finish() {
 bool CellStore::Contains(std::uint32_t x, std::uint32_t y) const {
     if (x >= width_ || y >= height_) return false;
     const Tile& tile = tiles_[(y >> kTileShift) * tiles_across_ + (x >> kTileShift)];
-    const auto local =
-        static_cast<std::uint16_t>(((y & kTileMask) << kTileShift) | (x & kTileMask));
+    const std::uint16_t local = LocalIndex(x, y);
     if (tile.bits) return ((tile.bits[local >> 6] >> (local & 63U)) & 1U) != 0;
     return std::binary_search(tile.list.begin(), tile.list.end(), local);
 }

@@ -1,7 +1,7 @@
 // The set cells of a dot plot, kept exactly and compactly. The plot is cut into tiles of
-// 256 x 256 cells; a tile holds either a list of its cells (two bytes each) or a bitmap of
-// 8 KiB, whichever is smaller for the cells it holds, so a sparse plot costs little more than
-// its cells and a dense one never more than one bit a cell. A cell inserted twice is held
+// 256 x 256 cells; a tile holds either a sorted list of its cells (two bytes each), while it
+// has few, or a bitmap of 8 KiB, so a sparse plot costs little more than its cells and a
+// dense one never more than one bit a cell. A cell inserted twice is held
 // once, and no tile ever grows beyond its bitmap, however often cells are repeated; once
 // finished, every tile is in the smaller of the two forms.
 #pragma once
@@ -21,11 +21,14 @@ class CellStore {
     static constexpr std::uint32_t kTileSide = 1U << kTileShift;
     static constexpr std::uint32_t kTileMask = kTileSide - 1;
     static constexpr std::size_t kWordsPerTile = kTileSide * kTileSide / 64;
-    // A list this long is as large as the bitmap; the tile turns into one.
-    static constexpr std::size_t kListLimit = kWordsPerTile * sizeof(std::uint64_t) / 2;
+    // A list turns into a bitmap at a quarter of the bitmap's size: bitmaps take cells
+    // faster and need no sorting, while lists still win where a plot is sparse.
+    static constexpr std::size_t kListLimit = kWordsPerTile * sizeof(std::uint64_t) / 2 / 4;
 
     CellStore() = default;
-    CellStore(std::uint32_t width, std::uint32_t height);
+    // `expected_cells` is a hint: where it foretells a dense plot, tiles start as bitmaps
+    // rather than lists that would soon turn into bitmaps anyway.
+    CellStore(std::uint32_t width, std::uint32_t height, std::uint64_t expected_cells = 0);
     CellStore(CellStore&&) noexcept = default;
     CellStore& operator=(CellStore&&) noexcept = default;
     CellStore(const CellStore&) = delete;
@@ -38,14 +41,15 @@ class CellStore {
     // Sets the cell in column x, row y (0-based, x < width, y < height). Any order.
     void Insert(std::uint32_t x, std::uint32_t y) {
         Tile& tile = tiles_[(y >> kTileShift) * tiles_across_ + (x >> kTileShift)];
-        const auto local =
-            static_cast<std::uint16_t>(((y & kTileMask) << kTileShift) | (x & kTileMask));
-        if (tile.bits) {
-            tile.bits[local >> 6] |= std::uint64_t{1} << (local & 63U);
-        } else {
-            tile.list.push_back(local);
-            if (tile.list.size() >= kListLimit) ConvertToBitmap(tile);
+        const std::uint16_t local = LocalIndex(x, y);
+        if (!tile.bits) {
+            if (tile.list.size() < list_limit_) {
+                tile.list.push_back(local);
+                return;
+            }
+            ConvertToBitmap(tile);
         }
+        tile.bits[local >> 6] |= std::uint64_t{1} << (local & 63U);
     }
 
     // Sorts and deduplicates the lists; call once after the last Insert and before any query.
@@ -62,19 +66,23 @@ class CellStore {
     void ForEachInRect(std::uint32_t x0, std::uint32_t y0, std::uint32_t x1, std::uint32_t y1,
                        Visit&& visit) const;
 
-    // Calls visit(x) for every set cell of row y, in no particular order.
+    // Calls visit(y) for every set cell of column x, in no particular order.
     template <typename Visit>
-    void ForEachInRow(std::uint32_t y, Visit&& visit) const {
-        ForEachInRect(0, y, width_, y + 1, [&visit](std::uint32_t x, std::uint32_t) { visit(x); });
+    void ForEachInColumn(std::uint32_t x, Visit&& visit) const {
+        ForEachInRect(x, 0, x + 1, height_, [&visit](std::uint32_t, std::uint32_t y) { visit(y); });
     }
 
   private:
     struct Tile {
-        std::vector<std::uint16_t>
-            list;  // (row << 8) | column within the tile; sorted once finished
-        std::unique_ptr<std::uint64_t[]> bits;  // row-major, 4 words a row; null while a list
+        std::vector<std::uint16_t> list;        // LocalIndex of each cell; sorted once finished
+        std::unique_ptr<std::uint64_t[]> bits;  // bit LocalIndex for each cell; null while a list
     };
 
+    // A cell's place within its tile, column by column: coordinate files list the cells of a
+    // column one after the other, so a column's cells in one tile share a cache line.
+    static std::uint16_t LocalIndex(std::uint32_t x, std::uint32_t y) {
+        return static_cast<std::uint16_t>(((x & kTileMask) << kTileShift) | (y & kTileMask));
+    }
     static void ConvertToBitmap(Tile& tile);
     static void ConvertToList(Tile& tile, std::size_t count);
 
@@ -84,6 +92,7 @@ class CellStore {
     std::uint32_t tiles_down_ = 0;
     std::vector<Tile> tiles_;
     std::uint64_t cell_count_ = 0;
+    std::size_t list_limit_ = kListLimit;  // 0: every tile a bitmap from its first cell
 };
 
 template <typename Visit>
@@ -104,33 +113,34 @@ void CellStore::ForEachInRect(std::uint32_t x0, std::uint32_t y0, std::uint32_t 
             const std::uint32_t column_first = std::max(x0, tile_left) - tile_left;
             const std::uint32_t column_end = std::min(x1 - tile_left, kTileSide);
             if (tile.bits) {
-                const std::uint32_t word_first = column_first >> 6;
-                const std::uint32_t word_end = (column_end + 63) >> 6;
-                for (std::uint32_t row = row_first; row < row_end; ++row) {
+                const std::uint32_t word_first = row_first >> 6;
+                const std::uint32_t word_end = (row_end + 63) >> 6;
+                for (std::uint32_t column = column_first; column < column_end; ++column) {
                     for (std::uint32_t word = word_first; word < word_end; ++word) {
-                        std::uint64_t bits = tile.bits[row * (kTileSide / 64) + word];
-                        const std::uint32_t word_left = word << 6;
-                        if (column_first > word_left)
-                            bits &= ~std::uint64_t{0} << (column_first - word_left);
-                        if (column_end < word_left + 64)
-                            bits &= (std::uint64_t{1} << (column_end - word_left)) - 1;
+                        std::uint64_t bits = tile.bits[column * (kTileSide / 64) + word];
+                        const std::uint32_t word_top = word << 6;
+                        if (row_first > word_top)
+                            bits &= ~std::uint64_t{0} << (row_first - word_top);
+                        if (row_end < word_top + 64)
+                            bits &= (std::uint64_t{1} << (row_end - word_top)) - 1;
                         while (bits != 0) {
                             const auto bit = static_cast<std::uint32_t>(std::countr_zero(bits));
                             bits &= bits - 1;
-                            visit(tile_left + word_left + bit, tile_top + row);
+                            visit(tile_left + column, tile_top + word_top + bit);
                         }
                     }
                 }
             } else if (!tile.list.empty()) {
                 auto entry = tile.list.begin();
-                if (row_first > 0)
-                    entry = std::lower_bound(tile.list.begin(), tile.list.end(),
-                                             static_cast<std::uint16_t>(row_first << kTileShift));
-                const std::uint32_t end_key = row_end << kTileShift;
+                if (column_first > 0)
+                    entry =
+                        std::lower_bound(tile.list.begin(), tile.list.end(),
+                                         static_cast<std::uint16_t>(column_first << kTileShift));
+                const std::uint32_t end_key = column_end << kTileShift;
                 for (; entry != tile.list.end() && *entry < end_key; ++entry) {
-                    const std::uint32_t column = *entry & kTileMask;
-                    if (column >= column_first && column < column_end)
-                        visit(tile_left + column, tile_top + (std::uint32_t{*entry} >> kTileShift));
+                    const std::uint32_t row = *entry & kTileMask;
+                    if (row >= row_first && row < row_end)
+                        visit(tile_left + (std::uint32_t{*entry} >> kTileShift), tile_top + row);
                 }
             }
         }

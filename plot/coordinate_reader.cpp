@@ -4,6 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -70,10 +75,61 @@ inline NumberResult ParseNumber(const char*& at, std::uint64_t& value) {
     return NumberResult::Ok;
 }
 
+// The value of the `count` (1 to 8) decimal digits at `digits`; reads 8 bytes.
+inline std::uint64_t ShortNumber(const char* digits, unsigned count) {
+    std::uint64_t chunk = 0;
+    std::memcpy(&chunk, digits, sizeof chunk);
+    // Bytes in memory order, the first digit lowest: after taking '0' off every byte, the
+    // shift drops the bytes after the digits and leaves zeros, digit 0, in front of them.
+    chunk = (chunk - 0x3030303030303030ULL) << (8 * (8 - count));
+    // Pairs of digits, then groups of four, then all eight, each in one multiplication.
+    chunk = chunk * 10 + (chunk >> 8);
+    chunk = ((chunk & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32)) +
+             ((chunk >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32))) >>
+            32;
+    return chunk;
+}
+
+// The common line, two numbers of 1 to 8 digits without a leading zero, "p1,p2" CR LF, in a
+// few vector steps. Leaves `at` after the line and returns true for such a line; returns
+// false, leaving `at` alone, for anything else, which the byte-by-byte parser then checks.
+// Reads 16 bytes.
+inline bool ParseShortPairLine(const char*& at, std::uint64_t& position1,
+                               std::uint64_t& position2) {
+#if defined(__SSE2__) && (defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const auto commas =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(','))));
+    const auto crs =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'))));
+    // '0' to '9' moved to the bottom of the signed range, below -118.
+    const auto digits = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_cmplt_epi8(_mm_sub_epi8(bytes, _mm_set1_epi8('0' - 128)), _mm_set1_epi8(-118))));
+    if (commas == 0 || crs == 0) return false;
+    const auto comma = static_cast<unsigned>(std::countr_zero(commas));
+    const auto cr = static_cast<unsigned>(std::countr_zero(crs));
+    if (comma < 1 || comma > 8 || cr < comma + 2 || cr > comma + 9) return false;
+    // Every byte before the CR a digit but the comma.
+    if ((digits & ((1U << cr) - 1)) != (((1U << cr) - 1) & ~(1U << comma))) return false;
+    if (at[cr + 1] != '\n' || at[0] == '0' || at[comma + 1] == '0') return false;
+    position1 = ShortNumber(at, comma);
+    position2 = ShortNumber(at + comma + 1, cr - comma - 1);
+    at += cr + 2;
+    return true;
+#else
+    (void)at;
+    (void)position1;
+    (void)position2;
+    return false;
+#endif
+}
+
 // Parses whole lines out of the blocks it is given and puts their cells into the plot.
 class LineParser {
   public:
-    explicit LineParser(std::string file_name) : file_name_(std::move(file_name)) {}
+    // `expected_cells` guesses the number of cells from the file's size.
+    LineParser(std::string file_name, std::uint64_t expected_cells)
+        : file_name_(std::move(file_name)), expected_cells_(expected_cells) {}
 
     // Parses lines starting before `limit`; `end` is where the read bytes stop, and the bytes
     // from `end` to `limit + kLineReach` must be readable and zero. Leaves `at` on the first
@@ -100,6 +156,7 @@ class LineParser {
     bool RefusePosition(int chain, std::uint64_t position, std::uint64_t length);
 
     std::string file_name_;
+    std::uint64_t expected_cells_;
     std::string message_;
     std::uint64_t line_ = 1;  // the line about to be parsed
     DotPlot plot_;
@@ -161,7 +218,8 @@ bool LineParser::ParseLengthLine(const char*& at, const char* end) {
         plot_.length2 = value;
         plot_.scale = StorageScale(plot_.length1, plot_.length2);
         plot_.cells = CellStore(static_cast<std::uint32_t>(CeilDivide(plot_.length1, plot_.scale)),
-                                static_cast<std::uint32_t>(CeilDivide(plot_.length2, plot_.scale)));
+                                static_cast<std::uint32_t>(CeilDivide(plot_.length2, plot_.scale)),
+                                expected_cells_);
     }
     ++line_;
     return true;
@@ -180,6 +238,24 @@ bool LineParser::ParseLines(const char*& at, const char* limit, const char* end)
     while (cursor < limit) {
         std::uint64_t position1 = 0;
         std::uint64_t position2 = 0;
+        if (ParseShortPairLine(cursor, position1, position2)) {
+            if (position1 - 1 >= length1 || position2 - 1 >= length2) {
+                line_ = line;
+                ok = position1 - 1 >= length1 ? RefusePosition(1, position1, length1)
+                                              : RefusePosition(2, position2, length2);
+                break;
+            }
+            if (scale == 1) {
+                cells.Insert(static_cast<std::uint32_t>(position1 - 1),
+                             static_cast<std::uint32_t>(position2 - 1));
+            } else {
+                cells.Insert(static_cast<std::uint32_t>((position1 - 1) / scale),
+                             static_cast<std::uint32_t>((position2 - 1) / scale));
+            }
+            ++line;
+            at = cursor;
+            continue;
+        }
         NumberResult result = ParseNumber(cursor, position1);
         if (result != NumberResult::Ok) {
             line_ = line;
@@ -270,7 +346,9 @@ ReadResult ReadCoordinateFile(const std::filesystem::path& file, const ReadProgr
         total = static_cast<std::uint64_t>(status.st_size);
 
     const auto buffer = std::make_unique<char[]>(kBlockSize + kLineReach);
-    LineParser parser(name);
+    // Lines of a plot worth showing are mostly "ddddd,ddddd" CR LF.
+    constexpr std::uint64_t kTypicalLineBytes = 12;
+    LineParser parser(name, total / kTypicalLineBytes);
     std::size_t filled = 0;
     std::uint64_t bytes_read = 0;
     bool at_end = false;

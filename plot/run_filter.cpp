@@ -8,31 +8,32 @@ CellStore FilterRuns(const CellStore& cells, std::uint32_t minimum_run) {
     const std::uint32_t width = cells.width();
     const std::uint32_t height = cells.height();
     CellStore kept(width, height);
-    // A sweep down the rows: run[x] is the length of the run ending at (x, y) so far. A run
-    // ends at (x, y - 1) when (x + 1, y) is not set; it is then kept whole or dropped whole.
-    // One entry past the right edge stays 0 and ends the runs that reach the edge.
-    std::vector<std::uint32_t> previous_run(std::size_t{width} + 1, 0);
-    std::vector<std::uint32_t> current_run(std::size_t{width} + 1, 0);
-    std::vector<std::uint32_t> previous_columns;
-    std::vector<std::uint32_t> current_columns;
-    for (std::uint32_t y = 0; y <= height; ++y) {
-        current_columns.clear();
-        if (y < height) {
-            cells.ForEachInRow(y, [&](std::uint32_t x) {
-                current_run[x] = (x > 0 ? previous_run[x - 1] : 0) + 1;
-                current_columns.push_back(x);
+    // A sweep across the columns, the order the store keeps its cells in: run[y] is the
+    // length of the run ending at (x, y) so far. A run ends at (x - 1, y) when (x, y + 1) is
+    // not set; it is then kept whole or dropped whole. One entry past the bottom edge stays 0
+    // and ends the runs that reach the edge.
+    std::vector<std::uint32_t> previous_run(std::size_t{height} + 1, 0);
+    std::vector<std::uint32_t> current_run(std::size_t{height} + 1, 0);
+    std::vector<std::uint32_t> previous_rows;
+    std::vector<std::uint32_t> current_rows;
+    for (std::uint32_t x = 0; x <= width; ++x) {
+        current_rows.clear();
+        if (x < width) {
+            cells.ForEachInColumn(x, [&](std::uint32_t y) {
+                current_run[y] = (y > 0 ? previous_run[y - 1] : 0) + 1;
+                current_rows.push_back(y);
             });
         }
-        for (const std::uint32_t x : previous_columns) {
-            const std::uint32_t length = previous_run[x];
-            if (current_run[std::size_t{x} + 1] == 0 && length >= minimum_run) {
+        for (const std::uint32_t y : previous_rows) {
+            const std::uint32_t length = previous_run[y];
+            if (current_run[std::size_t{y} + 1] == 0 && length >= minimum_run) {
                 for (std::uint32_t step = 0; step < length; ++step)
-                    kept.Insert(x - step, y - 1 - step);
+                    kept.Insert(x - 1 - step, y - step);
             }
-            previous_run[x] = 0;
+            previous_run[y] = 0;
         }
         std::swap(previous_run, current_run);
-        std::swap(previous_columns, current_columns);
+        std::swap(previous_rows, current_rows);
     }
     kept.Finish();
     return kept;
