@@ -48,7 +48,13 @@ const CellStore& RunFilterCache::ForMinimumRun(std::uint32_t minimum_run) {
         }
     }
     results_.emplace_front(minimum_run, FilterRuns(cells_, minimum_run));
-    if (results_.size() > kKeptResults) results_.pop_back();
+    const auto kept_bytes = [this] {
+        std::size_t bytes = 0;
+        for (const auto& result : results_) bytes += result.second.MemoryBytes();
+        return bytes;
+    };
+    while (results_.size() > 1 && (results_.size() > kKeptResults || kept_bytes() > kKeptBytes))
+        results_.pop_back();
     return results_.front().second;
 }
 

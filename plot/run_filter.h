@@ -16,10 +16,12 @@ namespace dotplot {
 [[nodiscard]] CellStore FilterRuns(const CellStore& cells, std::uint32_t minimum_run);
 
 // Filters a plot once per minimum run asked for and keeps the latest few results, so
-// going back and forth between values costs nothing after the first time.
+// going back and forth between values costs nothing after the first time. Older results
+// go first when the kept ones would exceed a memory budget; the latest always stays.
 class RunFilterCache {
   public:
     static constexpr std::size_t kKeptResults = 4;
+    static constexpr std::size_t kKeptBytes = std::size_t{256} << 20;
 
     // `cells` must outlive the cache.
     explicit RunFilterCache(const CellStore& cells) : cells_(cells) {}

@@ -47,7 +47,8 @@ class TPlotCommandLineTest : public QObject {
             << QStringList{"GOOD", "-o", "OUT.png", "--colour"} << 1 << "unknown option --colour";
         QTest::newRow("two files")
             << QStringList{"GOOD", "BAD", "-o", "OUT.png"} << 1 << "only one coordinate file";
-        QTest::newRow("size without -o") << QStringList{"GOOD", "--size", "10"} << 1 << "--size needs -o";
+        QTest::newRow("size without -o")
+            << QStringList{"GOOD", "--size", "10"} << 1 << "--size needs -o";
     }
     void exitsAndWrites() {
         QFETCH(QStringList, arguments);

@@ -160,6 +160,30 @@ class TPlotWindowTest : public QObject {
         QCOMPARE(window_->windowTitle(), QStringLiteral("sample.cor – Vexaron Plot"));
     }
 
+    void plotTooLargeToKeepExactlySaysSo() {
+        const QString huge = WriteFile(folder_, QStringLiteral("huge.cor"),
+                                       CoordinateBytes(100000, 70000, {"1,1", "100000,70000"}));
+        QSignalSpy finished(window_.get(), &TPlotWindow::LoadFinished);
+        window_->OpenFile(huge);
+        QVERIFY(finished.wait(5000));
+        QCOMPARE(window_->View()->Plot()->scale, 2U);
+        QVERIFY(Find<QLabel>(*window_, "plotLabel")
+                    ->text()
+                    .endsWith(QStringLiteral(" positions, 2 cells; too large to keep exactly, "
+                                             "shown at 2 × 2 positions a cell")));
+        // Zoomed in, then dragged until the first stored cell is in view.
+        TPlotView& view = *window_->View();
+        SendWheel(view, view.PlotArea().topLeft(), 30 * 120);
+        const QPoint from = view.PlotArea().center();
+        const QPoint target = view.PlotArea().topLeft() + QPoint(30, 30);
+        SendMouse(view, QEvent::MouseButtonPress, from, Qt::LeftButton);
+        SendMouse(view, QEvent::MouseMove, from + target - PointOfCell(view, 0, 0), Qt::LeftButton);
+        SendMouse(view, QEvent::MouseButtonRelease, from, Qt::NoButton);
+        SendMouse(view, QEvent::MouseMove, PointOfCell(view, 0, 0), Qt::NoButton);
+        QCOMPARE(Find<QLabel>(*window_, "cellLabel")->text(),
+                 QStringLiteral("p1 = 1-2, p2 = 1-2: set"));
+    }
+
     void cancelKeepsThePlot() {
         QSignalSpy finished(window_.get(), &TPlotWindow::LoadFinished);
         window_->OpenFile(sample_);
