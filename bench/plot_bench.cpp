@@ -2,11 +2,13 @@
 // random chains with the conversion core, then reads the file into a dot plot and draws the
 // whole plot at 1000 x 1000 pixels, in the same run, for chains of several lengths. Prints
 // both times and their ratio, what a change of the view or of the minimum run then costs,
-// the cells' memory and the process's peak memory.
+// the cells' memory and the process's peak memory. Beside the wall-clock times, the processor
+// time of writing and of reading and drawing and their ratio.
 //
 //   plot_bench [folder [residues...]]   (default: the system's temporary folder;
 //                                        5000 10000 20000 40000)
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,6 +35,17 @@ constexpr std::uint32_t kPixels = 1000;
 
 double Seconds(Clock::duration duration) { return std::chrono::duration<double>(duration).count(); }
 
+// The processor time the process has used, all its threads: unlike the wall clock, barely
+// moved by other programs on a busy machine.
+double ProcessorSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& time) {
+        return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 // Draws the view as the viewer does: counts per pixel, then grey levels.
 std::size_t Draw(const dotplot::CellStore& cells, const dotplot::ViewRegion& region) {
     const auto greys = dotplot::ShadeCounts(dotplot::CountCells(cells, region, kPixels, kPixels));
@@ -51,9 +64,9 @@ int main(int argc, char** argv) {
 
     std::printf("folder: %s, best of %d runs each; read+draw: whole plot at %u x %u pixels\n",
                 folder.c_str(), kRepetitions, kPixels, kPixels);
-    std::printf("%8s %10s %11s %8s %7s %7s %9s %6s %8s %8s %8s %9s %9s\n", "residues", "cells",
-                "bytes", "write s", "read s", "draw s", "r+d s", "ratio", "zoom s", "k=2 s",
-                "k=3 s", "cells MB", "peak MB");
+    std::printf("%8s %10s %11s %8s %7s %7s %7s %6s %8s %8s %6s %7s %7s %7s %8s %8s\n", "residues",
+                "cells", "bytes", "write s", "read s", "draw s", "r+d s", "ratio", "write p",
+                "r+d p", "p rat", "zoom s", "k=2 s", "k=3 s", "cells MB", "peak MB");
     std::mt19937_64 random(20261215);
     int status = 0;
     std::vector<std::size_t> lengths = {5000, 10000, 20000, 40000};
@@ -73,15 +86,19 @@ int main(int argc, char** argv) {
 
         double best_write = 1e9, best_read = 1e9, best_draw = 1e9, best_total = 1e9;
         double best_zoom = 1e9, best_filter2 = 1e9, best_filter3 = 1e9;
+        double best_write_processor = 1e9, best_total_processor = 1e9;
         std::uintmax_t bytes = 0;
         std::uint64_t cells = 0;
         std::size_t cell_bytes = 0;
         for (int run = 0; run < kRepetitions && status == 0; ++run) {
             fs::remove(target);
+            const double write_processor = ProcessorSeconds();
             const auto write_start = Clock::now();
             const conversion::ConversionOutcome outcome =
                 conversion::RunConversion(chain1, chain2, target, bench::kDefaultSymbols);
             best_write = std::min(best_write, Seconds(Clock::now() - write_start));
+            best_write_processor =
+                std::min(best_write_processor, ProcessorSeconds() - write_processor);
             if (outcome.kind != conversion::OutcomeKind::Success) {
                 std::printf("conversion failed: %s\n", outcome.message.c_str());
                 status = 1;
@@ -89,6 +106,7 @@ int main(int argc, char** argv) {
             }
             bytes = fs::file_size(target);
 
+            const double read_processor = ProcessorSeconds();
             const auto read_start = Clock::now();
             const dotplot::ReadResult read = dotplot::ReadCoordinateFile(target);
             const auto draw_start = Clock::now();
@@ -101,6 +119,8 @@ int main(int argc, char** argv) {
             const auto fit = dotplot::FitRegion(store.width(), store.height(), kPixels, kPixels);
             Draw(store, fit);
             const auto draw_end = Clock::now();
+            best_total_processor =
+                std::min(best_total_processor, ProcessorSeconds() - read_processor);
             best_read = std::min(best_read, Seconds(draw_start - read_start));
             best_draw = std::min(best_draw, Seconds(draw_end - draw_start));
             best_total = std::min(best_total, Seconds(draw_end - read_start));
@@ -123,9 +143,11 @@ int main(int argc, char** argv) {
         fs::remove(target);
         if (status != 0) break;
         std::printf(
-            "%8zu %10ju %11ju %8.3f %7.3f %7.3f %9.3f %6.2f %8.3f %8.3f %8.3f %9.1f %9.1f\n",
+            "%8zu %10ju %11ju %8.3f %7.3f %7.3f %7.3f %6.2f %8.3f %8.3f %6.2f %7.3f %7.3f %7.3f "
+            "%8.1f %8.1f\n",
             length, static_cast<std::uintmax_t>(cells), bytes, best_write, best_read, best_draw,
-            best_total, best_total / best_write, best_zoom, best_filter2, best_filter3,
+            best_total, best_total / best_write, best_write_processor, best_total_processor,
+            best_total_processor / best_write_processor, best_zoom, best_filter2, best_filter3,
             static_cast<double>(cell_bytes) / 1e6,
             static_cast<double>(bench::PeakMemoryKiB()) / 1024.0);
         std::fflush(stdout);

@@ -95,22 +95,55 @@ CountRaster CountCells(const CellStore& cells, const ViewRegion& region, std::ui
 
 std::vector<std::uint8_t> ShadeCounts(const CountRaster& raster) {
     std::vector<std::uint8_t> greys(raster.counts.size(), kEmptyGrey);
-    std::vector<std::uint32_t> covered;
-    for (const std::uint32_t count : raster.counts)
-        if (count > 0) covered.push_back(count);
-    if (covered.empty()) return greys;
-    const auto middle = covered.begin() + static_cast<std::ptrdiff_t>(covered.size() / 2);
-    std::nth_element(covered.begin(), middle, covered.end());
-    const double median = *middle;
-    const double largest = *std::max_element(covered.begin(), covered.end());
+    std::uint32_t largest = 0;
+    std::size_t covered = 0;
+    for (const std::uint32_t count : raster.counts) {
+        largest = std::max(largest, count);
+        covered += count > 0 ? 1 : 0;
+    }
+    if (covered == 0) return greys;
+    // The median of the covered pixels' counts: from a histogram where counts are small
+    // enough for one, which they are but for a plot kept far coarser than its pixels.
+    std::uint32_t median = 0;
+    const std::size_t middle = covered / 2;
+    constexpr std::uint32_t kLargestHistogram = 1U << 22;
+    if (largest <= kLargestHistogram) {
+        std::vector<std::uint32_t> histogram(std::size_t{largest} + 1, 0);
+        for (const std::uint32_t count : raster.counts) ++histogram[count];
+        std::size_t below = 0;
+        for (std::uint32_t count = 1; count <= largest; ++count) {
+            below += histogram[count];
+            if (below > middle) {
+                median = count;
+                break;
+            }
+        }
+    } else {
+        std::vector<std::uint32_t> counts;
+        counts.reserve(covered);
+        for (const std::uint32_t count : raster.counts)
+            if (count > 0) counts.push_back(count);
+        std::nth_element(counts.begin(), counts.begin() + static_cast<std::ptrdiff_t>(middle),
+                         counts.end());
+        median = counts[middle];
+    }
     // The lightest grey a covered pixel gets, still plainly apart from white.
     constexpr double kLightest = 200;
-    for (std::size_t index = 0; index < greys.size(); ++index) {
-        const std::uint32_t count = raster.counts[index];
-        if (count == 0) continue;
-        const double share =
-            largest > median ? std::max(0.0, (count - median) / (largest - median)) : 1.0;
-        greys[index] = static_cast<std::uint8_t>(std::lround(kLightest * (1 - share)));
+    const auto grey_of = [&](std::uint32_t count) {
+        const double share = largest > median
+                                 ? std::max(0.0, (static_cast<double>(count) - median) /
+                                                     (static_cast<double>(largest) - median))
+                                 : 1.0;
+        return static_cast<std::uint8_t>(std::lround(kLightest * (1 - share)));
+    };
+    if (largest <= kLargestHistogram) {
+        std::vector<std::uint8_t> grey_table(std::size_t{largest} + 1, kEmptyGrey);
+        for (std::uint32_t count = 1; count <= largest; ++count) grey_table[count] = grey_of(count);
+        for (std::size_t index = 0; index < greys.size(); ++index)
+            greys[index] = grey_table[raster.counts[index]];
+    } else {
+        for (std::size_t index = 0; index < greys.size(); ++index)
+            if (raster.counts[index] > 0) greys[index] = grey_of(raster.counts[index]);
     }
     return greys;
 }

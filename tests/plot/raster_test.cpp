@@ -84,6 +84,10 @@ TEST(ShadeCounts, WhiteForNoneLightAtTheMedianBlackAtTheMost) {
     raster.height = 1;
     raster.counts = {0, 2, 2, 2, 6, 4};
     EXPECT_EQ(ShadeCounts(raster), (std::vector<std::uint8_t>{255, 200, 200, 200, 0, 100}));
+    // Counts too large for a histogram, as where a plot kept coarsely is shown small.
+    raster.width = 7;
+    raster.counts = {0, 40000000, 1, 1, 1, 20000000, 1};
+    EXPECT_EQ(ShadeCounts(raster), (std::vector<std::uint8_t>{255, 0, 200, 200, 200, 100, 200}));
 }
 
 }  // namespace
