@@ -33,25 +33,6 @@ void CellStore::ConvertToList(Tile& tile, std::size_t count) {
     tile.bits.reset();
 }
 
-void CellStore::MergeFrom(CellStore&& other) {
-    for (std::size_t index = 0; index < tiles_.size() && index < other.tiles_.size(); ++index) {
-        Tile& tile = tiles_[index];
-        Tile& added = other.tiles_[index];
-        if (added.bits) {
-            if (!tile.bits) ConvertToBitmap(tile);
-            for (std::size_t word = 0; word < kWordsPerTile; ++word)
-                tile.bits[word] |= added.bits[word];
-        } else if (tile.bits) {
-            for (const std::uint16_t local : added.list)
-                tile.bits[local >> 6] |= std::uint64_t{1} << (local & 63U);
-        } else {
-            tile.list.insert(tile.list.end(), added.list.begin(), added.list.end());
-            if (tile.list.size() >= kListLimit) ConvertToBitmap(tile);
-        }
-        added = Tile();
-    }
-}
-
 void CellStore::Finish() {
     cell_count_ = 0;
     for (Tile& tile : tiles_) {

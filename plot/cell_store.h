@@ -52,9 +52,6 @@ class CellStore {
         tile.bits[local >> 6] |= std::uint64_t{1} << (local & 63U);
     }
 
-    // Adds the cells of `other`, a store of the same size not yet finished; before Finish.
-    void MergeFrom(CellStore&& other);
-
     // Sorts and deduplicates the lists; call once after the last Insert and before any query.
     void Finish();
 

@@ -8,15 +8,11 @@
 #include <emmintrin.h>
 #endif
 
-#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <memory>
-#include <optional>
-#include <system_error>
-#include <thread>
 
 #include "file_descriptor.h"
 
@@ -135,41 +131,20 @@ class LineParser {
     LineParser(std::string file_name, std::uint64_t expected_cells)
         : file_name_(std::move(file_name)), expected_cells_(expected_cells) {}
 
-    // A parser for a later part of the same file, starting at a pair line, with the lengths
-    // `first` has read and cells of its own. Counts its lines from 1.
-    LineParser(const LineParser& first, std::uint64_t expected_cells)
-        : file_name_(first.file_name_), expected_cells_(expected_cells), header_done_(true) {
-        plot_.length1 = first.plot_.length1;
-        plot_.length2 = first.plot_.length2;
-        plot_.scale = first.plot_.scale;
-        plot_.cells =
-            CellStore(first.plot_.cells.width(), first.plot_.cells.height(), expected_cells);
-    }
-
     // Parses lines starting before `limit`; `end` is where the read bytes stop, and the bytes
     // from `end` to `limit + kLineReach` must be readable and zero. Leaves `at` on the first
-    // line not parsed. Returns false with the problem noted when a line is refused.
+    // line not parsed. Returns false with the message set when a line is refused.
     bool ParseLines(const char*& at, const char* limit, const char* end);
 
-    // Checks what the end of the file leaves unsaid and finishes the cells.
+    // Checks what the end of the file leaves unsaid.
     bool FinishFile();
 
-    [[nodiscard]] bool header_done() const { return header_done_; }
     [[nodiscard]] std::uint64_t line() const { return line_; }
-    [[nodiscard]] const DotPlot& plot() const { return plot_; }
-    CellStore& cells() { return plot_.cells; }
+    [[nodiscard]] const std::string& message() const { return message_; }
     DotPlot TakePlot() { return std::move(plot_); }
 
-    // What was refused, naming the file and the line; `lines_before` is added to the line
-    // number of a parser that did not start at the top of the file.
-    [[nodiscard]] std::string message(std::uint64_t lines_before = 0) const {
-        return file_name_ + ", line " + std::to_string(problem_line_ + lines_before) + ": " +
-               problem_ + ".";
-    }
-
     bool Fail(std::uint64_t line, const std::string& what) {
-        problem_line_ = line;
-        problem_ = what;
+        message_ = file_name_ + ", line " + std::to_string(line) + ": " + what + ".";
         return false;
     }
     bool FailHere(const std::string& what) { return Fail(line_, what); }
@@ -182,9 +157,7 @@ class LineParser {
 
     std::string file_name_;
     std::uint64_t expected_cells_;
-    bool header_done_ = false;
-    std::string problem_;
-    std::uint64_t problem_line_ = 0;
+    std::string message_;
     std::uint64_t line_ = 1;  // the line about to be parsed
     DotPlot plot_;
 };
@@ -247,14 +220,13 @@ bool LineParser::ParseLengthLine(const char*& at, const char* end) {
         plot_.cells = CellStore(static_cast<std::uint32_t>(CeilDivide(plot_.length1, plot_.scale)),
                                 static_cast<std::uint32_t>(CeilDivide(plot_.length2, plot_.scale)),
                                 expected_cells_);
-        header_done_ = true;
     }
     ++line_;
     return true;
 }
 
 bool LineParser::ParseLines(const char*& at, const char* limit, const char* end) {
-    while (!header_done_ && at < limit)
+    while (line_ <= 2 && at < limit)
         if (!ParseLengthLine(at, end)) return false;
     const std::uint64_t length1 = plot_.length1;
     const std::uint64_t length2 = plot_.length2;
@@ -360,69 +332,7 @@ std::uint64_t StorageScale(std::uint64_t length1, std::uint64_t length2) {
     return scale;
 }
 
-namespace {
-
-enum class RangeEnd { Parsed, Refused, Stopped };
-
-// Reads the bytes from `begin` up to `end` (or the end of the file) in blocks and parses
-// them; `positioned` reads with pread, leaving the descriptor's offset to others, otherwise
-// with read from the current offset. After each block, `after_block` learns the offset
-// reached and may stop the reading or lower `end`, to no less than that offset.
-RangeEnd ParseRange(int fd, bool positioned, std::uint64_t begin, std::uint64_t& end,
-                    LineParser& parser, const std::function<bool(std::uint64_t)>& after_block) {
-    const auto buffer = std::make_unique<char[]>(kBlockSize + kLineReach);
-    std::size_t filled = 0;
-    std::uint64_t offset = begin;
-    bool at_end = false;
-    while (true) {
-        while (filled < kBlockSize && !at_end) {
-            const std::uint64_t wanted = std::min<std::uint64_t>(kBlockSize - filled, end - offset);
-            if (wanted == 0) {
-                at_end = true;
-                break;
-            }
-            const ssize_t count =
-                positioned ? ::pread(fd, buffer.get() + filled, wanted, static_cast<off_t>(offset))
-                           : ::read(fd, buffer.get() + filled, wanted);
-            if (count < 0) {
-                if (errno == EINTR) continue;
-                parser.FailHere(std::string("cannot be read: ") + std::strerror(errno));
-                return RangeEnd::Refused;
-            }
-            if (count == 0) at_end = true;
-            filled += static_cast<std::size_t>(count);
-            offset += static_cast<std::uint64_t>(count);
-        }
-        const char* at = buffer.get();
-        const char* const stop = buffer.get() + filled;
-        if (at_end) std::memset(buffer.get() + filled, 0, kLineReach);
-        if (!parser.ParseLines(at, at_end ? stop : stop - kLineReach, stop))
-            return RangeEnd::Refused;
-        if (after_block && !after_block(offset)) return RangeEnd::Stopped;
-        if (at_end) return RangeEnd::Parsed;
-        const auto rest = static_cast<std::size_t>(stop - at);
-        std::memmove(buffer.get(), at, rest);
-        filled = rest;
-    }
-}
-
-// The start of the first line that begins at or after `offset`, if it can be found.
-std::optional<std::uint64_t> NextLineStart(int fd, std::uint64_t offset, std::uint64_t total) {
-    char window[kLineReach];
-    const ssize_t count = ::pread(fd, window, sizeof window, static_cast<off_t>(offset));
-    if (count <= 0) return std::nullopt;
-    const void* const lf = std::memchr(window, '\n', static_cast<std::size_t>(count));
-    if (lf == nullptr) return std::nullopt;
-    const std::uint64_t start =
-        offset + static_cast<std::uint64_t>(static_cast<const char*>(lf) - window) + 1;
-    if (start >= total) return std::nullopt;
-    return start;
-}
-
-}  // namespace
-
-ReadResult ReadCoordinateFile(const std::filesystem::path& file, const ReadProgress& progress,
-                              const ReadOptions& options) {
+ReadResult ReadCoordinateFile(const std::filesystem::path& file, const ReadProgress& progress) {
     ReadResult result;
     const std::string name = file.string();
     FileDescriptor descriptor(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
@@ -432,97 +342,52 @@ ReadResult ReadCoordinateFile(const std::filesystem::path& file, const ReadProgr
     }
     struct stat status {};
     std::uint64_t total = 0;
-    const bool regular = ::fstat(descriptor.get(), &status) == 0 && S_ISREG(status.st_mode);
-    if (regular) total = static_cast<std::uint64_t>(status.st_size);
+    if (::fstat(descriptor.get(), &status) == 0 && S_ISREG(status.st_mode))
+        total = static_cast<std::uint64_t>(status.st_size);
 
+    const auto buffer = std::make_unique<char[]>(kBlockSize + kLineReach);
     // Lines of a plot worth showing are mostly "ddddd,ddddd" CR LF.
     constexpr std::uint64_t kTypicalLineBytes = 12;
-    LineParser first(name, total / kTypicalLineBytes);
-    std::uint64_t first_end = regular ? total : ~std::uint64_t{0};
-
-    // A large file is read in two halves at once, the second on a thread of its own with
-    // cells of its own, merged at the end; only where the two sets of cells fit the budget.
-    std::optional<LineParser> second;
-    std::thread second_thread;
-    RangeEnd second_end = RangeEnd::Parsed;
-    std::atomic<std::uint64_t> second_bytes{0};
-    std::atomic<bool> stop{false};
-    bool tried_split = false;
-    const auto try_split = [&](std::uint64_t offset) {
-        tried_split = true;
-        const CellStore& cells = first.plot().cells;
-        const std::uint64_t bitmap_bytes = std::uint64_t{cells.width()} * cells.height() / 8;
-        if (!regular || total < options.parallel_from_bytes || !first.header_done() ||
-            bitmap_bytes > options.parallel_bitmap_limit || std::thread::hardware_concurrency() < 2)
-            return;
-        const std::optional<std::uint64_t> split =
-            NextLineStart(descriptor.get(), std::max(total / 2, offset), total);
-        if (!split) return;
-        second.emplace(first, (total - *split) / kTypicalLineBytes);
-        try {
-            second_thread = std::thread([&, begin = *split] {
-                std::uint64_t end = total;
-                second_end = ParseRange(descriptor.get(), true, begin, end, *second,
-                                        [&](std::uint64_t reached) {
-                                            second_bytes = reached - begin;
-                                            return !stop;
-                                        });
-            });
-            first_end = *split;
-        } catch (const std::system_error&) {
-            second.reset();  // no thread to be had: the first part reads on to the end
-        }
-    };
-    // Whatever happens here, the second half's thread is stopped and joined before its
-    // parser and the descriptor go.
-    struct JoinAtExit {
-        std::thread& thread;
-        std::atomic<bool>& stop;
-        JoinAtExit(std::thread& joined, std::atomic<bool>& stopped)
-            : thread(joined), stop(stopped) {}
-        JoinAtExit(const JoinAtExit&) = delete;
-        JoinAtExit& operator=(const JoinAtExit&) = delete;
-        ~JoinAtExit() {
-            stop = true;
-            if (thread.joinable()) thread.join();
-        }
-    } join_at_exit(second_thread, stop);
-    const RangeEnd first_outcome =
-        ParseRange(descriptor.get(), false, 0, first_end, first, [&](std::uint64_t reached) {
-            if (!tried_split) try_split(reached);
-            if (progress && !progress(reached + second_bytes, total)) {
-                stop = true;
-                return false;
+    LineParser parser(name, total / kTypicalLineBytes);
+    std::size_t filled = 0;
+    std::uint64_t bytes_read = 0;
+    bool at_end = false;
+    while (true) {
+        while (filled < kBlockSize && !at_end) {
+            const ssize_t count =
+                ::read(descriptor.get(), buffer.get() + filled, kBlockSize - filled);
+            if (count < 0) {
+                if (errno == EINTR) continue;
+                parser.FailHere(std::string("cannot be read: ") + std::strerror(errno));
+                result.message = parser.message();
+                return result;
             }
-            return true;
-        });
-    stop = stop || first_outcome != RangeEnd::Parsed;
-    if (second_thread.joinable()) second_thread.join();
-
-    switch (first_outcome) {
-        case RangeEnd::Stopped:
+            if (count == 0) at_end = true;
+            filled += static_cast<std::size_t>(count);
+            bytes_read += static_cast<std::uint64_t>(count);
+        }
+        const char* at = buffer.get();
+        const char* const end = buffer.get() + filled;
+        if (at_end) std::memset(buffer.get() + filled, 0, kLineReach);
+        if (!parser.ParseLines(at, at_end ? end : end - kLineReach, end)) {
+            result.message = parser.message();
+            return result;
+        }
+        if (progress && !progress(bytes_read, total)) {
             result.status = ReadStatus::Cancelled;
             return result;
-        case RangeEnd::Refused:
-            result.message = first.message();
-            return result;
-        case RangeEnd::Parsed:
-            break;
-    }
-    if (second) {
-        if (second_end == RangeEnd::Refused) {
-            result.message = second->message(first.line() - 1);
-            return result;
         }
-        first.cells().MergeFrom(std::move(second->cells()));
-        second.reset();
+        if (at_end) break;
+        const auto rest = static_cast<std::size_t>(end - at);
+        std::memmove(buffer.get(), at, rest);
+        filled = rest;
     }
-    if (!first.FinishFile()) {
-        result.message = first.message();
+    if (!parser.FinishFile()) {
+        result.message = parser.message();
         return result;
     }
     result.status = ReadStatus::Loaded;
-    result.plot = first.TakePlot();
+    result.plot = parser.TakePlot();
     return result;
 }
 

@@ -42,17 +42,8 @@ struct ReadResult {
 // known); returning false stops the reading, which then reports Cancelled.
 using ReadProgress = std::function<bool(std::uint64_t bytes_read, std::uint64_t bytes_total)>;
 
-// When a file is read in two halves at once.
-struct ReadOptions {
-    std::uint64_t parallel_from_bytes = std::uint64_t{64} << 20;
-    // Both halves keep cells of their own until the end: only where two bitmaps of the
-    // whole plot stay within the memory budget.
-    std::uint64_t parallel_bitmap_limit = kMaxStoredCells / 8 / 2;
-};
-
 [[nodiscard]] ReadResult ReadCoordinateFile(const std::filesystem::path& file,
-                                            const ReadProgress& progress = {},
-                                            const ReadOptions& options = {});
+                                            const ReadProgress& progress = {});
 
 // The positions per stored cell for a plot of these lengths: 1 where the plot fits the
 // memory budget exactly, otherwise the smallest factor that makes it fit.

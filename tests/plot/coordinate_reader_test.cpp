@@ -148,9 +148,9 @@ TEST(CoordinateReader, RefusesMissingAndUnreadableFiles) {
     EXPECT_EQ(result.message, folder.path().string() + ", line 1: cannot be read: Is a directory.");
 }
 
-// Many blocks' worth of lines, read in one piece or in two halves at once: cells and line
-// numbers stay right across block ends and the split, and the progress can stop the reading.
-class LargeFileTest : public testing::TestWithParam<bool> {
+// Many blocks' worth of lines: cells and line numbers stay right across block ends, and the
+// progress can stop the reading.
+class LargeFileTest : public testing::Test {
   protected:
     static constexpr std::uint32_t kLines = 200000;  // about 2 MB, two blocks
     void SetUp() override {
@@ -161,48 +161,27 @@ class LargeFileTest : public testing::TestWithParam<bool> {
             bytes_ += std::to_string(x + 1) + "," + std::to_string(y + 1) + "\r\n";
             cells_.insert({x, y});
         }
-        if (GetParam()) options_.parallel_from_bytes = 0;
     }
-    ReadResult Read(const std::string& name, const std::string& bytes,
-                    const dotplot::ReadProgress& progress = {}) {
-        return ReadCoordinateFile(folder_.Write(name, bytes), progress, options_);
-    }
-    std::string Message(const std::string& name, std::uint64_t line, const std::string& what) {
-        return (folder_ / name).string() + ", line " + std::to_string(line) + ": " + what + ".";
-    }
-
     test_support::TempFolder folder_;
     std::string bytes_;
     CellSet cells_;
-    dotplot::ReadOptions options_;
 };
 
-TEST_P(LargeFileTest, ReadsEveryBlockAndCountsLinesAcrossThem) {
-    // The first lines once more at the end: cells listed twice, in the two halves.
-    const std::string repeated = bytes_ + bytes_.substr(12, bytes_.find("\r\n", 100000) - 10);
-    ReadResult result = Read("large.cor", repeated);
+TEST_F(LargeFileTest, ReadsEveryBlockAndCountsLinesAcrossThem) {
+    ReadResult result = ReadCoordinateFile(folder_.Write("large.cor", bytes_));
     ASSERT_EQ(result.status, ReadStatus::Loaded) << result.message;
     EXPECT_EQ(plot_test::CellsOf(result.plot.cells), cells_);
-    EXPECT_EQ(result.plot.cells.CellCount(), cells_.size());
 
-    result = Read("late.cor", bytes_ + "1,1\r\n1\r\n");
-    EXPECT_EQ(result.message, Message("late.cor", kLines + 4,
-                                      "missing comma: expected a pair of positions \"p1,p2\""));
-    // A fault in each half: the first one counts.
-    std::string early = bytes_;
-    const std::size_t at = early.find("\r\n", 100000) + 2;
-    early.insert(at, "7\r\n");
-    const auto line = static_cast<std::uint64_t>(std::count(
-                          early.begin(), early.begin() + static_cast<std::ptrdiff_t>(at), '\n')) +
-                      1;
-    result = Read("early.cor", early + "1\r\n");
-    EXPECT_EQ(result.message,
-              Message("early.cor", line, "missing comma: expected a pair of positions \"p1,p2\""));
+    const auto bad = folder_.Write("large-bad.cor", bytes_ + "1,1\r\n1\r\n");
+    result = ReadCoordinateFile(bad);
+    EXPECT_EQ(result.message, bad.string() + ", line " + std::to_string(kLines + 4) +
+                                  ": missing comma: expected a pair of positions \"p1,p2\".");
 }
 
-TEST_P(LargeFileTest, ProgressCountsBytesAndCancels) {
+TEST_F(LargeFileTest, ProgressCountsBytesAndCancels) {
+    const auto file = folder_.Write("large.cor", bytes_);
     std::vector<std::uint64_t> reports;
-    ReadResult result = Read("large.cor", bytes_, [&](std::uint64_t done, std::uint64_t total) {
+    ReadResult result = ReadCoordinateFile(file, [&](std::uint64_t done, std::uint64_t total) {
         EXPECT_EQ(total, bytes_.size());
         reports.push_back(done);
         return true;
@@ -210,15 +189,11 @@ TEST_P(LargeFileTest, ProgressCountsBytesAndCancels) {
     EXPECT_EQ(result.status, ReadStatus::Loaded);
     ASSERT_GE(reports.size(), 2U);
     EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
+    EXPECT_EQ(reports.back(), bytes_.size());
 
-    result = Read("large.cor", bytes_, [](std::uint64_t, std::uint64_t) { return false; });
+    result = ReadCoordinateFile(file, [](std::uint64_t, std::uint64_t) { return false; });
     EXPECT_EQ(result.status, ReadStatus::Cancelled);
 }
-
-INSTANTIATE_TEST_SUITE_P(Halves, LargeFileTest, testing::Values(false, true),
-                         [](const testing::TestParamInfo<bool>& param_info) {
-                             return param_info.param ? "TwoHalves" : "OnePiece";
-                         });
 
 TEST(StorageScale, ExactUpToTheBudgetThenTheSmallestFactorThatFits) {
     EXPECT_EQ(dotplot::StorageScale(60000, 60000), 1U);
