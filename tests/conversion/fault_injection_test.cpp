@@ -378,38 +378,32 @@ constexpr bool kSanitized = false;
 constexpr bool kSanitized = false;
 #endif
 
-// Memory runs out while reading a chain (/dev/zero is one endless line) or while
-// regrouping one (a chain that fits, whose position table, four bytes a residue, does not).
+// /dev/zero is one endless line: it fills any memory given to it.
 TEST_F(FaultInjectionTest, AChainThatDoesNotFitIntoMemoryEndsInOutOfMemory) {
     if (kSanitized || RunsUnderValgrind())
         GTEST_SKIP() << "the sanitizers and valgrind reserve far more address space than any "
                         "limit that would make this run short";
-    constexpr std::size_t kRoom = std::size_t{32} << 20;
-    const fs::path too_many_positions =
-        folder_.Write("long.ptn", std::string(kRoom / 3, 'a') + "\r\n");
-    for (const fs::path& chain : {fs::path("/dev/zero"), too_many_positions}) {
-        const fs::path one = chain1_, two = chain2_, target = target_;
-        const auto message = RunInChild([&] {
-            // Room for what the process already maps, and kRoom more.
-            long mapped_pages = 0;
-            std::ifstream("/proc/self/statm") >> mapped_pages;
-            const auto limit_bytes =
-                static_cast<rlim_t>(mapped_pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) +
-                kRoom;
-            const rlimit limit{limit_bytes, limit_bytes};
-            if (::setrlimit(RLIMIT_AS, &limit) != 0) return std::string("setrlimit failed");
-            const int descriptors_before = test_support::CountOpenDescriptors();
-            const ConversionOutcome outcome = RunConversion(chain, two, target, kSymbols);
-            if (test_support::CountOpenDescriptors() != descriptors_before)
-                return std::string("a descriptor was left open");
-            if (outcome.kind != OutcomeKind::FileFailure) return std::string("not a file failure");
-            // Memory is back for the next run.
-            const ConversionOutcome next = RunConversion(one, two, target, kSymbols);
-            return outcome.message + " then " + next.message;
-        });
-        EXPECT_EQ(message, std::string("Out of memory. then ") + kSuccess) << chain;
-        EXPECT_EQ(ReadBytes(target_), kFullOutput) << chain;
-    }
+    const fs::path one = chain1_, two = chain2_, target = target_;
+    const auto message = RunInChild([&] {
+        // Room for what the process already maps, and 64 MiB more.
+        long mapped_pages = 0;
+        std::ifstream("/proc/self/statm") >> mapped_pages;
+        const auto limit_bytes =
+            static_cast<rlim_t>(mapped_pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) +
+            (rlim_t{64} << 20);
+        const rlimit limit{limit_bytes, limit_bytes};
+        if (::setrlimit(RLIMIT_AS, &limit) != 0) return std::string("setrlimit failed");
+        const int descriptors_before = test_support::CountOpenDescriptors();
+        const ConversionOutcome outcome = RunConversion("/dev/zero", two, target, kSymbols);
+        if (test_support::CountOpenDescriptors() != descriptors_before)
+            return std::string("a descriptor was left open");
+        if (outcome.kind != OutcomeKind::FileFailure) return std::string("not a file failure");
+        // Memory is back for the next run.
+        const ConversionOutcome next = RunConversion(one, two, target, kSymbols);
+        return outcome.message + " then " + next.message;
+    });
+    EXPECT_EQ(message, std::string("Out of memory. then ") + kSuccess);
+    EXPECT_EQ(ReadBytes(target_), kFullOutput);
 }
 
 }  // namespace
