@@ -4,11 +4,13 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace test_support {
 
@@ -17,7 +19,11 @@ class TempFolder {
     TempFolder() {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "vexaron-test-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
+        const char* const created = ::mkdtemp(pattern.data());
+        // Every test needs its folder: without one there is nothing sensible to go on with.
+        if (created == nullptr)
+            throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);
+        path_ = created;
     }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
