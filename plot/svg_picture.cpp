@@ -73,15 +73,21 @@ std::string SvgDocument(const SvgPicture& picture) {
     const double bottom = top + layout.plot_height;
     std::string svg;
     svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(layout.width()) +
-           "\" height=\"" + std::to_string(layout.height()) + "\" viewBox=\"0 0 " +
-           std::to_string(layout.width()) + " " + std::to_string(layout.height()) + "\">\n";
-    svg += "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
+    // xlink:href rather than SVG 2's plain href: renderers of SVG 1.1 and Tiny, Qt's among
+    // them, know only the former, and browsers take both.
+    svg +=
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" "
+        "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"" +
+        std::to_string(layout.width()) + "\" height=\"" + std::to_string(layout.height()) +
+        "\" viewBox=\"0 0 " + std::to_string(layout.width()) + " " +
+        std::to_string(layout.height()) + "\">\n";
+    svg += "<rect width=\"" + std::to_string(layout.width()) + "\" height=\"" +
+           std::to_string(layout.height()) + "\" fill=\"white\"/>\n";
     // Pixelated keeps one pixel a cell crisp when the picture is scaled up.
     svg += "<image x=\"" + Number(left) + "\" y=\"" + Number(top) + "\" width=\"" +
            std::to_string(layout.plot_width) + "\" height=\"" + std::to_string(layout.plot_height) +
            "\" preserveAspectRatio=\"none\" style=\"image-rendering:pixelated\" "
-           "href=\"data:image/png;base64," +
+           "xlink:href=\"data:image/png;base64," +
            Base64(picture.png) + "\"/>\n";
     svg += "<g stroke=\"black\" stroke-width=\"1\" fill=\"none\">\n";
     svg += "<rect x=\"" + Number(left - 0.5) + "\" y=\"" + Number(top - 0.5) + "\" width=\"" +

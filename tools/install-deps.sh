@@ -10,6 +10,7 @@ packages=(
     fonts-liberation
     clang libclang-rt-14-dev valgrind
     xvfb xauth
+    qt6-svg-dev  # the viewer's command-line test renders the SVG it exports
 )
 
 missing=()

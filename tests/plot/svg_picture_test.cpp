@@ -27,7 +27,8 @@ TEST(SvgDocument, EmbedsThePixelsAndDrawsTheAxes) {
     EXPECT_NE(svg.find("width=\"388\" height=\"260\""), std::string::npos) << svg;
     EXPECT_NE(svg.find("<image x=\"72.0\" y=\"44.0\" width=\"300\" height=\"200\""),
               std::string::npos);
-    EXPECT_NE(svg.find("href=\"data:image/png;base64,UE5H\""), std::string::npos);
+    EXPECT_NE(svg.find(" xlink:href=\"data:image/png;base64,UE5H\""), std::string::npos);
+    EXPECT_NE(svg.find("xmlns:xlink=\"http://www.w3.org/1999/xlink\""), std::string::npos);
     EXPECT_NE(svg.find(">10</text>"), std::string::npos);
     EXPECT_NE(svg.find(">20</text>"), std::string::npos);
     EXPECT_NE(svg.find("chain 1 &lt;a&amp;b&gt;"), std::string::npos);

@@ -2,7 +2,9 @@
 // success, the message on stderr and no picture on failure, and the pictures it writes.
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
+#include <QSvgRenderer>
 #include <QTest>
 
 #include "PlotTestSupport.h"
@@ -79,22 +81,39 @@ class TPlotCommandLineTest : public QObject {
         }
     }
 
-    void pngShowsTheWholePlotAtTheAskedSize_data() {
+    void pictureShowsTheWholePlotAtTheAskedSize_data() {
+        QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("size");
         QTest::addColumn<int>("minimumRun");
         QTest::addColumn<QSize>("plotSize");
-        QTest::newRow("default") << QString() << 1 << QSize(1000, 800);
-        QTest::newRow("500, run of 3") << "500" << 3 << QSize(500, 400);
+        QTest::newRow("PNG") << "whole.png" << QString() << 1 << QSize(1000, 800);
+        QTest::newRow("PNG 500, run of 3") << "whole.png"
+                                           << "500" << 3 << QSize(500, 400);
+        QTest::newRow("SVG 500") << "whole.svg"
+                                 << "500" << 1 << QSize(500, 400);
+        QTest::newRow("SVG run of 3") << "whole.svg" << QString() << 3 << QSize(1000, 800);
     }
-    void pngShowsTheWholePlotAtTheAskedSize() {
+    void pictureShowsTheWholePlotAtTheAskedSize() {
+        QFETCH(QString, name);
         QFETCH(QString, size);
         QFETCH(int, minimumRun);
         QFETCH(QSize, plotSize);
-        const QString output = folder_.filePath(QStringLiteral("whole.png"));
+        const QString output = folder_.filePath(name);
         QStringList arguments{good_, "-o", output, "--min-run", QString::number(minimumRun)};
         if (!size.isEmpty()) arguments << "--size" << size;
         QCOMPARE(RunProgram(arguments).exitCode, 0);
-        const QImage image(output);
+        QImage image;
+        if (name.endsWith(QLatin1String(".svg"))) {
+            // As an SVG viewer would show it.
+            QSvgRenderer renderer(output);
+            QVERIFY(renderer.isValid());
+            image = QImage(renderer.defaultSize(), QImage::Format_RGB32);
+            image.fill(Qt::red);
+            QPainter painter(&image);
+            renderer.render(&painter);
+        } else {
+            image = QImage(output);
+        }
         // The plot area starts after the axes' margins; each cell is plotSize / 5 pixels wide.
         QCOMPARE(image.size(), plotSize + QSize(72 + 16, 44 + 16));
         const int cell = plotSize.width() / 5;
@@ -105,6 +124,7 @@ class TPlotCommandLineTest : public QObject {
         QCOMPARE(grey(2, 2), 0);
         QCOMPARE(grey(1, 0), 255);
         QCOMPARE(grey(4, 0), minimumRun == 1 ? 0 : 255);
+        QCOMPARE(qGray(image.pixel(2, image.height() - 2)), 255);  // the margin is white
     }
 
   private:
