@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Builds everything with warnings as errors and runs every test through ctest, twice:
+# Builds everything with warnings as errors and runs every test through ctest, in three
+# builds:
 #   build/           g++ release build; the conversion tests also run under valgrind
 #   build-sanitize/  clang build with AddressSanitizer and UndefinedBehaviorSanitizer,
 #                    plus a one-minute run of the fuzz target
+#   build-windows/   MinGW-w64 cross build of the Windows program, tests run under Wine
 # Installs the Debian packages it needs first, so it works on a fresh machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,3 +25,6 @@ cmake -S . -B build-sanitize -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Rel
     -DVEXARON_BUILD_BENCH=OFF
 cmake --build build-sanitize --parallel "$jobs"
 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir build-sanitize --output-on-failure --parallel "$jobs"
+
+echo "== Windows build (MinGW-w64), tests under Wine"
+bash tools/build-windows.sh --test
