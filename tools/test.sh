@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Builds everything with warnings as errors and runs every test through ctest, twice:
+# Builds everything with warnings as errors and runs every test through ctest, in three
+# builds:
 #   build-test/      g++ release build; the conversion tests also run under valgrind; then
 #                    the Debian package is built from it and checked
 #   build-sanitize/  clang build with AddressSanitizer and UndefinedBehaviorSanitizer,
 #                    plus a one-minute run of the fuzz target
+#   build-windows/   MinGW-w64 cross build of the Windows program, tests run under Wine
 # build/ belongs to the run command, so the two never reconfigure each other's folder.
 # Installs the Debian packages it needs first, so it works on a fresh machine.
 set -euo pipefail
@@ -28,3 +30,6 @@ cmake -S . -B build-sanitize -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Rel
     -DVEXARON_BUILD_BENCH=OFF
 cmake --build build-sanitize --parallel "$jobs"
 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir build-sanitize --output-on-failure --parallel "$jobs"
+
+echo "== Windows build (MinGW-w64), tests under Wine"
+bash tools/build-windows.sh --test

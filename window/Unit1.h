@@ -14,13 +14,8 @@ class QListWidget;
 class QPushButton;
 class TUserDialogs;
 
-// The coordinate-file name proposed next to a chosen chain file: the chain file's extension
-// replaced by "cor". Only the part after the last "/" is looked at, so a full stop in a
-// folder name never moves the proposal into another folder; a name without an extension
-// gets ".cor" appended.
+// form::DeriveTargetName and form::EnsureCorSuffix for the names the Qt window holds.
 QString DeriveTargetName(const QString& chainFileName);
-
-// `fileName` with ".cor" appended unless it already ends in exactly ".cor".
 QString EnsureCorSuffix(const QString& fileName);
 
 class TForm1 : public QWidget {
