@@ -23,6 +23,8 @@
 #include <utility>
 #include <vector>
 
+#include "FileNameToolTip.h"
+#include "ScreenPlacement.h"
 #include "UserDialogs.h"
 #include "conversion.h"
 #include "form/file_choice.h"
@@ -109,6 +111,14 @@ class TFixedRowHeightDelegate final : public QStyledItemDelegate {
         return size;
     }
 
+  protected:
+    // Entries sit on the bottom of their row, as the labels' texts do, so a face whose line
+    // is higher than the row keeps its descenders.
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->displayAlignment = Qt::AlignLeft | Qt::AlignBottom;
+    }
+
   private:
     int rowHeight_;
 };
@@ -147,6 +157,7 @@ QLineEdit* MakeFileNameEdit(QWidget* window, const form::TControlSpec& spec) {
         edit->setLayoutDirection(Qt::RightToLeft);
         edit->setAlignment(Qt::AlignAbsolute | Qt::AlignLeft | Qt::AlignVCenter);
     }
+    ShowTextAsToolTip(*edit);
     return edit;
 }
 
@@ -155,6 +166,9 @@ QLabel* MakeLabel(QWidget* window, const form::TControlSpec& spec) {
     auto* label = new QLabel(FromUtf8(spec.text), window);
     Name(*label, spec);
     label->setTextFormat(Qt::PlainText);
+    // In a face whose line is higher than the label (Nimbus Sans keeps room for accents on
+    // capitals), the descenders stay inside; in a face of the label's height it is the same.
+    label->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     QRect geometry = Geometry(spec);
     const int textWidth = label->fontMetrics().horizontalAdvance(label->text());
     geometry.setWidth(std::min(std::max(geometry.width(), textWidth),
@@ -187,7 +201,8 @@ QString EnsureCorSuffix(const QString& fileName) {
     return QString::fromStdString(form::EnsureCorSuffix(fileName.toStdString()));
 }
 
-TForm1::TForm1(TUserDialogs& dialogs, QString applicationTitle, QWidget* parent)
+TForm1::TForm1(TUserDialogs& dialogs, QString applicationTitle, const QFont& windowFont,
+               QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
       OpenDialog1(TFileDialogKind::Open, dialogs, this),
@@ -199,13 +214,13 @@ TForm1::TForm1(TUserDialogs& dialogs, QString applicationTitle, QWidget* parent)
     using form::TControl;
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(FromUtf8(form::kWindow.caption));
-    // The layout is drawn for an 11-pixel sans-serif face; Liberation Sans is the face whose
-    // widths keep every text of the window inside the fixed geometry.
-    QFont windowFont(QStringLiteral("Liberation Sans"));
-    windowFont.setPixelSize(form::kWindow.fontPixelHeight);
     setFont(windowFont);
+    // The geometry is fixed, so the window is never mirrored, also not when Qt's own texts
+    // are in a right-to-left language.
+    setLayoutDirection(Qt::LeftToRight);
     setFixedSize(form::kWindow.clientWidth, form::kWindow.clientHeight);
     move(form::kWindow.left, form::kWindow.top);
+    KeepOnScreen(*this);
 
     Label1 = MakeLabel(this, Spec(TControl::Label1));
     Label5 = MakeLabel(this, Spec(TControl::Label5));

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "FileDialog.h"
+#include "FontChoice.h"
 
 class QFrame;
 class QLabel;
@@ -22,8 +23,10 @@ class TForm1 : public QWidget {
     Q_OBJECT
 
   public:
-    // `applicationTitle` captions the boxes that report a failed file operation.
-    TForm1(TUserDialogs& dialogs, QString applicationTitle, QWidget* parent = nullptr);
+    // `applicationTitle` captions the boxes that report a failed file operation;
+    // `windowFont` draws every text of the window (the bold start button in its bold form).
+    TForm1(TUserDialogs& dialogs, QString applicationTitle,
+           const QFont& windowFont = ChooseWindowFont(), QWidget* parent = nullptr);
     ~TForm1() override;
 
   public slots:
