@@ -112,11 +112,13 @@ class TFixedRowHeightDelegate final : public QStyledItemDelegate {
     }
 
   protected:
-    // Entries sit on the bottom of their row, as the labels' texts do, so a face whose line
-    // is higher than the row keeps its descenders.
+    // In a face whose line is higher than the row, entries sit on the row's bottom, as the
+    // labels' texts do, so that their descenders stay inside.
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
-        option->displayAlignment = Qt::AlignLeft | Qt::AlignBottom;
+        if (option->fontMetrics.height() > rowHeight_) {
+            option->displayAlignment = Qt::AlignLeft | Qt::AlignBottom;
+        }
     }
 
   private:
@@ -167,8 +169,10 @@ QLabel* MakeLabel(QWidget* window, const form::TControlSpec& spec) {
     Name(*label, spec);
     label->setTextFormat(Qt::PlainText);
     // In a face whose line is higher than the label (Nimbus Sans keeps room for accents on
-    // capitals), the descenders stay inside; in a face of the label's height it is the same.
-    label->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    // capitals), the text sits on the label's bottom so that its descenders stay inside.
+    if (label->fontMetrics().height() > spec.bounds.height) {
+        label->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    }
     QRect geometry = Geometry(spec);
     const int textWidth = label->fontMetrics().horizontalAdvance(label->text());
     geometry.setWidth(std::min(std::max(geometry.width(), textWidth),

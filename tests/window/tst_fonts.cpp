@@ -79,9 +79,11 @@ QString CutOff(const QWidget& control, int clientWidth) {
         QString entries;
         for (int row = 0; row < list->count(); ++row) entries += list->item(row)->text();
         const QRect row = list->visualItemRect(list->item(0));
-        // The entries sit on the bottom of their rows.
+        // Entries sit on the bottom of rows lower than their line, else in the middle.
+        const Qt::Alignment alignment =
+            QFontMetrics(font).height() > row.height() ? Qt::AlignBottom : Qt::AlignVCenter;
         return CutOff(font, entries, list->viewport()->width() * list->count(), row.height(),
-                      Qt::AlignLeft | Qt::AlignBottom);
+                      Qt::AlignLeft | alignment);
     }
     return {};
 }
