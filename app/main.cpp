@@ -5,12 +5,15 @@
 #include <QPixmap>
 
 #include "ApplicationTitle.h"
+#include "QtTranslations.h"
 #include "QtUserDialogs.h"
 #include "Unit1.h"
 #include "vexaron.xpm"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
+    // Qt's file dialogs and box buttons in the user's language; the window's texts stay German.
+    const std::unique_ptr<QTranslator> qtTranslator = InstallQtTranslator(QLocale::system());
     // The title is kept out of QGuiApplication::applicationDisplayName on purpose: Qt would
     // append it to every window caption, and the boxes' captions must read exactly as given.
     const QString applicationTitle = ApplicationTitle(QCoreApplication::applicationFilePath());

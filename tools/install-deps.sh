@@ -1,17 +1,43 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the program and the tests need, but only
-# those that are missing, so a prepared machine does not touch the network at all.
+# Installs the Debian packages one of the project's commands needs, but only those that are
+# missing, so a prepared machine does not touch the network at all.
+#   install-deps.sh run       build and run the program
+#   install-deps.sh package   ... and build its Debian package
+#   install-deps.sh test      ... and build and run every test
 set -euo pipefail
 
-packages=(
-    cmake g++ make pkg-config
-    googletest libgtest-dev libgmock-dev libbenchmark-dev
-    qt6-base-dev qt6-base-dev-tools libgl-dev
+# Compiler and build tools, Qt (qt6-base-dev brings its tools and the OpenGL headers its CMake
+# files look for), the face the window is laid out for, and Qt's own translations.
+run_packages=(
+    cmake g++ make
+    qt6-base-dev
     fonts-liberation
+    qt6-translations-l10n
+)
+# cpack's DEB generator finds the libraries' packages through dpkg-shlibdeps, which needs file.
+package_packages=(
+    dpkg-dev file
+)
+# GoogleTest, the sanitizer and fuzzer build (clang and its run-time libraries), valgrind,
+# two more faces with the widths of Liberation Sans (Arimo and Nimbus Sans) for the layout
+# tests, and the validators for the desktop entry and the metainfo file.
+test_packages=(
+    libgtest-dev
     clang libclang-rt-14-dev valgrind
-    xvfb xauth
+    fonts-croscore fonts-urw-base35
+    desktop-file-utils appstream
     qt6-svg-dev  # the viewer's command-line test renders the SVG it exports
 )
+
+case "${1:-}" in
+    run) packages=("${run_packages[@]}") ;;
+    package) packages=("${run_packages[@]}" "${package_packages[@]}") ;;
+    test) packages=("${run_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
+    *)
+        echo "usage: $0 run|package|test" >&2
+        exit 2
+        ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

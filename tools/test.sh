@@ -1,21 +1,28 @@
 #!/usr/bin/env bash
-# Builds everything with warnings as errors and runs every test through ctest, twice:
-#   build/           g++ release build; the conversion tests also run under valgrind
+# Builds everything with warnings as errors and runs every test through ctest, in three
+# builds:
+#   build-test/      g++ release build; the conversion tests also run under valgrind; then
+#                    the Debian package is built from it and checked
 #   build-sanitize/  clang build with AddressSanitizer and UndefinedBehaviorSanitizer,
 #                    plus a one-minute run of the fuzz target
+#   build-windows/   MinGW-w64 cross build of the Windows program, tests run under Wine
+# build/ belongs to the run command, so the two never reconfigure each other's folder.
 # Installs the Debian packages it needs first, so it works on a fresh machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash tools/install-deps.sh
+bash tools/install-deps.sh test
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 
 echo "== g++ build"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
+cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
     -DVEXARON_BUILD_WINDOW=ON -DVEXARON_BUILD_TESTS=ON -DVEXARON_BUILD_BENCH=ON
-cmake --build build --parallel "$jobs"
-ctest --test-dir build --output-on-failure --parallel "$jobs"
+cmake --build build-test --parallel "$jobs"
+ctest --test-dir build-test --output-on-failure --parallel "$jobs"
+
+echo "== Debian package"
+bash tools/check-package.sh build-test
 
 echo "== clang build with sanitizers"
 cmake -S . -B build-sanitize -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -23,3 +30,6 @@ cmake -S . -B build-sanitize -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Rel
     -DVEXARON_BUILD_BENCH=OFF
 cmake --build build-sanitize --parallel "$jobs"
 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir build-sanitize --output-on-failure --parallel "$jobs"
+
+echo "== Windows build (MinGW-w64), tests under Wine"
+bash tools/build-windows.sh --test

@@ -1,10 +1,13 @@
 #include "ApplicationTitle.h"
 
-#include <QFileInfo>
+#include "form/application_title.h"
 
 QString ApplicationTitle(const QString& programFilePath) {
-    const QString fileName = QFileInfo(programFilePath).fileName();
-    const QString stem = fileName.left(fileName.indexOf(QLatin1Char('.')));
-    if (stem.isEmpty()) return stem;
-    return stem.left(1) + stem.mid(1).toLower();
+    const auto lowerCase = [](std::string_view text) {
+        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))
+            .toLower()
+            .toStdString();
+    };
+    return QString::fromStdString(
+        form::ApplicationTitle(programFilePath.toStdString(), form::kNativePathStyle, lowerCase));
 }

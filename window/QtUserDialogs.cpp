@@ -3,6 +3,8 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include "CaptionWidth.h"
+
 std::optional<QString> TQtUserDialogs::ExecuteFileDialog(QWidget* owner,
                                                          const TFileDialogRequest& request) {
     // An instance rather than the static helpers: getOpenFileName insists on an existing
@@ -47,5 +49,6 @@ void TQtUserDialogs::ShowMessageBox(QWidget* owner, const TMessageBoxRequest& re
     box.setTextFormat(Qt::PlainText);
     // Nothing else of the program may take input while an outcome is on screen.
     box.setWindowModality(Qt::ApplicationModal);
+    FitToCaption(box);
     box.exec();
 }

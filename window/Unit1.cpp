@@ -17,33 +17,37 @@
 #include <QValidator>
 #include <algorithm>
 #include <filesystem>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "FileNameToolTip.h"
+#include "ScreenPlacement.h"
 #include "UserDialogs.h"
 #include "conversion.h"
+#include "form/file_choice.h"
+#include "form/layout.h"
+#include "form/outcome_box.h"
+#include "form/symbol_list.h"
 
 namespace {
 
-// The layout is drawn for 13-pixel text in an 11-pixel sans-serif face; Liberation Sans is
-// the face whose widths keep every text of the window inside the fixed geometry.
-constexpr int kFontPixelSize = 11;
-constexpr int kLabelHeight = 13;
-constexpr int kListRowHeight = 13;
-constexpr int kClientWidth = 249;
-constexpr int kClientHeight = 300;
-constexpr int kSymbolCapacity = 20;
+QString FromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
-const QString kChainFileFilter = QStringLiteral("Proteinkettendatei (*.ptn)");
-const QString kCoordinateFileFilter = QStringLiteral("Koordinatendatei (*.cor)");
-const QString kCorSuffix = QStringLiteral(".cor");
+// Qt's name filter lists the files its description's parenthesised pattern matches.
+QString NameFilter(const form::TFileFilter& filter) { return FromUtf8(filter.description); }
 
-// The 20 one-letter amino-acid codes, in ascending character order.
-constexpr char kDefaultSymbols[] = "acdefghiklmnpqrstvwy";
+QRect Geometry(const form::TControlSpec& spec) {
+    return {spec.bounds.left, spec.bounds.top, spec.bounds.width, spec.bounds.height};
+}
+
+void Name(QWidget& component, const form::TControlSpec& spec) {
+    component.setObjectName(FromUtf8(spec.name));
+}
 
 // A file-name field that also takes a file dropped from a file manager: the file's local
 // path replaces the field's text, just as if it had been typed.
@@ -107,6 +111,16 @@ class TFixedRowHeightDelegate final : public QStyledItemDelegate {
         return size;
     }
 
+  protected:
+    // In a face whose line is higher than the row, entries sit on the row's bottom, as the
+    // labels' texts do, so that their descenders stay inside.
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (option->fontMetrics.height() > rowHeight_) {
+            option->displayAlignment = Qt::AlignLeft | Qt::AlignBottom;
+        }
+    }
+
   private:
     int rowHeight_;
 };
@@ -120,49 +134,59 @@ class TWaitCursor {
     TWaitCursor& operator=(const TWaitCursor&) = delete;
 };
 
-QPushButton* MakeButton(QWidget* window, const char* name, const QString& text,
-                        const QRect& geometry) {
-    auto* button = new QPushButton(text, window);
-    button->setObjectName(QLatin1String(name));
-    button->setGeometry(geometry);
+QPushButton* MakeButton(QWidget* window, const form::TControlSpec& spec) {
+    auto* button = new QPushButton(FromUtf8(spec.text), window);
+    Name(*button, spec);
+    button->setGeometry(Geometry(spec));
+    if (spec.bold) {
+        QFont boldFont = button->font();
+        boldFont.setBold(true);
+        button->setFont(boldFont);
+    }
     // In a plain window auto-default buttons are pressed by Enter as well as Space, but only
     // while they have the focus; nothing else in the window reacts to Enter.
     button->setAutoDefault(true);
     return button;
 }
 
-QLineEdit* MakeFileNameEdit(QWidget* window, const char* name, const QString& text,
-                            const QRect& geometry) {
-    auto* edit = new TFileNameEdit(text, window);
-    edit->setObjectName(QLatin1String(name));
-    edit->setGeometry(geometry);
+QLineEdit* MakeFileNameEdit(QWidget* window, const form::TControlSpec& spec) {
+    auto* edit = new TFileNameEdit(FromUtf8(spec.text), window);
+    Name(*edit, spec);
+    edit->setGeometry(Geometry(spec));
     // File names read right to left where the user's language does, yet stay left-aligned
     // so that a path's start is always visible.
-    if (QLocale().textDirection() == Qt::RightToLeft) {
+    if (spec.rightToLeftReading && QLocale().textDirection() == Qt::RightToLeft) {
         edit->setLayoutDirection(Qt::RightToLeft);
         edit->setAlignment(Qt::AlignAbsolute | Qt::AlignLeft | Qt::AlignVCenter);
     }
+    ShowTextAsToolTip(*edit);
     return edit;
 }
 
 // Labels grow to their text, as far as the window's right edge.
-QLabel* MakeLabel(QWidget* window, const char* name, const QString& text, const QPoint& position,
-                  int designedWidth) {
-    auto* label = new QLabel(text, window);
-    label->setObjectName(QLatin1String(name));
+QLabel* MakeLabel(QWidget* window, const form::TControlSpec& spec) {
+    auto* label = new QLabel(FromUtf8(spec.text), window);
+    Name(*label, spec);
     label->setTextFormat(Qt::PlainText);
-    const int textWidth = label->fontMetrics().horizontalAdvance(text);
-    const int width = std::min(std::max(designedWidth, textWidth), kClientWidth - position.x());
-    label->setGeometry(QRect(position, QSize(width, kLabelHeight)));
+    // In a face whose line is higher than the label (Nimbus Sans keeps room for accents on
+    // capitals), the text sits on the label's bottom so that its descenders stay inside.
+    if (label->fontMetrics().height() > spec.bounds.height) {
+        label->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    }
+    QRect geometry = Geometry(spec);
+    const int textWidth = label->fontMetrics().horizontalAdvance(label->text());
+    geometry.setWidth(std::min(std::max(geometry.width(), textWidth),
+                               form::kWindow.clientWidth - geometry.left()));
+    label->setGeometry(geometry);
     return label;
 }
 
-QFrame* MakeSeparator(QWidget* window, const char* name, int top) {
+QFrame* MakeSeparator(QWidget* window, const form::TControlSpec& spec) {
     auto* separator = new QFrame(window);
-    separator->setObjectName(QLatin1String(name));
+    Name(*separator, spec);
     separator->setFrameShape(QFrame::HLine);
     separator->setFrameShadow(QFrame::Raised);
-    separator->setGeometry(0, top, kClientWidth, 2);
+    separator->setGeometry(Geometry(spec));
     return separator;
 }
 
@@ -174,18 +198,15 @@ std::filesystem::path FieldPath(const QLineEdit& field) {
 }  // namespace
 
 QString DeriveTargetName(const QString& chainFileName) {
-    const qsizetype fileNameStart = chainFileName.lastIndexOf(QLatin1Char('/')) + 1;
-    const qsizetype extensionDot = chainFileName.lastIndexOf(QLatin1Char('.'));
-    if (extensionDot < fileNameStart) return chainFileName + kCorSuffix;
-    return chainFileName.left(extensionDot) + kCorSuffix;
+    return QString::fromStdString(form::DeriveTargetName(chainFileName.toStdString()));
 }
 
 QString EnsureCorSuffix(const QString& fileName) {
-    if (fileName.endsWith(kCorSuffix, Qt::CaseSensitive)) return fileName;
-    return fileName + kCorSuffix;
+    return QString::fromStdString(form::EnsureCorSuffix(fileName.toStdString()));
 }
 
-TForm1::TForm1(TUserDialogs& dialogs, QString applicationTitle, QWidget* parent)
+TForm1::TForm1(TUserDialogs& dialogs, QString applicationTitle, const QFont& windowFont,
+               QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
       OpenDialog1(TFileDialogKind::Open, dialogs, this),
@@ -193,72 +214,69 @@ TForm1::TForm1(TUserDialogs& dialogs, QString applicationTitle, QWidget* parent)
       SaveDialog1(TFileDialogKind::Save, dialogs, this),
       dialogs_(dialogs),
       applicationTitle_(std::move(applicationTitle)) {
+    using form::Spec;
+    using form::TControl;
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Vexaron"));
-    QFont windowFont(QStringLiteral("Liberation Sans"));
-    windowFont.setPixelSize(kFontPixelSize);
+    setWindowTitle(FromUtf8(form::kWindow.caption));
     setFont(windowFont);
-    setFixedSize(kClientWidth, kClientHeight);
-    move(375, 236);
+    // The geometry is fixed, so the window is never mirrored, also not when Qt's own texts
+    // are in a right-to-left language.
+    setLayoutDirection(Qt::LeftToRight);
+    setFixedSize(form::kWindow.clientWidth, form::kWindow.clientHeight);
+    move(form::kWindow.left, form::kWindow.top);
+    KeepOnScreen(*this);
 
-    Label1 = MakeLabel(this, "Label1",
-                       QStringLiteral("Bitte geben Sie zwei Quelldateien, die Proteinket-"), {8, 8},
-                       232);
-    Label5 =
-        MakeLabel(this, "Label5",
-                  QStringLiteral("ten enthalten, und eine Zielkoordinatendatei an:"), {8, 24}, 226);
+    Label1 = MakeLabel(this, Spec(TControl::Label1));
+    Label5 = MakeLabel(this, Spec(TControl::Label5));
 
-    Edit1 = MakeFileNameEdit(this, "Edit1", QString::fromLatin1(conversion::kSource1Placeholder),
-                             {8, 48, 177, 21});
-    Button1 = MakeButton(this, "Button1", QStringLiteral("Browse..."), {192, 48, 49, 25});
-    Edit2 = MakeFileNameEdit(this, "Edit2", QString::fromLatin1(conversion::kSource2Placeholder),
-                             {8, 80, 177, 21});
-    Button2 = MakeButton(this, "Button2", QStringLiteral("Browse..."), {192, 80, 49, 25});
-    Edit3 = MakeFileNameEdit(this, "Edit3", QString::fromLatin1(conversion::kTargetPlaceholder),
-                             {8, 112, 177, 21});
-    Button3 = MakeButton(this, "Button3", QStringLiteral("Browse..."), {192, 112, 49, 25});
+    Edit1 = MakeFileNameEdit(this, Spec(TControl::Edit1));
+    Button1 = MakeButton(this, Spec(TControl::Button1));
+    Edit2 = MakeFileNameEdit(this, Spec(TControl::Edit2));
+    Button2 = MakeButton(this, Spec(TControl::Button2));
+    Edit3 = MakeFileNameEdit(this, Spec(TControl::Edit3));
+    Button3 = MakeButton(this, Spec(TControl::Button3));
 
-    Panel1 = MakeSeparator(this, "Panel1", 144);
+    Panel1 = MakeSeparator(this, Spec(TControl::Panel1));
 
-    Label2 =
-        MakeLabel(this, "Label2", QStringLiteral("Bitte die vorkommenden Symbole alphabetisch"),
-                  {8, 160}, 220);
-    Label3 = MakeLabel(this, "Label3", QStringLiteral("aufsteigend (ASCII-Werte) festlegen:"),
-                       {8, 172}, 172);
+    Label2 = MakeLabel(this, Spec(TControl::Label2));
+    Label3 = MakeLabel(this, Spec(TControl::Label3));
 
+    const form::TControlSpec& listSpec = Spec(TControl::ListBox1);
     ListBox1 = new QListWidget(this);
-    ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    ListBox1->setGeometry(8, 192, 113, 49);
-    ListBox1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    ListBox1->setItemDelegate(new TFixedRowHeightDelegate(kListRowHeight, ListBox1));
+    Name(*ListBox1, listSpec);
+    ListBox1->setGeometry(Geometry(listSpec));
+    ListBox1->setSelectionMode(listSpec.extendedSelection ? QAbstractItemView::ExtendedSelection
+                                                          : QAbstractItemView::SingleSelection);
+    ListBox1->setSortingEnabled(listSpec.sorted);
+    ListBox1->setItemDelegate(new TFixedRowHeightDelegate(listSpec.itemHeight, ListBox1));
     ListBox1->setUniformItemSizes(true);
-    for (const char symbol : std::string_view(kDefaultSymbols)) {
+    for (const char symbol : form::kDefaultSymbols) {
         ListBox1->addItem(QString(QLatin1Char(symbol)));
     }
 
-    Edit4 = new QLineEdit(this);
-    Edit4->setObjectName(QStringLiteral("Edit4"));
-    Edit4->setGeometry(136, 192, 41, 21);
-    Edit4->setMaxLength(1);
+    const form::TControlSpec& symbolSpec = Spec(TControl::Edit4);
+    Edit4 = new QLineEdit(FromUtf8(symbolSpec.text), this);
+    Name(*Edit4, symbolSpec);
+    Edit4->setGeometry(Geometry(symbolSpec));
+    Edit4->setMaxLength(symbolSpec.maxLength);
     Edit4->setValidator(new TSymbolValidator(Edit4));
-    Button5 = MakeButton(this, "Button5", QStringLiteral("--> add"), {184, 192, 49, 21});
-    Button6 = MakeButton(this, "Button6", QStringLiteral("remove marked"), {136, 220, 97, 21});
+    Button5 = MakeButton(this, Spec(TControl::Button5));
+    Button6 = MakeButton(this, Spec(TControl::Button6));
 
-    Panel2 = MakeSeparator(this, "Panel2", 256);
+    Panel2 = MakeSeparator(this, Spec(TControl::Panel2));
 
-    Button4 = MakeButton(this, "Button4", QStringLiteral("Vorgang starten..."), {24, 264, 193, 33});
-    QFont startFont = Button4->font();
-    startFont.setBold(true);
-    Button4->setFont(startFont);
+    Button4 = MakeButton(this, Spec(TControl::Button4));
 
     // The keyboard walks the controls in the order the user works through them; the start
     // button comes right after the two chain files.
-    QWidget* const tabOrder[] = {Button1, Edit1,    Button2, Edit2,   Button4, Button3,
-                                 Edit3,   ListBox1, Edit4,   Button5, Button6};
-    for (std::size_t i = 1; i < std::size(tabOrder); ++i) {
-        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    const std::vector<form::TControl> focusOrder = form::FocusOrder();
+    const auto component = [this](form::TControl control) {
+        return findChild<QWidget*>(FromUtf8(Spec(control).name), Qt::FindDirectChildrenOnly);
+    };
+    for (std::size_t i = 1; i < focusOrder.size(); ++i) {
+        setTabOrder(component(focusOrder[i - 1]), component(focusOrder[i]));
     }
-    Button1->setFocus();
+    component(focusOrder.front())->setFocus();
 
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
@@ -271,27 +289,29 @@ TForm1::TForm1(TUserDialogs& dialogs, QString applicationTitle, QWidget* parent)
 TForm1::~TForm1() = default;
 
 void TForm1::Button1Click() {
-    OpenDialog1.SetFilter(kChainFileFilter);
+    OpenDialog1.SetFilter(NameFilter(form::kChainFileFilter));
     // A cancelled dialog still fills the field with the name last chosen in it.
     OpenDialog1.Execute();
     const QString chainFileName = OpenDialog1.FileName();
     Edit1->setText(chainFileName);
-    if (!chainFileName.isEmpty()) Edit3->setText(DeriveTargetName(chainFileName));
+    if (const auto proposal = form::ProposedTargetName(chainFileName.toStdString())) {
+        Edit3->setText(QString::fromStdString(*proposal));
+    }
 }
 
 void TForm1::Button2Click() {
-    OpenDialog2.SetFilter(kChainFileFilter);
+    OpenDialog2.SetFilter(NameFilter(form::kChainFileFilter));
     OpenDialog2.Execute();
     Edit2->setText(OpenDialog2.FileName());
 }
 
 void TForm1::Button3Click() {
-    SaveDialog1.SetFilter(kCoordinateFileFilter);
+    SaveDialog1.SetFilter(NameFilter(form::kCoordinateFileFilter));
     SaveDialog1.Execute();
-    const QString chosen = SaveDialog1.FileName();
-    if (chosen.isEmpty()) return;
+    const auto chosen = form::ChosenCoordinateFile(SaveDialog1.FileName().toStdString());
+    if (!chosen) return;
     // The dialog remembers the suffixed name, so it offers exactly what the field shows.
-    SaveDialog1.SetFileName(EnsureCorSuffix(chosen));
+    SaveDialog1.SetFileName(QString::fromStdString(*chosen));
     Edit3->setText(SaveDialog1.FileName());
 }
 
@@ -309,39 +329,24 @@ void TForm1::Button4Click() {
                                          symbols);
     }();
 
-    TMessageBoxRequest box{TMessageIcon::Error, applicationTitle_,
-                           QString::fromStdString(outcome.message)};
-    switch (outcome.kind) {
-        case conversion::OutcomeKind::SourcesMissing:
-        case conversion::OutcomeKind::TargetMissing:
-        case conversion::OutcomeKind::TargetIsSource:
-            box.icon = TMessageIcon::Warning;
-            box.caption = QStringLiteral("Fehler");
-            break;
-        case conversion::OutcomeKind::Success:
-            box.icon = TMessageIcon::Information;
-            box.caption = QStringLiteral("Information");
-            break;
-        case conversion::OutcomeKind::FileFailure:
-            break;
-    }
-    dialogs_.ShowMessageBox(this, box);
+    const form::TOutcomeBox box = form::BoxForOutcome(outcome, applicationTitle_.toStdString());
+    dialogs_.ShowMessageBox(
+        this, {box.icon, QString::fromStdString(box.caption), QString::fromStdString(box.text)});
 }
 
 void TForm1::Button5Click() {
     const QString symbol = Edit4->text();
-    if (symbol.isEmpty() || ListBox1->count() >= kSymbolCapacity) return;
+    if (!form::AddsSymbol(!symbol.isEmpty(), static_cast<std::size_t>(ListBox1->count()))) return;
     ListBox1->addItem(symbol);
 }
 
 void TForm1::Button6Click() {
-    // Removing an entry moves the next one into its row, which is then looked at in turn.
-    for (int row = 0; row < ListBox1->count();) {
-        if (ListBox1->item(row)->isSelected()) {
-            const std::unique_ptr<QListWidgetItem> removed(ListBox1->takeItem(row));
-        } else {
-            ++row;
-        }
+    std::vector<bool> marked;
+    for (int row = 0; row < ListBox1->count(); ++row) {
+        marked.push_back(ListBox1->item(row)->isSelected());
+    }
+    for (const std::size_t row : form::RowsToDelete(marked)) {
+        const std::unique_ptr<QListWidgetItem> removed(ListBox1->takeItem(static_cast<int>(row)));
     }
     ListBox1->clearSelection();
 }

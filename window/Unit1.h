@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "FileDialog.h"
+#include "FontChoice.h"
 
 class QFrame;
 class QLabel;
@@ -14,21 +15,18 @@ class QListWidget;
 class QPushButton;
 class TUserDialogs;
 
-// The coordinate-file name proposed next to a chosen chain file: the chain file's extension
-// replaced by "cor". Only the part after the last "/" is looked at, so a full stop in a
-// folder name never moves the proposal into another folder; a name without an extension
-// gets ".cor" appended.
+// form::DeriveTargetName and form::EnsureCorSuffix for the names the Qt window holds.
 QString DeriveTargetName(const QString& chainFileName);
-
-// `fileName` with ".cor" appended unless it already ends in exactly ".cor".
 QString EnsureCorSuffix(const QString& fileName);
 
 class TForm1 : public QWidget {
     Q_OBJECT
 
   public:
-    // `applicationTitle` captions the boxes that report a failed file operation.
-    TForm1(TUserDialogs& dialogs, QString applicationTitle, QWidget* parent = nullptr);
+    // `applicationTitle` captions the boxes that report a failed file operation;
+    // `windowFont` draws every text of the window (the bold start button in its bold form).
+    TForm1(TUserDialogs& dialogs, QString applicationTitle,
+           const QFont& windowFont = ChooseWindowFont(), QWidget* parent = nullptr);
     ~TForm1() override;
 
   public slots:

@@ -6,6 +6,8 @@
 #include <QString>
 #include <optional>
 
+#include "form/outcome_box.h"
+
 class QWidget;
 
 enum class TFileDialogKind { Open, Save };
@@ -16,7 +18,7 @@ struct TFileDialogRequest {
     QString fileName;  // offered as the initial choice; empty offers none
 };
 
-enum class TMessageIcon { Warning, Information, Error };
+using TMessageIcon = form::TBoxIcon;
 
 struct TMessageBoxRequest {
     TMessageIcon icon;

@@ -1,0 +1,23 @@
+// The rules of the symbol list's two buttons. The list itself lives in the front end's list
+// control; these decide what "--> add" and "remove marked" do to it.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace form {
+
+// One slot per entry in the conversion's symbol table.
+inline constexpr std::size_t kSymbolCapacity = 20;
+
+// Whether "--> add" appends the symbol field's text as a new last entry: only with a symbol
+// typed and room left. Repeats are accepted and nothing is sorted in; a refused add does
+// nothing and says nothing.
+bool AddsSymbol(bool symbolTyped, std::size_t entryCount);
+
+// The rows to delete, one after the other, to remove every marked entry in one pass from
+// the first entry to the last: each row is valid in the list as it stands after the
+// deletions before it, and the entry that moves up into a deleted row is looked at next.
+std::vector<std::size_t> RowsToDelete(const std::vector<bool>& marked);
+
+}  // namespace form

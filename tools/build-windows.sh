@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Builds the Windows program with MinGW-w64 into build-windows/ (a single static
+# build-windows/app/Vexaron.exe, and the test programs), with warnings as errors.
+#   --test   then runs every test there through ctest under Wine, in a new Wine prefix
+#            inside the build folder and on a virtual X display of its own
+# Installs the Debian packages it needs first, so it works on a fresh Debian 12 machine.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+run_tests=false
+for argument in "$@"; do
+    case $argument in
+        --test) run_tests=true ;;
+        *)
+            echo "usage: $0 [--test]" >&2
+            exit 2
+            ;;
+    esac
+done
+
+# The compiler, GoogleTest's sources (built for the target), Wine and the X server for the
+# window tests; only the missing ones, so a prepared machine does not touch the network.
+packages=(cmake make g++-mingw-w64-x86-64-posix googletest wine wine64 xvfb xauth)
+missing=()
+for package in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$package")
+    fi
+done
+if ((${#missing[@]} > 0)); then
+    echo "Installing missing packages: ${missing[*]}"
+    sudo_cmd=()
+    if [[ $(id -u) -ne 0 ]]; then sudo_cmd=(sudo); fi
+    "${sudo_cmd[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+build=build-windows
+jobs=$(nproc)
+
+cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-w64.cmake \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DVEXARON_BUILD_TESTS=ON
+cmake --build "$build" --parallel "$jobs"
+if [[ -f $build/app/Vexaron.exe ]]; then
+    echo "Built $build/app/Vexaron.exe ($(stat -c %s "$build/app/Vexaron.exe") bytes)"
+fi
+$run_tests || exit 0
+
+# Everything Wine keeps lives in the build folder; no debug chatter, and no offer to
+# install Mono or Gecko, which would wait for a click on a dialog nobody sees.
+export WINEPREFIX="$PWD/$build/wine-prefix"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+
+xvfb_pid=
+cleanup() {
+    wineserver -k 2>/dev/null || true
+    if [[ -n $xvfb_pid ]]; then
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+    fi
+}
+trap cleanup EXIT
+
+# A new prefix for every run, after ending a server an interrupted run may have left.
+if [[ -d $WINEPREFIX ]]; then wineserver -k 2>/dev/null || true; fi
+rm -rf "$WINEPREFIX"
+mkdir -p "$WINEPREFIX"
+
+# Under Wine only top-level windows are X windows: the window tests need a display. Xvfb
+# picks a free display number itself and writes it to descriptor 3.
+display_file="$build/xvfb-display"
+: >"$display_file"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 </dev/null &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [[ -s $display_file ]] && break
+    sleep 0.1
+done
+if [[ ! -s $display_file ]]; then
+    echo "Xvfb did not start" >&2
+    exit 1
+fi
+export DISPLAY=":$(head -n1 "$display_file")"
+
+# One server for the whole run, so each test program starts in a fraction of a second.
+# Wine's services, started by the first program, inherit its output and never close it:
+# the server and that first program (wineboot) write away from any pipe that ctest or a
+# caller of this script waits on, or the run would hang.
+wineserver -p >/dev/null 2>&1 </dev/null &
+wineboot -i >"$build/wineboot.log" 2>&1 </dev/null
+
+ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --timeout 600

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Renders the program icon for the hicolor theme from our own pictures: app/vexaron.xpm is
+# the 32 x 32 original; 64, 128 and 256 are it enlarged pixel for pixel, 48 is it at one and
+# a half times with each output pixel the average of the pixels it covers, and 16 and 24 are
+# the hand-drawn app/icons/vexaron-16.xpm and vexaron-24.xpm, since shrinking the original
+# loses its grid lines. Needs ImageMagick (Debian package imagemagick); run it after
+# changing a picture and commit the PNG files.
+set -euo pipefail
+app="$(cd "$(dirname "${BASH_SOURCE[0]}")/../app" && pwd)"
+
+render() {  # size, source, ImageMagick resize options...
+    local size=$1 source=$2
+    shift 2
+    mkdir -p "$app/icons/${size}x${size}"
+    # -strip leaves out time stamps, so an unchanged picture gives an unchanged file.
+    convert "$source" "$@" -strip "PNG32:$app/icons/${size}x${size}/vexaron.png"
+}
+
+render 16 "$app/icons/vexaron-16.xpm"
+render 24 "$app/icons/vexaron-24.xpm"
+render 32 "$app/vexaron.xpm"
+render 48 "$app/vexaron.xpm" -filter box -resize 48x48
+for size in 64 128 256; do
+    render "$size" "$app/vexaron.xpm" -filter point -resize "${size}x${size}"
+done
