@@ -28,7 +28,7 @@ class PairRowTemplate {
     static constexpr int kMaxDigits = 8;
     // The most lines a template lays out, so that its memory stays small beside the
     // chains; the rows of a longer column are written line by line.
-    static constexpr std::size_t kMaxLines = std::size_t{1} << 18;
+    static constexpr std::size_t kMaxLines = std::size_t{1} << 16;
 
     // Starts the rows of a new column. The positions must stay alive and unchanged
     // while rows are written from this template.
@@ -51,9 +51,9 @@ class PairRowTemplate {
 
 // Writes one coordinate file through a large buffer. Call CreateCoordinateFile, then
 // WriteLengthLine twice, then the pair lines one at a time (WritePairLine) or a row at a
-// time (WritePairRow), and CloseCoordinateFile; stop at the first failure. What was written out
-// before a failure stays in the file; what is still buffered then is dropped. Destroying the object
-// closes a file still open without writing its buffer.
+// time (WritePairRow), and CloseCoordinateFile; stop at the first failure. What was
+// written out before a failure stays in the file; what is still buffered then is
+// dropped. Destroying the object closes a file still open without writing its buffer.
 class CoordinateFile {
   public:
     // Large enough that the kernel sees few, big writes.
@@ -64,7 +64,8 @@ class CoordinateFile {
     CoordinateFile& operator=(const CoordinateFile&) = delete;
     ~CoordinateFile();
 
-    // Creates the file, or empties an existing one, and opens it for writing at its start.
+    // Creates the file, or empties an existing one, and opens it again for reading and
+    // writing at its start.
     FileStatus CreateCoordinateFile(const std::filesystem::path& name);
 
     // Appends a chain length line.

@@ -56,6 +56,15 @@ TEST(CoordinateFileTest, RowsAndLinesAcrossBufferBoundariesComeOutExactly) {
             expected += PairLine(p1, 5);
         }
     }
+    // A column longer than a template lays out.
+    std::vector<std::uint32_t> longest_column(PairRowTemplate::kMaxLines + 1);
+    for (std::size_t line = 0; line < longest_column.size(); ++line)
+        longest_column[line] = static_cast<std::uint32_t>(line + 1);
+    PairRowTemplate longest_row;
+    longest_row.SetColumn(longest_column);
+    ASSERT_TRUE(file.WritePairRow(77, longest_row).ok());
+    for (const std::uint32_t p2 : longest_column) expected += PairLine(77, p2);
+
     ASSERT_TRUE(file.CloseCoordinateFile().ok());
     EXPECT_GT(expected.size(), 3 * CoordinateFile::kBufferSize);
     EXPECT_EQ(test_support::ReadBytes(name), expected);
