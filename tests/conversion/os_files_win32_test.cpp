@@ -11,6 +11,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "chain_file.h"
@@ -135,6 +136,10 @@ TEST_P(Win32RunTest, GivesTheSystemsOutcome) {
         RunConversion(folder_ / c.name1, folder_ / c.name2, folder_ / c.name3, kDefaultSymbols);
     held.reset();  // lets the test read the files
     EXPECT_EQ(outcome.message, c.message);
+    // Every file the run opened is closed again: nobody else has them open, so each can be
+    // opened without sharing.
+    for (const fs::path& file : {chain1_, chain2_, target_})
+        EXPECT_TRUE(OtherProgramsHandle(file, GENERIC_READ | GENERIC_WRITE, 0).is_open()) << file;
     const bool succeeded = outcome.kind == OutcomeKind::Success;
     EXPECT_EQ(succeeded, std::string(c.message) == "Umwandlung erfolgreich abgeschlossen");
     if (succeeded) {
@@ -302,6 +307,29 @@ TEST(Win32NameTest, ANameTooLongFailsWithTheSystemsOwnNumber) {
         CoordinateFile file;
         EXPECT_FALSE(file.CreateCoordinateFile(name).ok()) << length;
     }
+}
+
+// A chain read from a named pipe ends where its writer closes it, as a file ends at its
+// end: the broken pipe is no failure.
+TEST(Win32PipeTest, APipeWhoseWriterClosesGivesTheBytesItSent) {
+    const std::wstring name =
+        L"\\\\.\\pipe\\vexaron-test-" + std::to_wstring(::GetCurrentProcessId());
+    const HANDLE server = ::CreateNamedPipeW(name.c_str(), PIPE_ACCESS_OUTBOUND,
+                                             PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0, nullptr);
+    ASSERT_NE(server, INVALID_HANDLE_VALUE) << ::GetLastError();
+    std::thread writer([server] {
+        // Waits for the chain reader to connect, then sends a line without its end.
+        if (::ConnectNamedPipe(server, nullptr) || ::GetLastError() == ERROR_PIPE_CONNECTED) {
+            DWORD written = 0;
+            ::WriteFile(server, "acd", 3, &written, nullptr);
+            ::FlushFileBuffers(server);
+        }
+        ::CloseHandle(server);
+    });
+    const ReadChainResult result = ReadChain(fs::path(name));
+    writer.join();
+    EXPECT_TRUE(result.status.ok()) << result.status.Message();
+    EXPECT_EQ(result.chain, "acd");
 }
 
 // A small disk mounted from the Linux side by tools/build-windows.sh, reached through
