@@ -18,9 +18,11 @@ for argument in "$@"; do
     esac
 done
 
-# The compiler, GoogleTest's sources (built for the target), Wine and the X server for the
-# window tests; only the missing ones, so a prepared machine does not touch the network.
-packages=(cmake make g++-mingw-w64-x86-64-posix googletest wine wine64 xvfb xauth)
+# The compiler and GoogleTest's sources (built for the target); for the test run also Wine
+# and the X server for the window tests. Only the missing ones are installed, so a
+# prepared machine does not touch the network.
+packages=(cmake make g++-mingw-w64-x86-64-posix googletest)
+if $run_tests; then packages+=(wine wine64 xvfb xauth); fi
 missing=()
 for package in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
