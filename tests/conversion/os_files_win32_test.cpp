@@ -247,16 +247,26 @@ INSTANTIATE_TEST_SUITE_P(Spellings, Win32SameFileTest,
                                          "./Chain.ptn", "sub\\..\\Chain.ptn", "sub/../chain.PTN",
                                          ".\\sub\\.\\..\\Chain.ptn"));
 
-TEST(Win32SameFileTest, AbsoluteSpellingsAndLinksCount) {
+TEST(Win32SameFileTest, AbsoluteAndSystemSpellingsAndLinksCount) {
     const test_support::TempFolder folder;
-    const fs::path chain = folder.Write("Chain.ptn", "acd\r\n");
+    const fs::path chain = folder.Write("Chain of residues.ptn", "acd\r\n");
     const fs::path other = folder.Write("other.ptn", "dca\r\n");
     ASSERT_TRUE(::CreateHardLinkW((folder / "hard.cor").c_str(), chain.c_str(), nullptr));
     std::wstring forward_slashes = chain.native();
     for (wchar_t& character : forward_slashes)
         if (character == L'\\') character = L'/';
-    std::vector<fs::path> spellings = {fs::path(forward_slashes), folder.path() / "." / "CHAIN.ptn",
-                                       folder / "hard.cor"};
+    std::vector<fs::path> spellings = {
+        fs::path(forward_slashes),
+        folder.path() / "." / "CHAIN OF residues.ptn",
+        fs::path(L"\\\\?\\" + chain.native()),  // no normalising of the name
+        folder / "Chain of residues.ptn.",      // trailing dots are cut
+        folder / "hard.cor",
+    };
+    // The 8.3 name, where the volume makes them.
+    wchar_t short_name[MAX_PATH];
+    const DWORD short_length = ::GetShortPathNameW(chain.c_str(), short_name, MAX_PATH);
+    if (short_length > 0 && short_length < MAX_PATH && fs::path(short_name) != chain)
+        spellings.emplace_back(short_name);
     // Windows lets only some users make symbolic links, and Wine 8 reports success without
     // making one; where the link is there, it counts too.
     if (::CreateSymbolicLinkW((folder / "link.cor").c_str(), chain.c_str(),
