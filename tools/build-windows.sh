@@ -19,10 +19,10 @@ for argument in "$@"; do
 done
 
 # The compiler and GoogleTest's sources (built for the target); for the test run also Wine
-# and the X server for the window tests. Only the missing ones are installed, so a
-# prepared machine does not touch the network.
+# with its own fonts and the X server for the window tests. Only the missing ones are
+# installed, so a prepared machine does not touch the network.
 packages=(cmake make g++-mingw-w64-x86-64-posix googletest)
-if $run_tests; then packages+=(wine wine64 xvfb xauth); fi
+if $run_tests; then packages+=(wine wine64 fonts-wine xvfb xauth); fi
 missing=()
 for package in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
@@ -105,5 +105,8 @@ fi
 # caller of this script waits on, or the run would hang.
 wineserver -p >/dev/null 2>&1 </dev/null &
 wineboot -i >"$build/wineboot.log" 2>&1 </dev/null
+# The window is laid out in "MS Sans Serif", which every Windows has; Debian's Wine keeps its
+# own copy of the face outside the prefix, where the font search does not look.
+cp /usr/share/wine/fonts/sserife*.fon "$WINEPREFIX/drive_c/windows/Fonts/"
 
 ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --timeout 600
