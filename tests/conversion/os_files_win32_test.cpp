@@ -342,6 +342,32 @@ TEST(Win32PipeTest, APipeWhoseWriterClosesGivesTheBytesItSent) {
     EXPECT_EQ(result.chain, "acd");
 }
 
+// A pipe chain with an existing target: the same-file check must not connect to the pipe
+// to learn its identity, or it takes the one connection the writer waits for.
+TEST(Win32PipeTest, TheSameFileCheckLeavesAPipeChainAlone) {
+    const test_support::TempFolder folder;
+    const fs::path chain2 = folder.Write("two.ptn", "dca\r\n");
+    const fs::path target = folder.Write("out.cor", "old contents\r\n");
+    const std::wstring name =
+        L"//./PIPE/vexaron-test-check-" + std::to_wstring(::GetCurrentProcessId());
+    const HANDLE server = ::CreateNamedPipeW(name.c_str(), PIPE_ACCESS_OUTBOUND,
+                                             PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0, nullptr);
+    ASSERT_NE(server, INVALID_HANDLE_VALUE) << ::GetLastError();
+    std::thread writer([server] {
+        if (::ConnectNamedPipe(server, nullptr) || ::GetLastError() == ERROR_PIPE_CONNECTED) {
+            DWORD written = 0;
+            ::WriteFile(server, "acd\r\n", 5, &written, nullptr);
+            ::FlushFileBuffers(server);
+        }
+        ::CloseHandle(server);
+    });
+    const ConversionOutcome outcome =
+        RunConversion(fs::path(name), chain2, target, kDefaultSymbols);
+    writer.join();
+    EXPECT_EQ(outcome.message, "Umwandlung erfolgreich abgeschlossen");
+    EXPECT_EQ(ReadBytes(target), "3\r\n3\r\n1,3\r\n2,2\r\n3,1\r\n");
+}
+
 // A small disk mounted from the Linux side by tools/build-windows.sh, reached through
 // Wine's drive Z:. The environment names it; without it the test cannot fill a disk.
 std::optional<fs::path> SmallDisk() {
