@@ -43,8 +43,16 @@ jobs=$(nproc)
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-w64.cmake \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DVEXARON_BUILD_TESTS=ON
 cmake --build "$build" --parallel "$jobs"
-if [[ -f $build/app/Vexaron.exe ]]; then
-    echo "Built $build/app/Vexaron.exe ($(stat -c %s "$build/app/Vexaron.exe") bytes)"
+program="$build/app/Vexaron.exe"
+if [[ -f $program ]]; then
+    # Copied alone to a Windows PC the program finds no MinGW runtime DLL: those must be
+    # linked in.
+    dlls=$(x86_64-w64-mingw32-objdump -p "$program" | sed -n 's/^\s*DLL Name: //p' | tr '\n' ' ')
+    echo "Built $program ($(stat -c %s "$program") bytes), imports: $dlls"
+    if grep -qiE 'libstdc|libgcc|libwinpthread' <<<"$dlls"; then
+        echo "$program needs MinGW runtime DLLs; it must be linked statically" >&2
+        exit 1
+    fi
 fi
 $run_tests || exit 0
 
