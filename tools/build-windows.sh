@@ -75,6 +75,7 @@ cleanup() {
     fi
 }
 trap cleanup EXIT
+trap 'exit 130' INT TERM  # so that the cleanup runs when the run is stopped
 
 # A new prefix for every run, after ending a server an interrupted run may have left.
 if [[ -d $WINEPREFIX ]]; then wineserver -k 2>/dev/null || true; fi
@@ -116,5 +117,22 @@ wineboot -i >"$build/wineboot.log" 2>&1 </dev/null
 # The window is laid out in "MS Sans Serif", which every Windows has; Debian's Wine keeps its
 # own copy of the face outside the prefix, where the font search does not look.
 cp /usr/share/wine/fonts/sserife*.fon "$WINEPREFIX/drive_c/windows/Fonts/"
+# Wine's desktop process, started by the first program with a window, inherits that
+# program's output: started here, away from ctest's pipes, and kept open for the whole run,
+# it is never started by a test.
+keeper="$build/tests/support/keep_desktop_open.exe"
+if [[ -f $keeper ]]; then
+    desktop_ready="$PWD/$build/desktop-open"
+    rm -f "$desktop_ready"
+    wine "$keeper" "Z:${desktop_ready//\//\\}" >/dev/null 2>&1 </dev/null &
+    for _ in $(seq 300); do
+        [[ -f $desktop_ready ]] && break
+        sleep 0.1
+    done
+    if [[ ! -f $desktop_ready ]]; then
+        echo "Wine's desktop did not open" >&2
+        exit 1
+    fi
+fi
 
 ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --timeout 600
