@@ -15,7 +15,8 @@ namespace conversion {
 namespace {
 
 bool IsMissing(const std::filesystem::path& name, const char* placeholder) {
-    return name.empty() || name.native() == placeholder;
+    // Compared in the system's own characters (wide on Windows), exactly as typed.
+    return name.empty() || name.native() == std::filesystem::path(placeholder).native();
 }
 
 // True when `target` names an existing file that is also `source`, under any spelling,

@@ -18,9 +18,11 @@ for argument in "$@"; do
     esac
 done
 
-# The compiler, GoogleTest's sources (built for the target), Wine and the X server for the
-# window tests; only the missing ones, so a prepared machine does not touch the network.
-packages=(cmake make g++-mingw-w64-x86-64-posix googletest wine wine64 xvfb xauth)
+# The compiler and GoogleTest's sources (built for the target); for the test run also Wine
+# with its own fonts and the X server for the window tests. Only the missing ones are
+# installed, so a prepared machine does not touch the network.
+packages=(cmake make g++-mingw-w64-x86-64-posix googletest)
+if $run_tests; then packages+=(wine wine64 fonts-wine xvfb xauth); fi
 missing=()
 for package in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
@@ -41,8 +43,16 @@ jobs=$(nproc)
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-w64.cmake \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DVEXARON_BUILD_TESTS=ON
 cmake --build "$build" --parallel "$jobs"
-if [[ -f $build/app/Vexaron.exe ]]; then
-    echo "Built $build/app/Vexaron.exe ($(stat -c %s "$build/app/Vexaron.exe") bytes)"
+program="$build/app/Vexaron.exe"
+if [[ -f $program ]]; then
+    # Copied alone to a Windows PC the program finds no MinGW runtime DLL: those must be
+    # linked in.
+    dlls=$(x86_64-w64-mingw32-objdump -p "$program" | sed -n 's/^\s*DLL Name: //p' | tr '\n' ' ')
+    echo "Built $program ($(stat -c %s "$program") bytes), imports: $dlls"
+    if grep -qiE 'libstdc|libgcc|libwinpthread' <<<"$dlls"; then
+        echo "$program needs MinGW runtime DLLs; it must be linked statically" >&2
+        exit 1
+    fi
 fi
 $run_tests || exit 0
 
@@ -53,14 +63,19 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
 xvfb_pid=
+small_disk="$PWD/$build/small-disk"
+as_root=()
+if [[ $(id -u) -ne 0 ]]; then as_root=(sudo -n); fi
 cleanup() {
     wineserver -k 2>/dev/null || true
+    if mountpoint -q "$small_disk"; then "${as_root[@]}" umount "$small_disk" || true; fi
     if [[ -n $xvfb_pid ]]; then
         kill "$xvfb_pid" 2>/dev/null || true
         wait "$xvfb_pid" 2>/dev/null || true
     fi
 }
 trap cleanup EXIT
+trap 'exit 130' INT TERM  # so that the cleanup runs when the run is stopped
 
 # A new prefix for every run, after ending a server an interrupted run may have left.
 if [[ -d $WINEPREFIX ]]; then wineserver -k 2>/dev/null || true; fi
@@ -83,11 +98,41 @@ if [[ ! -s $display_file ]]; then
 fi
 export DISPLAY=":$(head -n1 "$display_file")"
 
+# A full disk for the tests: a small tmpfs mounted from the Linux side, which Wine
+# programs reach through drive Z:. Without the right to mount, that test skips.
+mkdir -p "$small_disk"
+if mountpoint -q "$small_disk"; then "${as_root[@]}" umount "$small_disk" || true; fi
+if "${as_root[@]}" mount -t tmpfs -o size=256k vexaron-small-disk "$small_disk" 2>/dev/null; then
+    export VEXARON_TEST_SMALL_DISK="Z:${small_disk//\//\\}"
+else
+    echo "Cannot mount a tmpfs here: the full-disk test will be skipped"
+fi
+
 # One server for the whole run, so each test program starts in a fraction of a second.
 # Wine's services, started by the first program, inherit its output and never close it:
 # the server and that first program (wineboot) write away from any pipe that ctest or a
 # caller of this script waits on, or the run would hang.
 wineserver -p >/dev/null 2>&1 </dev/null &
 wineboot -i >"$build/wineboot.log" 2>&1 </dev/null
+# The window is laid out in "MS Sans Serif", which every Windows has; Debian's Wine keeps its
+# own copy of the face outside the prefix, where the font search does not look.
+cp /usr/share/wine/fonts/sserife*.fon "$WINEPREFIX/drive_c/windows/Fonts/"
+# Wine's desktop process, started by the first program with a window, inherits that
+# program's output: started here, away from ctest's pipes, and kept open for the whole run,
+# it is never started by a test.
+keeper="$build/tests/support/keep_desktop_open.exe"
+if [[ -f $keeper ]]; then
+    desktop_ready="$PWD/$build/desktop-open"
+    rm -f "$desktop_ready"
+    wine "$keeper" "Z:${desktop_ready//\//\\}" >/dev/null 2>&1 </dev/null &
+    for _ in $(seq 300); do
+        [[ -f $desktop_ready ]] && break
+        sleep 0.1
+    done
+    if [[ ! -f $desktop_ready ]]; then
+        echo "Wine's desktop did not open" >&2
+        exit 1
+    fi
+fi
 
 ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --timeout 600

@@ -80,14 +80,21 @@ TEST_P(ChainFailureTest, ReportsTheFailureCode) {
     EXPECT_EQ(result.chain, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Failures, ChainFailureTest,
-    testing::Values(FailureCase{"MissingFile", "missing.ptn", FailureKind::FileNotFound},
-                    FailureCase{"MissingFolder", "no-such-folder/a.ptn", FailureKind::PathNotFound},
-                    FailureCase{"FileUsedAsFolder", "plain.ptn/a.ptn", FailureKind::PathNotFound},
-                    FailureCase{"Directory", "folder.ptn", FailureKind::AccessDenied},
-                    FailureCase{"NameTooLong", std::string(300, 'x'), FailureKind::PathNotFound}),
-    [](const testing::TestParamInfo<FailureCase>& case_info) { return case_info.param.name; });
+const FailureCase kChainFailures[] = {
+    {"MissingFile", "missing.ptn", FailureKind::FileNotFound},
+    {"MissingFolder", "no-such-folder/a.ptn", FailureKind::PathNotFound},
+    {"FileUsedAsFolder", "plain.ptn/a.ptn", FailureKind::PathNotFound},
+    {"Directory", "folder.ptn", FailureKind::AccessDenied},
+#if !defined(_WIN32)
+    // ENAMETOOLONG; on Windows the system's own number passes through (tested there).
+    {"NameTooLong", std::string(300, 'x'), FailureKind::PathNotFound},
+#endif
+};
+
+INSTANTIATE_TEST_SUITE_P(Failures, ChainFailureTest, testing::ValuesIn(kChainFailures),
+                         [](const testing::TestParamInfo<FailureCase>& case_info) {
+                             return case_info.param.name;
+                         });
 
 TEST(ChainFileTest, ReadsAFileAnewOnEveryCall) {
     const test_support::TempFolder folder;

@@ -117,6 +117,8 @@ TEST(CoordinateFileTest, CreateFailuresCarryTheirCodes) {
               FileStatus::Failed(FailureKind::AccessDenied));
 }
 
+#if !defined(_WIN32)
+// /dev/full; on Windows a full disk is a small tmpfs, in os_files_win32_test.cpp.
 TEST(CoordinateFileTest, AFailedWriteOutIsReportedOnClose) {
     CoordinateFile file;
     ASSERT_TRUE(file.CreateCoordinateFile("/dev/full").ok());
@@ -134,6 +136,7 @@ TEST(CoordinateFileTest, AFailedWriteOutIsReportedWhenTheBufferFills) {
     EXPECT_EQ(status, FileStatus::Failed(OsError{ENOSPC}));
     EXPECT_LT(lines * 4, 2 * CoordinateFile::kBufferSize);
 }
+#endif
 
 }  // namespace
 }  // namespace conversion

@@ -38,6 +38,8 @@ TEST(FailureMessageTest, PassesEveryErrorNumberThroughAsAnIoError) {
     EXPECT_EQ(FileStatus().Message(), "");
 }
 
+#if !defined(_WIN32)
+// errno values; Windows' own numbers are mapped in os_files_win32_test.cpp.
 TEST(FailureCodeTest, MapsErrorNumbersToTheUsersFailures) {
     const std::filesystem::path existing_folder_file = std::filesystem::temp_directory_path() / "x";
     const std::filesystem::path missing_folder_file = "/no-such-folder-for-vexaron/x";
@@ -58,6 +60,7 @@ TEST(FailureCodeTest, MapsErrorNumbersToTheUsersFailures) {
                   FileStatus::Failed(OsError{error}))
             << error;
 }
+#endif
 
 }  // namespace
 }  // namespace conversion
