@@ -1,13 +1,11 @@
 #include "chain_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
+#include <new>
+#include <stdexcept>
 
-#include "unique_fd.h"
+#include "os_files.h"
 
 namespace conversion {
 
@@ -26,38 +24,70 @@ void AppendWithoutCarriageReturns(Chain& chain, const char* begin, const char* e
     }
 }
 
-}  // namespace
+// Room for the whole file where its length is known, so that the chain never grows by
+// doubling and holds no more than the file. A file too large for that is read without:
+// its first line may still be short.
+void ReserveForFile(Chain& chain, const os::File& file) {
+    const std::optional<std::uint64_t> size = os::KnownSize(file);
+    if (!size || *size > kMaxChainLength) return;
+    try {
+        chain.reserve(static_cast<std::size_t>(*size));
+    } catch (const std::bad_alloc&) {
+        // Grows as it is read instead; the first line may be far shorter than the file.
+    }
+}
 
-ReadChainResult ReadChain(const std::filesystem::path& name) {
+ReadChainResult ReadFirstLine(const std::filesystem::path& name) {
     ReadChainResult result;
-    UniqueFd file(::open(name.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!file.is_open()) {
-        result.status = FileStatus::Failed(FailureCodeFromErrno(errno, name));
+    os::OpenResult opened = os::OpenForReading(name);
+    if (opened.error != 0) {
+        result.status = os::StatusFromOsError(opened.error, name);
         return result;
     }
+    ReserveForFile(result.chain, opened.file);
 
     std::array<char, 64 * 1024> block;
     bool at_file_start = true;
     for (;;) {
-        const ssize_t count = ::read(file.get(), block.data(), block.size());
-        if (count < 0) {
-            if (errno == EINTR) continue;
-            result.status = FileStatus::Failed(FailureCodeFromErrno(errno, name));
+        const os::TransferResult read = os::ReadSome(opened.file, block);
+        if (read.error != 0) {
+            result.status = os::StatusFromOsError(read.error, name);
             result.chain.clear();
             return result;
         }
-        if (count == 0) break;
+        if (read.count == 0) break;
 
         const char* begin = block.data();
-        const char* end = begin + count;
+        const char* end = begin + read.count;
         if (at_file_start && *begin == kEndOfFileMark) break;
         at_file_start = false;
 
         const char* line_end = std::find(begin, end, kLineFeed);
         AppendWithoutCarriageReturns(result.chain, begin, line_end);
+        if (result.chain.size() > kMaxChainLength) {
+            result.chain = Chain();
+            result.status = FileStatus::Failed(FailureKind::OutOfMemory);
+            return result;
+        }
         if (line_end != end) break;
     }
+    // A reserve for the whole file is given back when the first line is much shorter.
+    if (result.chain.capacity() / 2 > result.chain.size()) result.chain.shrink_to_fit();
     return result;  // the file closes here, after the read succeeded
+}
+
+}  // namespace
+
+ReadChainResult ReadChain(const std::filesystem::path& name) {
+    if (os::HasEmbeddedNul(name)) return {Chain(), FileStatus::Failed(FailureKind::PathNotFound)};
+    try {
+        return ReadFirstLine(name);
+    } catch (const std::bad_alloc&) {
+        // Unwinding has closed the file and given back the chain's memory.
+        return {Chain(), FileStatus::Failed(FailureKind::OutOfMemory)};
+    } catch (const std::length_error&) {
+        return {Chain(), FileStatus::Failed(FailureKind::OutOfMemory)};
+    }
 }
 
 }  // namespace conversion

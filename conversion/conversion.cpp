@@ -1,44 +1,52 @@
 #include "conversion.h"
 
-#include <system_error>
+#include <new>
+#include <optional>
+#include <stdexcept>
 
 #include "chain_file.h"
 #include "coordinate_file.h"
 #include "failure.h"
 #include "match_pairs.h"
+#include "os_files.h"
 
 namespace conversion {
 
 namespace {
 
 bool IsMissing(const std::filesystem::path& name, const char* placeholder) {
-    return name.empty() || name.native() == placeholder;
+    // Compared in the system's own characters (wide on Windows), exactly as typed.
+    return name.empty() || name.native() == std::filesystem::path(placeholder).native();
 }
 
 // True when `target` names an existing file that is also `source`, under any spelling,
-// symbolic link or hard link.
-bool IsSameFile(const std::filesystem::path& target, const std::filesystem::path& source) {
-    std::error_code error;
-    return std::filesystem::equivalent(target, source, error) && !error;
+// symbolic link or hard link, whatever kind of file it is: a device or a pipe named
+// twice is as much one file as a regular one.
+bool IsSameFile(const std::optional<os::FileIdentity>& target,
+                const std::filesystem::path& source) {
+    return target && target == os::IdentifyFile(source);
 }
 
 ConversionOutcome Failure(const FileStatus& status) {
-    return {OutcomeKind::FileFailure, FailureMessage(status.code)};
+    return {OutcomeKind::FileFailure, status.Message()};
 }
 
-}  // namespace
-
-ConversionOutcome RunConversion(const std::filesystem::path& name1,
-                                const std::filesystem::path& name2,
-                                const std::filesystem::path& name3,
-                                const std::vector<std::string>& symbols) {
+// The whole run; may throw std::bad_alloc, and every file it opens is closed again when
+// it returns or throws.
+ConversionOutcome Convert(const std::filesystem::path& name1, const std::filesystem::path& name2,
+                          const std::filesystem::path& name3,
+                          const std::vector<std::string>& symbols) {
     if (IsMissing(name1, kSource1Placeholder) || IsMissing(name2, kSource2Placeholder))
         return {OutcomeKind::SourcesMissing,
                 "Es wurde keine oder nicht alle Quelldateien angegeben"};
     if (IsMissing(name3, kTargetPlaceholder))
         return {OutcomeKind::TargetMissing, "Es wurde keine Zieldatei angegeben"};
+    // The system would use such a name cut short, which is not the file the user named.
+    if (os::HasEmbeddedNul(name1) || os::HasEmbeddedNul(name2) || os::HasEmbeddedNul(name3))
+        return Failure(FileStatus::Failed(FailureKind::PathNotFound));
     // Writing the coordinate file over a chain file would destroy the user's data.
-    if (IsSameFile(name3, name1) || IsSameFile(name3, name2))
+    const std::optional<os::FileIdentity> target_identity = os::IdentifyFile(name3);
+    if (IsSameFile(target_identity, name1) || IsSameFile(target_identity, name2))
         return {OutcomeKind::TargetIsSource, "Die Zieldatei darf keine der Quelldateien sein"};
 
     const ReadChainResult chain1 = ReadChain(name1);
@@ -61,7 +69,7 @@ ConversionOutcome RunConversion(const std::filesystem::path& name1,
     std::size_t row_slot = table.symbols.size();  // no column yet
     FileStatus write_status;
     EmitPairRows(sorted1, sorted2, table,
-                 [&](std::size_t slot, std::uint64_t p1, std::span<const std::uint64_t> column) {
+                 [&](std::size_t slot, Position p1, std::span<const Position> column) {
                      if (slot != row_slot) {
                          row.SetColumn(column);
                          row_slot = slot;
@@ -73,6 +81,23 @@ ConversionOutcome RunConversion(const std::filesystem::path& name1,
 
     if (FileStatus status = target.CloseCoordinateFile(); !status.ok()) return Failure(status);
     return {OutcomeKind::Success, "Umwandlung erfolgreich abgeschlossen"};
+}
+
+}  // namespace
+
+ConversionOutcome RunConversion(const std::filesystem::path& name1,
+                                const std::filesystem::path& name2,
+                                const std::filesystem::path& name3,
+                                const std::vector<std::string>& symbols) {
+    try {
+        return Convert(name1, name2, name3, symbols);
+    } catch (const std::bad_alloc&) {
+        // Unwinding has closed the files and given back the chains' memory.
+    } catch (const std::length_error&) {
+        // A string or table asked for more than it can ever hold.
+    }
+    // Short enough to be held without allocating, so this cannot run out of memory itself.
+    return {OutcomeKind::FileFailure, "Out of memory."};
 }
 
 }  // namespace conversion

@@ -1,11 +1,7 @@
 #include "coordinate_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <type_traits>
 
 namespace conversion {
@@ -18,10 +14,9 @@ CoordinateFile::CoordinateFile()
 
 CoordinateFile::~CoordinateFile() = default;
 
-FileStatus CoordinateFile::FailWithErrno() {
-    const int error_number = errno;
+FileStatus CoordinateFile::Fail(int error_number) {
     cursor_ = buffer_;  // what has not been written out is dropped
-    return FileStatus::Failed(FailureCodeFromErrno(error_number, name_));
+    return os::StatusFromOsError(error_number, name_);
 }
 
 FileStatus CoordinateFile::CreateCoordinateFile(const std::filesystem::path& name) {
@@ -30,15 +25,13 @@ FileStatus CoordinateFile::CreateCoordinateFile(const std::filesystem::path& nam
     prefix_position_ = 0;
     reusable_layout_ = 0;
     file_.Reset();
+    if (os::HasEmbeddedNul(name)) return FileStatus::Failed(FailureKind::PathNotFound);
 
-    // First create or empty the file, then open it again for reading and writing: a
-    // target that can be written but not read is refused here, before any line.
-    UniqueFd created(::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    if (!created.is_open()) return FailWithErrno();
-    if (::close(created.release()) != 0 && errno != EINTR) return FailWithErrno();
-
-    file_.Reset(::open(name.c_str(), O_RDWR | O_CLOEXEC));
-    if (!file_.is_open()) return FailWithErrno();
+    // Opened for reading too: a target that can be written but not read is refused here,
+    // before any line.
+    os::OpenResult opened = os::CreateForReadingAndWriting(name);
+    if (opened.error != 0) return Fail(opened.error);
+    file_ = std::move(opened.file);
     return {};
 }
 
@@ -60,7 +53,7 @@ void CoordinateFile::CachePrefix(std::uint64_t p1) {
     prefix_position_ = p1;
 }
 
-void PairRowTemplate::SetColumn(std::span<const std::uint64_t> column) {
+void PairRowTemplate::SetColumn(std::span<const std::uint32_t> column) {
     column_ = column;
     digits_ = 0;
 }
@@ -74,7 +67,7 @@ void PairRowTemplate::LayOut(int digits) {
     line_starts_.clear();
     line_starts_.reserve(column_.size() + 1);
     std::array<char, kMaxDecimalLength + 2> ending;
-    for (const std::uint64_t p2 : column_) {
+    for (const std::uint32_t p2 : column_) {
         line_starts_.push_back(text_.size());
         text_.append(static_cast<std::size_t>(digits), ' ');
         text_ += ',';
@@ -85,10 +78,11 @@ void PairRowTemplate::LayOut(int digits) {
     line_starts_.push_back(text_.size());
 }
 
-FileStatus CoordinateFile::WritePairRow(std::uint64_t p1, PairRowTemplate& row) {
+FileStatus CoordinateFile::WritePairRow(std::uint32_t p1, PairRowTemplate& row) {
     const int digit_count = CountDecimalDigits(p1);
-    if (digit_count > PairRowTemplate::kMaxDigits) {
-        for (const std::uint64_t p2 : row.column()) {
+    if (digit_count > PairRowTemplate::kMaxDigits ||
+        row.column().size() > PairRowTemplate::kMaxLines) {
+        for (const std::uint32_t p2 : row.column()) {
             if (FileStatus status = WritePairLine(p1, p2); !status.ok()) return status;
         }
         return {};
@@ -189,13 +183,15 @@ void CoordinateFile::PutRowLines(const PairRowTemplate& row, std::size_t first_l
 FileStatus CoordinateFile::WriteOutBuffer() {
     const char* pending = buffer_;
     while (pending < cursor_) {
-        const ssize_t written =
-            ::write(file_.get(), pending, static_cast<std::size_t>(cursor_ - pending));
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return FailWithErrno();
+        const os::TransferResult written = os::WriteSome(
+            file_, std::span<const char>(pending, static_cast<std::size_t>(cursor_ - pending)));
+        if (written.error != 0) return Fail(written.error);
+        if (written.count == 0) {
+            // A file that takes nothing would be tried for ever; it counts as a failed write.
+            cursor_ = buffer_;
+            return FileStatus::Failed(FailureKind::DiskFull);
         }
-        pending += written;
+        pending += written.count;
     }
     cursor_ = buffer_;
     return {};
@@ -203,8 +199,7 @@ FileStatus CoordinateFile::WriteOutBuffer() {
 
 FileStatus CoordinateFile::CloseCoordinateFile() {
     if (FileStatus status = WriteOutBuffer(); !status.ok()) return status;
-    // On Linux the descriptor is gone even when close reports EINTR, and nothing is lost.
-    if (::close(file_.release()) != 0 && errno != EINTR) return FailWithErrno();
+    if (const int error = os::Close(file_); error != 0) return Fail(error);
     return {};
 }
 

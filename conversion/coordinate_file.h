@@ -14,7 +14,7 @@
 
 #include "decimal.h"
 #include "failure.h"
-#include "unique_fd.h"
+#include "os_files.h"
 
 namespace conversion {
 
@@ -26,12 +26,15 @@ class PairRowTemplate {
     // The most digits of p1 a template leaves room for; longer first positions are
     // written line by line.
     static constexpr int kMaxDigits = 8;
+    // The most lines a template lays out, so that its memory stays small beside the
+    // chains; the rows of a longer column are written line by line.
+    static constexpr std::size_t kMaxLines = std::size_t{1} << 16;
 
     // Starts the rows of a new column. The positions must stay alive and unchanged
     // while rows are written from this template.
-    void SetColumn(std::span<const std::uint64_t> column);
+    void SetColumn(std::span<const std::uint32_t> column);
 
-    [[nodiscard]] std::span<const std::uint64_t> column() const { return column_; }
+    [[nodiscard]] std::span<const std::uint32_t> column() const { return column_; }
 
   private:
     friend class CoordinateFile;
@@ -39,7 +42,7 @@ class PairRowTemplate {
     // Lays the lines out for a p1 of `digits` digits, unless they are already.
     void LayOut(int digits);
 
-    std::span<const std::uint64_t> column_;
+    std::span<const std::uint32_t> column_;
     int digits_ = 0;               // 0: not laid out
     std::uint64_t layout_id_ = 0;  // unique in the process for every layout, 0: none
     std::string text_;
@@ -47,10 +50,10 @@ class PairRowTemplate {
 };
 
 // Writes one coordinate file through a large buffer. Call CreateCoordinateFile, then
-// WriteLengthLine twice, WritePairLine once per pair, and CloseCoordinateFile; stop at
-// the first failure. What was written out before a failure stays in the file; what is
-// still buffered then is dropped. Destroying the object closes a file still open
-// without writing its buffer.
+// WriteLengthLine twice, then the pair lines one at a time (WritePairLine) or a row at a
+// time (WritePairRow), and CloseCoordinateFile; stop at the first failure. What was
+// written out before a failure stays in the file; what is still buffered then is
+// dropped. Destroying the object closes a file still open without writing its buffer.
 class CoordinateFile {
   public:
     // Large enough that the kernel sees few, big writes.
@@ -61,13 +64,15 @@ class CoordinateFile {
     CoordinateFile& operator=(const CoordinateFile&) = delete;
     ~CoordinateFile();
 
-    // Creates the file, or empties an existing one, and opens it for writing at its start.
+    // Creates the file, or empties an existing one, and opens it again for reading and
+    // writing at its start.
     FileStatus CreateCoordinateFile(const std::filesystem::path& name);
 
     // Appends a chain length line.
     FileStatus WriteLengthLine(std::uint64_t length);
 
-    // Appends the line "p1,p2". Inline: it runs once for every pair of the dot plot.
+    // Appends the line "p1,p2". Inline: callers that write pairs one by one call it in
+    // their innermost loop, and WritePairRow falls back on it for long first positions.
     FileStatus WritePairLine(std::uint64_t p1, std::uint64_t p2) {
         reusable_layout_ = 0;  // the line may overwrite rows kept for reuse
         if (cursor_ > last_line_start_) {
@@ -84,7 +89,7 @@ class CoordinateFile {
 
     // Appends the lines "p1,p2" for every p2 of the row's column, in its order: the same
     // as WritePairLine for each, only faster.
-    FileStatus WritePairRow(std::uint64_t p1, PairRowTemplate& row);
+    FileStatus WritePairRow(std::uint32_t p1, PairRowTemplate& row);
 
     // Writes out what is still buffered and closes the file.
     FileStatus CloseCoordinateFile();
@@ -100,13 +105,13 @@ class CoordinateFile {
     void PutRowLines(const PairRowTemplate& row, std::size_t first_line, std::size_t end_line,
                      const char* digits, bool copy_text);
     void CachePrefix(std::uint64_t p1);
-    FileStatus FailWithErrno();
+    FileStatus Fail(int error_number);
 
     // A row puts each line's digits with one store that may reach back over the CR LF of
     // the line before; this room in front of the buffer takes that for its first line.
     static constexpr std::size_t kHeadroom = 8;
 
-    UniqueFd file_;
+    os::File file_;
     std::filesystem::path name_;
     std::unique_ptr<char[]> storage_;
     char* const buffer_;  // kBufferSize bytes after kHeadroom bytes of storage_

@@ -1,42 +1,59 @@
-// File failures as the user sees them: a failure code chosen from the operating
-// system's error number, and the text that code stands for.
+// File failures as the user sees them. A failure is either one of the named kinds the
+// messages know (reached from the operating system's error numbers through the one
+// mapping in the file seam, or decided by the core itself), or an operating system
+// error number passed through unchanged, which is always shown as "I/O error n". The two
+// are kept apart in the type, so an error number can never borrow a named kind's text.
 #pragma once
 
-#include <filesystem>
+#include <optional>
 #include <string>
+#include <variant>
 
 namespace conversion {
 
-// Codes the user's messages are built from. Values other than these named ones are
-// passed through as "I/O error n".
-enum FailureCode : int {
-    kNoFailure = 0,
-    kFileNotFound = 2,
-    kPathNotFound = 3,
-    kTooManyOpenFiles = 4,
-    kAccessDenied = 5,
-    kReadBeyondEnd = 100,
-    kDiskFull = 101,
-    kInvalidNumericInput = 106,
+// The named failures, each with its own text.
+enum class FailureKind {
+    FileNotFound,
+    PathNotFound,
+    TooManyOpenFiles,
+    AccessDenied,
+    ReadBeyondEnd,
+    DiskFull,
+    InvalidNumericInput,
+    OutOfMemory,  // a chain too long to hold, or memory running out while regrouping it
+};
+
+// An operating system error number, passed through to the user as "I/O error n".
+struct OsError {
+    int number = 0;
+
+    friend bool operator==(const OsError&, const OsError&) = default;
 };
 
 // The outcome of one file operation. A default-constructed status is success.
-struct [[nodiscard]] FileStatus {
-    int code = kNoFailure;
+class [[nodiscard]] FileStatus {
+  public:
+    FileStatus() = default;
+    static FileStatus Failed(FailureKind kind) { return FileStatus(kind); }
+    static FileStatus Failed(OsError error) { return FileStatus(error); }
 
-    [[nodiscard]] bool ok() const { return code == kNoFailure; }
-    static FileStatus Failed(int failure_code) { return FileStatus{failure_code}; }
+    [[nodiscard]] bool ok() const { return std::holds_alternative<std::monostate>(failure_); }
+    [[nodiscard]] std::optional<FailureKind> kind() const;
+    [[nodiscard]] std::optional<OsError> os_error() const;
+
+    // The text of the failure without a closing full stop; empty for success.
+    [[nodiscard]] std::string Text() const;
+    // The message box text: the text with a full stop appended unless it already ends
+    // in punctuation.
+    [[nodiscard]] std::string Message() const;
+
+    friend bool operator==(const FileStatus&, const FileStatus&) = default;
+
+  private:
+    explicit FileStatus(FailureKind kind) : failure_(kind) {}
+    explicit FileStatus(OsError error) : failure_(error) {}
+
+    std::variant<std::monostate, FailureKind, OsError> failure_;
 };
-
-// Maps an errno value from an operation on `name` to its failure code. This is the
-// one place that knows how POSIX error numbers become the user's codes.
-int FailureCodeFromErrno(int error_number, const std::filesystem::path& name);
-
-// The text for a failure code, without a closing full stop.
-std::string FailureText(int code);
-
-// The message box text for a failure code: its text with a full stop appended when the
-// text does not already end in punctuation.
-std::string FailureMessage(int code);
 
 }  // namespace conversion

@@ -20,8 +20,11 @@ struct SymbolTable {
 
 SymbolTable FillSymbolTable(const std::vector<std::string>& entries);
 
+// A 1-based chain position. Chains are never longer than the largest of them.
+using Position = std::uint32_t;
+
 // The 1-based chain positions of a sorted chain's characters, in the same order.
-using PositionTable = std::vector<std::uint64_t>;
+using PositionTable = std::vector<Position>;
 
 // A chain's listed characters regrouped: one block per symbol table slot, in slot order,
 // each holding the positions of the slot's character in the chain, ascending. Only the
@@ -31,12 +34,14 @@ struct SortedChain {
     std::vector<std::size_t> block_starts;  // one per slot, then the end of the last block
 
     // The chain positions holding the symbol of `slot`, ascending.
-    [[nodiscard]] std::span<const std::uint64_t> Block(std::size_t slot) const {
-        return std::span<const std::uint64_t>(positions).subspan(
+    [[nodiscard]] std::span<const Position> Block(std::size_t slot) const {
+        return std::span<const Position>(positions).subspan(
             block_starts[slot], block_starts[slot + 1] - block_starts[slot]);
     }
 };
 
+// Regroups a chain no longer than the largest Position. The table is sized exactly, from
+// a count of each symbol first; it throws std::bad_alloc when memory runs out.
 SortedChain BuildSortedChain(std::string_view chain, const SymbolTable& table);
 
 // Walks the match pairs one row at a time, in output order: calls
@@ -47,9 +52,9 @@ template <typename RowSink>
 bool EmitPairRows(const SortedChain& chain1, const SortedChain& chain2, const SymbolTable& table,
                   RowSink&& row_sink) {
     for (std::size_t slot = 0; slot < table.symbols.size(); ++slot) {
-        const std::span<const std::uint64_t> column = chain2.Block(slot);
+        const std::span<const Position> column = chain2.Block(slot);
         if (column.empty()) continue;
-        for (const std::uint64_t p1 : chain1.Block(slot)) {
+        for (const Position p1 : chain1.Block(slot)) {
             if (!row_sink(slot, p1, column)) return false;
         }
     }
@@ -62,8 +67,8 @@ template <typename Sink>
 bool EmitPairs(const SortedChain& chain1, const SortedChain& chain2, const SymbolTable& table,
                Sink&& sink) {
     return EmitPairRows(chain1, chain2, table,
-                        [&](std::size_t, std::uint64_t p1, std::span<const std::uint64_t> column) {
-                            for (const std::uint64_t p2 : column) {
+                        [&](std::size_t, Position p1, std::span<const Position> column) {
+                            for (const Position p2 : column) {
                                 if (!sink(p1, p2)) return false;
                             }
                             return true;

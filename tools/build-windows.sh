@@ -53,8 +53,12 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
 xvfb_pid=
+small_disk="$PWD/$build/small-disk"
+as_root=()
+if [[ $(id -u) -ne 0 ]]; then as_root=(sudo -n); fi
 cleanup() {
     wineserver -k 2>/dev/null || true
+    if mountpoint -q "$small_disk"; then "${as_root[@]}" umount "$small_disk" || true; fi
     if [[ -n $xvfb_pid ]]; then
         kill "$xvfb_pid" 2>/dev/null || true
         wait "$xvfb_pid" 2>/dev/null || true
@@ -82,6 +86,16 @@ if [[ ! -s $display_file ]]; then
     exit 1
 fi
 export DISPLAY=":$(head -n1 "$display_file")"
+
+# A full disk for the tests: a small tmpfs mounted from the Linux side, which Wine
+# programs reach through drive Z:. Without the right to mount, that test skips.
+mkdir -p "$small_disk"
+if mountpoint -q "$small_disk"; then "${as_root[@]}" umount "$small_disk" || true; fi
+if "${as_root[@]}" mount -t tmpfs -o size=256k vexaron-small-disk "$small_disk" 2>/dev/null; then
+    export VEXARON_TEST_SMALL_DISK="Z:${small_disk//\//\\}"
+else
+    echo "Cannot mount a tmpfs here: the full-disk test will be skipped"
+fi
 
 # One server for the whole run, so each test program starts in a fraction of a second.
 # Wine's services, started by the first program, inherit its output and never close it:

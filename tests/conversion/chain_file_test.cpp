@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "file_status_printer.h"
 #include "temp_folder.h"
 
 namespace conversion {
@@ -24,7 +25,7 @@ class ChainBytesTest : public testing::TestWithParam<ChainCase> {};
 TEST_P(ChainBytesTest, TakesTheFirstLineByteForByte) {
     const test_support::TempFolder folder;
     const ReadChainResult result = ReadChain(folder.Write("chain.ptn", GetParam().file_bytes));
-    ASSERT_TRUE(result.status.ok()) << result.status.code;
+    ASSERT_TRUE(result.status.ok()) << result.status.Message();
     EXPECT_EQ(result.chain, GetParam().expected_chain);
 }
 
@@ -63,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct FailureCase {
     const char* name;
     std::string relative_name;  // inside the test folder
-    int expected_code;
+    FailureKind expected;
 };
 
 void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
@@ -75,18 +76,25 @@ TEST_P(ChainFailureTest, ReportsTheFailureCode) {
     folder.Write("plain.ptn", "acd\n");
     std::filesystem::create_directory(folder / "folder.ptn");
     const ReadChainResult result = ReadChain(folder / GetParam().relative_name);
-    EXPECT_EQ(result.status.code, GetParam().expected_code);
+    EXPECT_EQ(result.status, FileStatus::Failed(GetParam().expected)) << result.status.Message();
     EXPECT_EQ(result.chain, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Failures, ChainFailureTest,
-    testing::Values(FailureCase{"MissingFile", "missing.ptn", kFileNotFound},
-                    FailureCase{"MissingFolder", "no-such-folder/a.ptn", kPathNotFound},
-                    FailureCase{"FileUsedAsFolder", "plain.ptn/a.ptn", kPathNotFound},
-                    FailureCase{"Directory", "folder.ptn", kAccessDenied},
-                    FailureCase{"NameTooLong", std::string(300, 'x'), kPathNotFound}),
-    [](const testing::TestParamInfo<FailureCase>& case_info) { return case_info.param.name; });
+const FailureCase kChainFailures[] = {
+    {"MissingFile", "missing.ptn", FailureKind::FileNotFound},
+    {"MissingFolder", "no-such-folder/a.ptn", FailureKind::PathNotFound},
+    {"FileUsedAsFolder", "plain.ptn/a.ptn", FailureKind::PathNotFound},
+    {"Directory", "folder.ptn", FailureKind::AccessDenied},
+#if !defined(_WIN32)
+    // ENAMETOOLONG; on Windows the system's own number passes through (tested there).
+    {"NameTooLong", std::string(300, 'x'), FailureKind::PathNotFound},
+#endif
+};
+
+INSTANTIATE_TEST_SUITE_P(Failures, ChainFailureTest, testing::ValuesIn(kChainFailures),
+                         [](const testing::TestParamInfo<FailureCase>& case_info) {
+                             return case_info.param.name;
+                         });
 
 TEST(ChainFileTest, ReadsAFileAnewOnEveryCall) {
     const test_support::TempFolder folder;

@@ -22,6 +22,15 @@ const char kTargetMissing[] = "Es wurde keine Zieldatei angegeben";
 const char kTargetIsSource[] = "Die Zieldatei darf keine der Quelldateien sein";
 const char kSuccess[] = "Umwandlung erfolgreich abgeschlossen";
 
+// What the system makes of names that only look like placeholders or blanks.
+#if defined(_WIN32)
+const char kPlaceholderInOtherCaseFailure[] = "I/O error 123.";  // no '<' in Windows names
+const char kBlankNameFailure[] = "Invalid filename.";  // trailing blanks are cut: no name is left
+#else
+const char kPlaceholderInOtherCaseFailure[] = "File not found.";
+const char kBlankNameFailure[] = "File not found.";
+#endif
+
 class ConversionTest : public testing::Test {
   protected:
     ConversionOutcome Run(const fs::path& name1, const fs::path& name2, const fs::path& name3,
@@ -127,16 +136,20 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"TargetPlaceholder", "@1", "@2", "<Koordinatendatei>", OutcomeKind::TargetMissing,
                   kTargetMissing},
         CheckCase{"PlaceholderInOtherCaseIsAName", "<quelldatei1>", "@2", "@3",
-                  OutcomeKind::FileFailure, "File not found."},
+                  OutcomeKind::FileFailure, kPlaceholderInOtherCaseFailure},
         CheckCase{"BlankNameIsUsedUnchanged", "@1", "   ", "@3", OutcomeKind::FileFailure,
-                  "File not found."}),
+                  kBlankNameFailure}),
     [](const testing::TestParamInfo<CheckCase>& case_info) { return case_info.param.name; });
 
 TEST_F(ConversionTest, RefusesATargetThatIsASourceUnderAnyName) {
-    fs::create_symlink(chain1_, folder_ / "link.cor");
     fs::create_hard_link(chain2_, folder_ / "hard.cor");
-    const fs::path spellings[] = {chain1_, chain2_, folder_.path() / "." / "one.ptn",
-                                  folder_ / "link.cor", folder_ / "hard.cor"};
+    std::vector<fs::path> spellings = {chain1_, chain2_, folder_.path() / "." / "one.ptn",
+                                       folder_ / "hard.cor"};
+#if !defined(_WIN32)
+    // libstdc++ makes no symbolic links on Windows; the Windows tests make their own.
+    fs::create_symlink(chain1_, folder_ / "link.cor");
+    spellings.push_back(folder_ / "link.cor");
+#endif
     for (const fs::path& target : spellings) {
         const ConversionOutcome outcome = Run(chain1_, chain2_, target);
         EXPECT_EQ(outcome.kind, OutcomeKind::TargetIsSource) << target;
@@ -173,19 +186,25 @@ TEST_P(FileFailureTest, ReportsTheFailureAndNotSuccess) {
     EXPECT_EQ(outcome.message, c.message);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Failures, FileFailureTest,
-    testing::Values(
-        FileFailureCase{"SecondChainMissing", "one.ptn", "nope.ptn", "out.cor", "File not found."},
-        FileFailureCase{"ChainInMissingFolder", "nowhere/one.ptn", "two.ptn", "out.cor",
-                        "Invalid filename."},
-        FileFailureCase{"DirectoryAsChain", "folder", "two.ptn", "out.cor", "File access denied."},
-        FileFailureCase{"TargetInMissingFolder", "one.ptn", "two.ptn", "nowhere/out.cor",
-                        "Invalid filename."},
-        FileFailureCase{"DirectoryAsTarget", "one.ptn", "two.ptn", "folder", "File access denied."},
-        FileFailureCase{"TargetOnAFullDisk", "one.ptn", "two.ptn", "/dev/full", "I/O error 28."}),
-    [](const testing::TestParamInfo<FileFailureCase>& case_info) { return case_info.param.name; });
+const FileFailureCase kFileFailures[] = {
+    {"SecondChainMissing", "one.ptn", "nope.ptn", "out.cor", "File not found."},
+    {"ChainInMissingFolder", "nowhere/one.ptn", "two.ptn", "out.cor", "Invalid filename."},
+    {"DirectoryAsChain", "folder", "two.ptn", "out.cor", "File access denied."},
+    {"TargetInMissingFolder", "one.ptn", "two.ptn", "nowhere/out.cor", "Invalid filename."},
+    {"DirectoryAsTarget", "one.ptn", "two.ptn", "folder", "File access denied."},
+#if !defined(_WIN32)
+    // Windows has no /dev/full; its full disk is tested on a small tmpfs.
+    {"TargetOnAFullDisk", "one.ptn", "two.ptn", "/dev/full", "I/O error 28."},
+#endif
+};
 
+INSTANTIATE_TEST_SUITE_P(Failures, FileFailureTest, testing::ValuesIn(kFileFailures),
+                         [](const testing::TestParamInfo<FileFailureCase>& case_info) {
+                             return case_info.param.name;
+                         });
+
+#if !defined(_WIN32)
+// On Windows after a full disk: os_files_win32_test.cpp.
 TEST_F(ConversionTest, ALaterRunOpensTheSameFilesAgainAfterAFailure) {
     const fs::path long_chain = folder_.Write("long.ptn", std::string(2000, 'a') + "\n");
     EXPECT_EQ(Run(long_chain, long_chain, "/dev/full").message, "I/O error 28.");
@@ -194,6 +213,7 @@ TEST_F(ConversionTest, ALaterRunOpensTheSameFilesAgainAfterAFailure) {
     EXPECT_EQ(Run(chain1_, chain2_, target_).kind, OutcomeKind::Success);
     EXPECT_EQ(ReadBytes(target_), "3\r\n3\r\n1,3\r\n2,2\r\n3,1\r\n");
 }
+#endif
 
 }  // namespace
 }  // namespace conversion

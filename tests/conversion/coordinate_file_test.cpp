@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "file_status_printer.h"
 #include "pair_model.h"
 #include "temp_folder.h"
 
@@ -39,22 +40,31 @@ TEST(CoordinateFileTest, RowsAndLinesAcrossBufferBoundariesComeOutExactly) {
 
     // Columns of several sizes, one longer than the whole buffer; first positions of every
     // digit count, the longest beyond what a row lays out in advance.
-    std::vector<std::uint64_t> short_column = {1, 9, 10, 99, 100, 12345, 999999999};
-    std::vector<std::uint64_t> long_column;
-    for (std::uint64_t p2 = 1; long_column.size() < 150000; p2 += 3) long_column.push_back(p2);
-    const std::uint64_t first_positions[] = {
-        1, 7, 42, 123, 4567, 12345, 123456, 1234567, 12345678, 123456789, 18446744073709551615U};
+    std::vector<std::uint32_t> short_column = {1, 9, 10, 99, 100, 12345, 999999999};
+    std::vector<std::uint32_t> long_column;
+    for (std::uint32_t p2 = 1; long_column.size() < 150000; p2 += 3) long_column.push_back(p2);
+    const std::uint32_t first_positions[] = {
+        1, 7, 42, 123, 4567, 12345, 123456, 1234567, 12345678, 123456789, 4294967295U};
     for (int pass = 0; pass < 3; ++pass) {
-        for (const std::uint64_t p1 : first_positions) {
+        for (const std::uint32_t p1 : first_positions) {
             const auto& column = pass == 1 ? long_column : short_column;
             PairRowTemplate row;
             row.SetColumn(column);
             ASSERT_TRUE(file.WritePairRow(p1, row).ok());
-            for (const std::uint64_t p2 : column) expected += PairLine(p1, p2);
+            for (const std::uint32_t p2 : column) expected += PairLine(p1, p2);
             ASSERT_TRUE(file.WritePairLine(p1, 5).ok());
             expected += PairLine(p1, 5);
         }
     }
+    // A column longer than a template lays out.
+    std::vector<std::uint32_t> longest_column(PairRowTemplate::kMaxLines + 1);
+    for (std::size_t line = 0; line < longest_column.size(); ++line)
+        longest_column[line] = static_cast<std::uint32_t>(line + 1);
+    PairRowTemplate longest_row;
+    longest_row.SetColumn(longest_column);
+    ASSERT_TRUE(file.WritePairRow(77, longest_row).ok());
+    for (const std::uint32_t p2 : longest_column) expected += PairLine(77, p2);
+
     ASSERT_TRUE(file.CloseCoordinateFile().ok());
     EXPECT_GT(expected.size(), 3 * CoordinateFile::kBufferSize);
     EXPECT_EQ(test_support::ReadBytes(name), expected);
@@ -68,19 +78,19 @@ TEST(CoordinateFileTest, RowsOverManyBuffersComeOutExactly) {
     const auto name = folder / "out.cor";
     CoordinateFile file;
     ASSERT_TRUE(file.CreateCoordinateFile(name).ok());
-    const std::vector<std::uint64_t> column_a = {2, 30, 400, 5000};
-    const std::vector<std::uint64_t> column_b = {1, 7, 77777};
+    const std::vector<std::uint32_t> column_a = {2, 30, 400, 5000};
+    const std::vector<std::uint32_t> column_b = {1, 7, 77777};
     PairRowTemplate row_a;
     PairRowTemplate row_b;
     row_a.SetColumn(column_a);
     row_b.SetColumn(column_b);
     std::string expected;
-    for (std::uint64_t p1 = 1; p1 <= 300000; ++p1) {
+    for (std::uint32_t p1 = 1; p1 <= 300000; ++p1) {
         // Mostly long runs of one column, now and then a row of the other.
         const bool other = p1 % 50000 == 0 || (p1 > 120000 && p1 < 120010);
         PairRowTemplate& row = other ? row_b : row_a;
         ASSERT_TRUE(file.WritePairRow(p1, row).ok());
-        for (const std::uint64_t p2 : other ? column_b : column_a) expected += PairLine(p1, p2);
+        for (const std::uint32_t p2 : other ? column_b : column_a) expected += PairLine(p1, p2);
     }
     ASSERT_TRUE(file.CloseCoordinateFile().ok());
     EXPECT_GT(expected.size(), 10 * CoordinateFile::kBufferSize);
@@ -101,15 +111,19 @@ TEST(CoordinateFileTest, CreateFailuresCarryTheirCodes) {
     const test_support::TempFolder folder;
     std::filesystem::create_directory(folder / "folder.cor");
     CoordinateFile file;
-    EXPECT_EQ(file.CreateCoordinateFile(folder / "missing/out.cor").code, kPathNotFound);
-    EXPECT_EQ(file.CreateCoordinateFile(folder / "folder.cor").code, kAccessDenied);
+    EXPECT_EQ(file.CreateCoordinateFile(folder / "missing/out.cor"),
+              FileStatus::Failed(FailureKind::PathNotFound));
+    EXPECT_EQ(file.CreateCoordinateFile(folder / "folder.cor"),
+              FileStatus::Failed(FailureKind::AccessDenied));
 }
 
+#if !defined(_WIN32)
+// /dev/full; on Windows a full disk is a small tmpfs, in os_files_win32_test.cpp.
 TEST(CoordinateFileTest, AFailedWriteOutIsReportedOnClose) {
     CoordinateFile file;
     ASSERT_TRUE(file.CreateCoordinateFile("/dev/full").ok());
     ASSERT_TRUE(file.WriteLengthLine(1).ok());  // still buffered
-    EXPECT_EQ(file.CloseCoordinateFile().code, ENOSPC);
+    EXPECT_EQ(file.CloseCoordinateFile(), FileStatus::Failed(OsError{ENOSPC}));
 }
 
 TEST(CoordinateFileTest, AFailedWriteOutIsReportedWhenTheBufferFills) {
@@ -119,9 +133,10 @@ TEST(CoordinateFileTest, AFailedWriteOutIsReportedWhenTheBufferFills) {
     std::uint64_t lines = 0;
     while (status.ok() && lines < 10 * CoordinateFile::kBufferSize)
         status = file.WritePairLine(++lines, 1);
-    EXPECT_EQ(status.code, ENOSPC);
+    EXPECT_EQ(status, FileStatus::Failed(OsError{ENOSPC}));
     EXPECT_LT(lines * 4, 2 * CoordinateFile::kBufferSize);
 }
+#endif
 
 }  // namespace
 }  // namespace conversion

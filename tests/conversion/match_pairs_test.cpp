@@ -20,7 +20,7 @@ std::vector<Pair> ComputePairs(const std::string& chain1, const std::string& cha
     const SymbolTable table = FillSymbolTable(symbols);
     std::vector<Pair> pairs;
     EmitPairs(BuildSortedChain(chain1, table), BuildSortedChain(chain2, table), table,
-              [&](std::uint64_t p1, std::uint64_t p2) {
+              [&](Position p1, Position p2) {
                   pairs.emplace_back(p1, p2);
                   return true;
               });
@@ -95,9 +95,8 @@ TEST(PairsTest, MatchesTheCellByCellDefinitionOnRandomInputs) {
 TEST(PairsTest, StopsAsSoonAsTheSinkFails) {
     const SymbolTable table = FillSymbolTable({"a", "c"});
     int calls = 0;
-    const bool completed =
-        EmitPairs(BuildSortedChain("aacc", table), BuildSortedChain("ac", table), table,
-                  [&](std::uint64_t, std::uint64_t) { return ++calls < 3; });
+    const bool completed = EmitPairs(BuildSortedChain("aacc", table), BuildSortedChain("ac", table),
+                                     table, [&](Position, Position) { return ++calls < 3; });
     EXPECT_FALSE(completed);
     EXPECT_EQ(calls, 3);
 }

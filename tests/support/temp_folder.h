@@ -2,23 +2,52 @@
 // read them back exactly.
 #pragma once
 
+#if defined(_WIN32)
+#include <random>
+#else
 #include <unistd.h>
+#endif
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace test_support {
 
 class TempFolder {
   public:
+#if defined(_WIN32)
+    // Windows has no mkdtemp: a random name, taken only if the folder did not exist yet.
+    TempFolder() {
+        std::random_device seed;
+        std::mt19937_64 random(seed());
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const std::filesystem::path candidate =
+                std::filesystem::temp_directory_path() /
+                ("vexaron-test-" + std::to_string(random() % 1000000000000U));
+            // Throws, as mkdtemp's failure does below, when the temp folder is unusable.
+            if (std::filesystem::create_directory(candidate)) {
+                path_ = candidate;
+                return;
+            }
+        }
+        throw std::system_error(EEXIST, std::generic_category(), "no free temporary folder name");
+    }
+#else
     TempFolder() {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "vexaron-test-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
+        const char* const created = ::mkdtemp(pattern.data());
+        // Every test needs its folder: without one there is nothing sensible to go on with.
+        if (created == nullptr)
+            throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);
+        path_ = created;
     }
+#endif
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
     ~TempFolder() {

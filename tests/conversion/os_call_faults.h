@@ -1,0 +1,140 @@
+// Makes the file seam's system calls fail, come back short or be interrupted, for as long
+// as a FaultyOsCalls object lives: it swaps fakes into the seam's call table that count
+// every call and pass it on to the real call unless a fault applies to it.
+#pragma once
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstddef>
+#include <filesystem>
+#include <vector>
+
+#include "os_files_posix.h"
+
+namespace test_support {
+
+enum class OsCall { Open, Read, Write, Close, Fstat, Stat, Poll, kCount };
+
+struct OsCallFault {
+    OsCall call;
+    int first = 1;  // the first call of its kind it applies to, counted from 1
+    int times = 1;  // how many calls it applies to from there; 0: every one
+    // The errno the call fails with. 0: the call goes through, but a read or write moves
+    // at most `limit` bytes and a poll waits at most `limit` milliseconds.
+    int error = 0;
+    std::size_t limit = 0;
+};
+
+class FaultyOsCalls {
+  public:
+    explicit FaultyOsCalls(std::vector<OsCallFault> faults = {}) : faults_(std::move(faults)) {
+        Active() = this;
+        conversion::os::ActivePosixCalls() = conversion::os::PosixCalls{
+            .open = &FakeOpen,
+            .read = &FakeRead,
+            .write = &FakeWrite,
+            .close = &FakeClose,
+            .fstat = &FakeFstat,
+            .stat = &FakeStat,
+            .poll = &FakePoll,
+            .fcntl = Real().fcntl,
+        };
+    }
+    FaultyOsCalls(const FaultyOsCalls&) = delete;
+    FaultyOsCalls& operator=(const FaultyOsCalls&) = delete;
+    ~FaultyOsCalls() {
+        conversion::os::ActivePosixCalls() = Real();
+        Active() = nullptr;
+    }
+
+    [[nodiscard]] int calls(OsCall call) const { return counts_[static_cast<std::size_t>(call)]; }
+    [[nodiscard]] int all_calls() const {
+        int total = 0;
+        for (const int count : counts_) total += count;
+        return total;
+    }
+
+  private:
+    static FaultyOsCalls*& Active() {
+        static FaultyOsCalls* active = nullptr;
+        return active;
+    }
+    static const conversion::os::PosixCalls& Real() {
+        static const conversion::os::PosixCalls real = conversion::os::RealPosixCalls();
+        return real;
+    }
+
+    // Counts the call and returns the first fault in the list that applies to it, if any.
+    static const OsCallFault* Next(OsCall call) {
+        FaultyOsCalls& self = *Active();
+        const int number = ++self.counts_[static_cast<std::size_t>(call)];
+        for (const OsCallFault& fault : self.faults_) {
+            if (fault.call == call && number >= fault.first &&
+                (fault.times == 0 || number < fault.first + fault.times))
+                return &fault;
+        }
+        return nullptr;
+    }
+    static bool Fails(const OsCallFault* fault) {
+        if (fault == nullptr || fault->error == 0) return false;
+        errno = fault->error;
+        return true;
+    }
+    static std::size_t Limited(const OsCallFault* fault, std::size_t size) {
+        return fault == nullptr ? size : std::min(size, fault->limit);
+    }
+
+    static int FakeOpen(const char* name, int flags, mode_t mode) {
+        if (Fails(Next(OsCall::Open))) return -1;
+        return Real().open(name, flags, mode);
+    }
+    static ssize_t FakeRead(int fd, void* buffer, std::size_t size) {
+        const OsCallFault* fault = Next(OsCall::Read);
+        if (Fails(fault)) return -1;
+        return Real().read(fd, buffer, Limited(fault, size));
+    }
+    static ssize_t FakeWrite(int fd, const void* buffer, std::size_t size) {
+        const OsCallFault* fault = Next(OsCall::Write);
+        if (Fails(fault)) return -1;
+        return Real().write(fd, buffer, Limited(fault, size));
+    }
+    // Like Linux, a failing close still releases the descriptor.
+    static int FakeClose(int fd) {
+        const OsCallFault* fault = Next(OsCall::Close);
+        const int result = Real().close(fd);
+        return Fails(fault) ? -1 : result;
+    }
+    static int FakeFstat(int fd, struct stat* info) {
+        if (Fails(Next(OsCall::Fstat))) return -1;
+        return Real().fstat(fd, info);
+    }
+    static int FakeStat(const char* name, struct stat* info) {
+        if (Fails(Next(OsCall::Stat))) return -1;
+        return Real().stat(name, info);
+    }
+    static int FakePoll(pollfd* fds, nfds_t count, int timeout_ms) {
+        const OsCallFault* fault = Next(OsCall::Poll);
+        if (Fails(fault)) return -1;
+        if (fault != nullptr) timeout_ms = std::min(timeout_ms, static_cast<int>(fault->limit));
+        return Real().poll(fds, count, timeout_ms);
+    }
+
+    std::vector<OsCallFault> faults_;
+    std::array<int, static_cast<std::size_t>(OsCall::kCount)> counts_{};
+};
+
+// The number of descriptors this process has open.
+inline int CountOpenDescriptors() {
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        ++count;
+    return count;
+}
+
+}  // namespace test_support

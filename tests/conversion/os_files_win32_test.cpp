@@ -1,0 +1,365 @@
+// The file layer on Windows: Windows' own error numbers, share modes, a full disk, the
+// Windows spellings of one file, and names Windows allows. Run under Wine by the test
+// command; each case holds on Windows itself too.
+
+#define NOMINMAX
+#define WIN32_LEAN_AND_MEAN
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "chain_file.h"
+#include "conversion.h"
+#include "coordinate_file.h"
+#include "file_status_printer.h"
+#include "os_files.h"
+#include "pair_model.h"
+#include "temp_folder.h"
+
+namespace conversion {
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::kDefaultSymbols;
+using test_support::ReadBytes;
+
+// A handle opened by the test, standing in for another program that has the file open.
+class OtherProgramsHandle {
+  public:
+    OtherProgramsHandle(const fs::path& name, DWORD access, DWORD share)
+        : handle_(::CreateFileW(name.c_str(), access, share, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr)),
+          error_(::GetLastError()) {}
+    OtherProgramsHandle(const OtherProgramsHandle&) = delete;
+    OtherProgramsHandle& operator=(const OtherProgramsHandle&) = delete;
+    ~OtherProgramsHandle() {
+        if (is_open()) ::CloseHandle(handle_);
+    }
+
+    [[nodiscard]] bool is_open() const { return handle_ != INVALID_HANDLE_VALUE; }
+    // GetLastError() of the open when it failed.
+    [[nodiscard]] DWORD error() const { return is_open() ? 0 : error_; }
+
+  private:
+    HANDLE handle_;
+    DWORD error_;
+};
+
+TEST(Win32FailureCodeTest, KeepsTheFourNamedCodesAndPassesEveryOtherNumberThrough) {
+    const std::pair<int, FailureKind> named[] = {
+        {ERROR_FILE_NOT_FOUND, FailureKind::FileNotFound},
+        {ERROR_PATH_NOT_FOUND, FailureKind::PathNotFound},
+        {ERROR_TOO_MANY_OPEN_FILES, FailureKind::TooManyOpenFiles},
+        {ERROR_ACCESS_DENIED, FailureKind::AccessDenied},
+    };
+    for (const auto& [number, kind] : named)
+        EXPECT_EQ(os::StatusFromOsError(number, "x.ptn"), FileStatus::Failed(kind)) << number;
+    // Among them the numbers of the named failures 100, 101 and 106 of the old runtime,
+    // which on Windows mean something else.
+    const int passed_through[] = {ERROR_INVALID_FUNCTION,
+                                  ERROR_INVALID_HANDLE,
+                                  ERROR_SHARING_VIOLATION,
+                                  ERROR_DISK_FULL,
+                                  ERROR_INVALID_NAME,
+                                  ERROR_FILENAME_EXCED_RANGE,
+                                  100,
+                                  101,
+                                  106,
+                                  9999};
+    for (const int number : passed_through) {
+        EXPECT_EQ(os::StatusFromOsError(number, "x.ptn").Message(),
+                  "I/O error " + std::to_string(number) + ".");
+    }
+}
+
+// How the test holds a file before the run, as another program would.
+enum class Holder {
+    None,
+    ChainReaderSharingRead,
+    ChainWithoutSharing,
+    ChainWriter,
+    TargetWithoutSharing,
+    TargetReaderSharingAll
+};
+
+struct RunCase {
+    const char* name;
+    Holder holder;
+    std::string name1, name2, name3;  // inside the test folder
+    const char* message;
+};
+
+void PrintTo(const RunCase& c, std::ostream* out) { *out << c.name; }
+
+class Win32RunTest : public testing::TestWithParam<RunCase> {
+  protected:
+    test_support::TempFolder folder_;
+    const fs::path chain1_ = folder_.Write("one.ptn", "acd\r\n");
+    const fs::path chain2_ = folder_.Write("two.ptn", "dca\r\n");
+    const fs::path target_ = folder_.Write("out.cor", "old contents\r\n");
+};
+
+TEST_P(Win32RunTest, GivesTheSystemsOutcome) {
+    const RunCase& c = GetParam();
+    fs::create_directory(folder_ / "folder");
+    auto held = [&]() -> std::optional<OtherProgramsHandle> {
+        switch (c.holder) {
+            case Holder::None:
+                return std::nullopt;
+            case Holder::ChainReaderSharingRead:
+                return std::make_optional<OtherProgramsHandle>(chain1_, GENERIC_READ,
+                                                               FILE_SHARE_READ);
+            case Holder::ChainWithoutSharing:
+                return std::make_optional<OtherProgramsHandle>(chain1_, GENERIC_READ, 0);
+            case Holder::ChainWriter:
+                return std::make_optional<OtherProgramsHandle>(chain2_, GENERIC_WRITE,
+                                                               FILE_SHARE_READ | FILE_SHARE_WRITE);
+            case Holder::TargetWithoutSharing:
+                return std::make_optional<OtherProgramsHandle>(target_, GENERIC_READ, 0);
+            case Holder::TargetReaderSharingAll:
+                return std::make_optional<OtherProgramsHandle>(
+                    target_, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+        }
+        return std::nullopt;
+    }();
+    if (held) {
+        ASSERT_TRUE(held->is_open()) << held->error();
+    }
+
+    const ConversionOutcome outcome =
+        RunConversion(folder_ / c.name1, folder_ / c.name2, folder_ / c.name3, kDefaultSymbols);
+    held.reset();  // lets the test read the files
+    EXPECT_EQ(outcome.message, c.message);
+    const bool succeeded = outcome.kind == OutcomeKind::Success;
+    EXPECT_EQ(succeeded, std::string(c.message) == "Umwandlung erfolgreich abgeschlossen");
+    if (succeeded) {
+        EXPECT_EQ(ReadBytes(target_), "3\r\n3\r\n1,3\r\n2,2\r\n3,1\r\n");
+    }
+    if (!succeeded && c.name3 == "out.cor") {
+        // Every failure here comes before the target is created.
+        EXPECT_EQ(ReadBytes(target_), "old contents\r\n");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Win32RunTest,
+    testing::Values(
+        RunCase{"ChainOthersReadWhileSharing", Holder::ChainReaderSharingRead, "one.ptn", "two.ptn",
+                "out.cor", "Umwandlung erfolgreich abgeschlossen"},
+        RunCase{"ChainHeldWithoutSharing", Holder::ChainWithoutSharing, "one.ptn", "two.ptn",
+                "out.cor", "I/O error 32."},
+        RunCase{"ChainOpenForWritingElsewhere", Holder::ChainWriter, "one.ptn", "two.ptn",
+                "out.cor", "I/O error 32."},
+        RunCase{"TargetHeldWithoutSharing", Holder::TargetWithoutSharing, "one.ptn", "two.ptn",
+                "out.cor", "I/O error 32."},
+        // Our write access conflicts with nothing the reader shares, but we share reading
+        // only, and the reader already has the file open: that reader is let stay.
+        RunCase{"TargetReadElsewhereSharingEverything", Holder::TargetReaderSharingAll, "one.ptn",
+                "two.ptn", "out.cor", "Umwandlung erfolgreich abgeschlossen"},
+        RunCase{"MissingChain", Holder::None, "missing.ptn", "two.ptn", "out.cor",
+                "File not found."},
+        RunCase{"ChainInMissingFolder", Holder::None, "nowhere\\one.ptn", "two.ptn", "out.cor",
+                "Invalid filename."},
+        RunCase{"ChainFileUsedAsFolder", Holder::None, "one.ptn\\x.ptn", "two.ptn", "out.cor",
+                "Invalid filename."},
+        RunCase{"FolderAsChain", Holder::None, "folder", "two.ptn", "out.cor",
+                "File access denied."},
+        RunCase{"FolderAsTarget", Holder::None, "one.ptn", "two.ptn", "folder",
+                "File access denied."},
+        RunCase{"TargetInMissingFolder", Holder::None, "one.ptn", "two.ptn", "nowhere/out.cor",
+                "Invalid filename."},
+        RunCase{"CharacterWindowsForbidsInNames", Holder::None, "one.ptn", "two.ptn", "out?.cor",
+                "I/O error 123."}),
+    [](const testing::TestParamInfo<RunCase>& case_info) { return case_info.param.name; });
+
+// While Vexaron has a file open, other programs may read it but not write it.
+struct OpenFileCase {
+    const char* name;
+    bool target;  // the coordinate file, else a chain file
+};
+
+void PrintTo(const OpenFileCase& c, std::ostream* out) { *out << c.name; }
+
+class Win32ShareModeTest : public testing::TestWithParam<OpenFileCase> {};
+
+TEST_P(Win32ShareModeTest, OthersMayReadButNotWrite) {
+    const test_support::TempFolder folder;
+    const fs::path name = folder.Write("file", "acd\r\n");
+    const os::OpenResult ours =
+        GetParam().target ? os::CreateForReadingAndWriting(name) : os::OpenForReading(name);
+    ASSERT_EQ(ours.error, 0);
+    const DWORD share_all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    EXPECT_EQ(OtherProgramsHandle(name, GENERIC_WRITE, share_all).error(),
+              static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    EXPECT_TRUE(OtherProgramsHandle(name, GENERIC_READ, share_all).is_open());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, Win32ShareModeTest,
+                         testing::Values(OpenFileCase{"ChainFile", false},
+                                         OpenFileCase{"CoordinateFile", true}),
+                         [](const testing::TestParamInfo<OpenFileCase>& case_info) {
+                             return case_info.param.name;
+                         });
+
+TEST(Win32ShareModeTest, AWriterIsRefusedWhileTheCoordinateFileIsBeingWritten) {
+    const test_support::TempFolder folder;
+    const fs::path name = folder / "out.cor";
+    CoordinateFile file;
+    ASSERT_TRUE(file.CreateCoordinateFile(name).ok());
+    ASSERT_TRUE(file.WriteLengthLine(3).ok());
+    EXPECT_EQ(OtherProgramsHandle(name, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE).error(),
+              static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    ASSERT_TRUE(file.CloseCoordinateFile().ok());
+    EXPECT_TRUE(OtherProgramsHandle(name, GENERIC_WRITE, 0).is_open());
+}
+
+// The same file named as a source and as the target, in the spellings Windows allows.
+class Win32SameFileTest : public testing::TestWithParam<const char*> {};
+
+TEST_P(Win32SameFileTest, RefusesTheTargetUnderAnySpelling) {
+    const test_support::TempFolder folder;
+    fs::create_directory(folder / "sub");
+    const fs::path chain = folder.Write("Chain.ptn", "acd\r\n");
+    const fs::path other = folder.Write("other.ptn", "dca\r\n");
+    // Spelled relative to the current folder: the test folder's own spelling is its
+    // business, the part after it is what differs.
+    const fs::path previous = fs::current_path();
+    fs::current_path(folder.path());
+    const ConversionOutcome outcome = RunConversion(chain, other, GetParam(), kDefaultSymbols);
+    fs::current_path(previous);
+    EXPECT_EQ(outcome.kind, OutcomeKind::TargetIsSource);
+    EXPECT_EQ(outcome.message, "Die Zieldatei darf keine der Quelldateien sein");
+    EXPECT_EQ(ReadBytes(chain), "acd\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Spellings, Win32SameFileTest,
+                         testing::Values("Chain.ptn", "CHAIN.PTN", "chain.ptn", ".\\Chain.ptn",
+                                         "./Chain.ptn", "sub\\..\\Chain.ptn", "sub/../chain.PTN",
+                                         ".\\sub\\.\\..\\Chain.ptn"));
+
+TEST(Win32SameFileTest, AbsoluteSpellingsAndLinksCount) {
+    const test_support::TempFolder folder;
+    const fs::path chain = folder.Write("Chain.ptn", "acd\r\n");
+    const fs::path other = folder.Write("other.ptn", "dca\r\n");
+    ASSERT_TRUE(::CreateHardLinkW((folder / "hard.cor").c_str(), chain.c_str(), nullptr));
+    std::wstring forward_slashes = chain.native();
+    for (wchar_t& character : forward_slashes)
+        if (character == L'\\') character = L'/';
+    std::vector<fs::path> spellings = {fs::path(forward_slashes), folder.path() / "." / "CHAIN.ptn",
+                                       folder / "hard.cor"};
+    // Windows lets only some users make symbolic links, and Wine 8 reports success without
+    // making one; where the link is there, it counts too.
+    if (::CreateSymbolicLinkW((folder / "link.cor").c_str(), chain.c_str(),
+                              SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) &&
+        fs::exists(folder / "link.cor"))
+        spellings.push_back(folder / "link.cor");
+    for (const fs::path& target : spellings) {
+        EXPECT_EQ(RunConversion(other, chain, target, kDefaultSymbols).kind,
+                  OutcomeKind::TargetIsSource)
+            << target;
+    }
+    EXPECT_EQ(ReadBytes(chain), "acd\r\n");
+}
+
+TEST(Win32SameFileTest, IsDecidedEvenWhileAnotherProgramHoldsTheFileWithoutSharing) {
+    const test_support::TempFolder folder;
+    const fs::path chain = folder.Write("chain.ptn", "acd\r\n");
+    const OtherProgramsHandle held(chain, GENERIC_READ, 0);
+    ASSERT_TRUE(held.is_open());
+    EXPECT_EQ(RunConversion(chain, chain, folder / "CHAIN.PTN", kDefaultSymbols).kind,
+              OutcomeKind::TargetIsSource);
+}
+
+TEST(Win32NameTest, NamesWithCharactersBeyondTheAnsiCodePageWork) {
+    const test_support::TempFolder folder;
+    const fs::path chain1 = folder.path() / L"Kette \u00e4\u00f6\u00fc\u00df.ptn";
+    const fs::path chain2 = folder.path() / L"\u0394\u03b9\u03ac \u94fe.ptn";
+    const fs::path target = folder.path() / L"Koordinaten \u20ac.cor";
+    {
+        std::ofstream(chain1, std::ios::binary) << "acd\r\n";
+        std::ofstream(chain2, std::ios::binary) << "dca\r\n";
+    }
+    const ConversionOutcome outcome = RunConversion(chain1, chain2, target, kDefaultSymbols);
+    EXPECT_EQ(outcome.message, "Umwandlung erfolgreich abgeschlossen");
+    EXPECT_EQ(ReadBytes(target), "3\r\n3\r\n1,3\r\n2,2\r\n3,1\r\n");
+}
+
+// A name longer than the system takes fails with whatever number the system gives for it
+// (Windows and Wine differ), never with one of the layer's own.
+TEST(Win32NameTest, ANameTooLongFailsWithTheSystemsOwnNumber) {
+    const test_support::TempFolder folder;
+    for (const std::size_t length : {std::size_t{300}, std::size_t{40000}}) {
+        const fs::path name = folder / std::string(length, 'x');
+        const OtherProgramsHandle direct(name, GENERIC_READ, FILE_SHARE_READ);
+        ASSERT_FALSE(direct.is_open());
+        const FileStatus expected = os::StatusFromOsError(static_cast<int>(direct.error()), name);
+        EXPECT_EQ(ReadChain(name).status, expected) << length;
+        CoordinateFile file;
+        EXPECT_FALSE(file.CreateCoordinateFile(name).ok()) << length;
+    }
+}
+
+// A small disk mounted from the Linux side by tools/build-windows.sh, reached through
+// Wine's drive Z:. The environment names it; without it the test cannot fill a disk.
+std::optional<fs::path> SmallDisk() {
+    const char* const folder = std::getenv("VEXARON_TEST_SMALL_DISK");
+    if (folder == nullptr || *folder == '\0') return std::nullopt;
+    return fs::path(folder);
+}
+
+TEST(Win32FullDiskTest, AFullDiskFailsWithErrorDiskFullAndKeepsWhatWasWrittenOut) {
+    const std::optional<fs::path> disk = SmallDisk();
+    if (!disk) {
+        GTEST_SKIP() << "no small disk to fill: VEXARON_TEST_SMALL_DISK is not set (the Windows "
+                        "test run mounts one when it may mount a tmpfs)";
+    }
+    const test_support::TempFolder folder;
+    // About 10 MB of coordinate lines: more than the small disk holds.
+    const std::string chain(1000, 'a');
+    const fs::path source = folder.Write("a.ptn", chain + "\r\n");
+    const fs::path target = *disk / "full.cor";
+    const ConversionOutcome outcome = RunConversion(source, source, target, kDefaultSymbols);
+    EXPECT_EQ(outcome.kind, OutcomeKind::FileFailure);
+    EXPECT_EQ(outcome.message, "I/O error 112.");
+
+    const std::string written = ReadBytes(target);
+    EXPECT_GT(written.size(), 0U);
+    EXPECT_EQ(
+        written,
+        test_support::ModelCoordinateFile(chain, chain, kDefaultSymbols).substr(0, written.size()));
+    // The failed run closed its files: the next run opens them again, and a smaller
+    // coordinate file fits.
+    const fs::path small_chain = folder.Write("b.ptn", "acd\r\n");
+    EXPECT_EQ(RunConversion(source, small_chain, target, kDefaultSymbols).kind,
+              OutcomeKind::Success);
+    EXPECT_EQ(ReadBytes(target), test_support::ModelCoordinateFile(chain, "acd", kDefaultSymbols));
+    EXPECT_TRUE(fs::remove(target));
+}
+
+// Whether this user may write a read-only file: under Wine run as root it may, since Wine
+// leaves the check to the Unix permissions.
+bool ReadOnlyFilesAreWritable(const fs::path& read_only) {
+    return OtherProgramsHandle(read_only, GENERIC_WRITE, FILE_SHARE_READ).is_open();
+}
+
+TEST(Win32PermissionTest, AReadOnlyTargetIsRefusedAndLeftAsItWas) {
+    const test_support::TempFolder folder;
+    const fs::path chain = folder.Write("chain.ptn", "acd\r\n");
+    const fs::path target = folder.Write("locked.cor", "kept\r\n");
+    ASSERT_TRUE(::SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_READONLY));
+    if (ReadOnlyFilesAreWritable(target)) {
+        ::SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+        GTEST_SKIP() << "this user may write read-only files (Wine run as root)";
+    }
+    EXPECT_EQ(RunConversion(chain, chain, target, kDefaultSymbols).message, "File access denied.");
+    EXPECT_EQ(ReadBytes(target), "kept\r\n");
+    ::SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+}  // namespace
+}  // namespace conversion
