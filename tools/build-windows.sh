@@ -18,9 +18,10 @@ for argument in "$@"; do
     esac
 done
 
-# The compiler, GoogleTest's sources (built for the target), Wine and the X server for the
-# window tests; only the missing ones, so a prepared machine does not touch the network.
-packages=(cmake make g++-mingw-w64-x86-64-posix googletest wine wine64 xvfb xauth)
+# The compiler, GoogleTest's sources (built for the target), Wine with its own fonts and the
+# X server for the window tests; only the missing ones, so a prepared machine does not
+# touch the network.
+packages=(cmake make g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-wine xvfb xauth)
 missing=()
 for package in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
@@ -103,5 +104,8 @@ fi
 # caller of this script waits on, or the run would hang.
 wineserver -p >/dev/null 2>&1 </dev/null &
 wineboot -i >"$build/wineboot.log" 2>&1 </dev/null
+# The window is laid out in "MS Sans Serif", which every Windows has; Debian's Wine keeps its
+# own copy of the face outside the prefix, where the font search does not look.
+cp /usr/share/wine/fonts/sserife*.fon "$WINEPREFIX/drive_c/windows/Fonts/"
 
 ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --timeout 600
