@@ -29,8 +29,8 @@ void RegisterWindowClass(WNDPROC windowProc) {
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = windowProc;
     windowClass.hInstance = Instance();
-    // The program's icon, for the taskbar and Alt+Tab; the frame does not show it.
-    windowClass.hIcon = LoadIconW(Instance(), L"MAINICON");
+    // No icon of the window's own: a dialog frame shows none. Explorer shows the program's
+    // icon, resource MAINICON, for the program file and its taskbar button.
     windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
     windowClass.lpszClassName = kWindowClass;

@@ -5,6 +5,7 @@
 #include <shlobj.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,9 @@ struct TSaveCase {
     std::wstring chosen;
     std::wstring shown;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const TSaveCase& c, std::ostream* out) { *out << c.label; }
 
 class CoordinateFileTest : public testing::TestWithParam<TSaveCase> {};
 
@@ -209,6 +213,9 @@ struct TDropCase {
     std::vector<std::wstring> files;
     bool taken;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const TDropCase& c, std::ostream* out) { *out << c.label; }
 
 class DropTest : public testing::TestWithParam<TDropCase> {};
 

@@ -2,6 +2,7 @@
 // order, which keys press which button, and which keys do nothing at all.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,10 @@ struct TKeyCase {
     WPARAM key;
     const char* traces;
 };
+
+void PrintTo(const TKeyCase& c, std::ostream* out) {
+    *out << NameOf(c.button) << (c.key == VK_RETURN ? " Enter" : " Space");
+}
 
 class ButtonKeyTest : public KeysTest, public testing::WithParamInterface<TKeyCase> {};
 

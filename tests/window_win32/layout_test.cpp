@@ -4,10 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "wide_text.h"
 #include "window_test_support.h"
+
+namespace form {
+
+// Names the row in test listings instead of dumping its bytes.
+void PrintTo(const TControlSpec& spec, std::ostream* out) { *out << spec.name; }
+
+}  // namespace form
 
 namespace {
 
@@ -84,6 +92,8 @@ TEST(LayoutTest, Window) {
     EXPECT_TRUE(ExStyle(form) & WS_EX_DLGMODALFRAME);
     EXPECT_EQ(SendMessageW(form, WM_GETICON, ICON_SMALL, 0), 0);
     EXPECT_EQ(SendMessageW(form, WM_GETICON, ICON_BIG, 0), 0);
+    EXPECT_EQ(GetClassLongPtrW(form, GCLP_HICON), 0);
+    EXPECT_EQ(GetClassLongPtrW(form, GCLP_HICONSM), 0);
     EXPECT_EQ(GetClassLongPtrW(form, GCLP_HBRBACKGROUND), COLOR_BTNFACE + 1);
 }
 

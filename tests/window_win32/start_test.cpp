@@ -2,6 +2,7 @@
 // reports its outcome.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "Win32UserDialogs.h"
@@ -62,6 +63,9 @@ struct TOutcomeCase {
     std::wstring caption;
     std::wstring text;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const TOutcomeCase& c, std::ostream* out) { *out << c.label; }
 
 class OutcomeTest : public StartTest, public testing::WithParamInterface<TOutcomeCase> {};
 

@@ -2,6 +2,7 @@
 // entries, and what the list then means for the pairs a run writes.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,9 @@ struct TTypedCase {
     std::wstring kept;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const TTypedCase& c, std::ostream* out) { *out << c.label; }
+
 class SymbolFieldTest : public testing::TestWithParam<TTypedCase> {};
 
 // A symbol is one byte of a chain file, so Edit4 takes one character that has a one-byte
@@ -138,6 +142,9 @@ struct TRemovalCase {
     std::vector<TClick> clicks;
     std::wstring remaining;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const TRemovalCase& c, std::ostream* out) { *out << c.label; }
 
 class RemovalTest : public testing::TestWithParam<TRemovalCase> {};
 
