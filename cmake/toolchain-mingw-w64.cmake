@@ -19,7 +19,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # program needs no DLL beyond those Windows ships.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
-# Test programs (and the test discovery) run through Wine. The prefix and the
-# persistent wineserver are set up by tools/build-windows.sh.
-find_program(VEXARON_WINE_PROGRAM NAMES wine wine64 REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${VEXARON_WINE_PROGRAM})
+# Test programs (and the test discovery) run through Wine; tools/build-windows.sh sets up
+# the prefix and the persistent wineserver. Building alone needs no Wine.
+find_program(VEXARON_WINE_PROGRAM NAMES wine wine64)
+if(VEXARON_WINE_PROGRAM)
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${VEXARON_WINE_PROGRAM})
+endif()

@@ -56,29 +56,36 @@ int WaitForPipeWriter(int fd) {
 
 // Lets a write to a pipe whose reader has gone fail with EPIPE, as any other failed write,
 // instead of ending the program with SIGPIPE: the signal is held back in this thread for
-// the write, and taken off again if the write raised it.
+// the write, and taken off again if the write raised it. Linux raises it also for a write
+// that got part of its bytes through before the reader went.
 class SigpipeHeldBack {
   public:
     SigpipeHeldBack() {
         sigemptyset(&pipe_signal_);
         sigaddset(&pipe_signal_, SIGPIPE);
         pthread_sigmask(SIG_BLOCK, &pipe_signal_, &previous_mask_);
-        sigset_t pending;
-        sigpending(&pending);
-        was_pending_ = sigismember(&pending, SIGPIPE) == 1;
+        was_pending_ = IsPending();
     }
     SigpipeHeldBack(const SigpipeHeldBack&) = delete;
     SigpipeHeldBack& operator=(const SigpipeHeldBack&) = delete;
-    ~SigpipeHeldBack() { pthread_sigmask(SIG_SETMASK, &previous_mask_, nullptr); }
-
-    void TakeOffRaisedSignal() {
-        if (was_pending_) return;
-        const timespec no_wait{};
-        while (sigtimedwait(&pipe_signal_, nullptr, &no_wait) < 0 && errno == EINTR) {
+    ~SigpipeHeldBack() {
+        const int error = errno;
+        if (!was_pending_ && IsPending()) {
+            const timespec no_wait{};
+            while (sigtimedwait(&pipe_signal_, nullptr, &no_wait) < 0 && errno == EINTR) {
+            }
         }
+        pthread_sigmask(SIG_SETMASK, &previous_mask_, nullptr);
+        errno = error;
     }
 
   private:
+    static bool IsPending() {
+        sigset_t pending;
+        sigemptyset(&pending);
+        return sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
+    }
+
     sigset_t pipe_signal_{};
     sigset_t previous_mask_{};
     bool was_pending_ = false;
@@ -167,10 +174,7 @@ TransferResult WriteSome(const File& file, std::span<const char> bytes) {
     for (;;) {
         const ssize_t count = Calls().write(file.native(), bytes.data(), bytes.size());
         if (count >= 0) return {static_cast<std::size_t>(count), 0};
-        const int error = errno;
-        if (error == EINTR) continue;
-        if (error == EPIPE) held_back.TakeOffRaisedSignal();
-        return {0, error};
+        if (errno != EINTR) return {0, errno};
     }
 }
 

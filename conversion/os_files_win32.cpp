@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
+#include <string_view>
 
 #include "os_files.h"
 
@@ -27,6 +29,25 @@ OpenResult Open(const std::filesystem::path& name, DWORD access, DWORD dispositi
                                         FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return {File(), LastError()};
     return {File(handle), 0};
+}
+
+bool IsSeparator(wchar_t character) { return character == L'\\' || character == L'/'; }
+
+// True for a named pipe's name, \\server\pipe\name in any case and with either slash
+// ("." or "?" as the server for this machine's pipes). Opening such a name connects to the
+// pipe, whatever the access asked for.
+bool IsPipeName(const std::filesystem::path& name) {
+    const std::wstring& text = name.native();
+    if (text.size() < 2 || !IsSeparator(text[0]) || !IsSeparator(text[1])) return false;
+    std::size_t position = 2;
+    while (position < text.size() && !IsSeparator(text[position])) ++position;  // the server
+    constexpr std::wstring_view kPipe = L"pipe";
+    if (text.size() - position < kPipe.size() + 2) return false;
+    for (std::size_t index = 0; index < kPipe.size(); ++index) {
+        const wchar_t character = text[position + 1 + index];
+        if ((character | 0x20) != kPipe[index]) return false;  // ASCII letters in any case
+    }
+    return IsSeparator(text[position + 1 + kPipe.size()]);
 }
 
 // ReadFile and WriteFile take 32-bit counts.
@@ -87,6 +108,9 @@ std::optional<std::uint64_t> KnownSize(const File& file) {
 }
 
 std::optional<FileIdentity> IdentifyFile(const std::filesystem::path& name) {
+    // Learning a pipe's identity would take the connection its writer waits for, and a pipe
+    // keeps nothing that writing the coordinate file into it could destroy.
+    if (IsPipeName(name)) return std::nullopt;
     // No access asked and every sharing allowed: this open neither conflicts with a
     // program holding the file without sharing nor keeps anyone from opening it.
     // FILE_FLAG_BACKUP_SEMANTICS lets it open folders too; links are followed.

@@ -18,10 +18,11 @@ for argument in "$@"; do
     esac
 done
 
-# The compiler, GoogleTest's sources (built for the target), Wine with its own fonts and the
-# X server for the window tests; only the missing ones, so a prepared machine does not
-# touch the network.
-packages=(cmake make g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-wine xvfb xauth)
+# The compiler and GoogleTest's sources (built for the target); for the test run also Wine
+# with its own fonts and the X server for the window tests. Only the missing ones are
+# installed, so a prepared machine does not touch the network.
+packages=(cmake make g++-mingw-w64-x86-64-posix googletest)
+if $run_tests; then packages+=(wine wine64 fonts-wine xvfb xauth); fi
 missing=()
 for package in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
@@ -42,8 +43,16 @@ jobs=$(nproc)
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-w64.cmake \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DVEXARON_BUILD_TESTS=ON
 cmake --build "$build" --parallel "$jobs"
-if [[ -f $build/app/Vexaron.exe ]]; then
-    echo "Built $build/app/Vexaron.exe ($(stat -c %s "$build/app/Vexaron.exe") bytes)"
+program="$build/app/Vexaron.exe"
+if [[ -f $program ]]; then
+    # Copied alone to a Windows PC the program finds no MinGW runtime DLL: those must be
+    # linked in.
+    dlls=$(x86_64-w64-mingw32-objdump -p "$program" | sed -n 's/^\s*DLL Name: //p' | tr '\n' ' ')
+    echo "Built $program ($(stat -c %s "$program") bytes), imports: $dlls"
+    if grep -qiE 'libstdc|libgcc|libwinpthread' <<<"$dlls"; then
+        echo "$program needs MinGW runtime DLLs; it must be linked statically" >&2
+        exit 1
+    fi
 fi
 $run_tests || exit 0
 
@@ -66,6 +75,7 @@ cleanup() {
     fi
 }
 trap cleanup EXIT
+trap 'exit 130' INT TERM  # so that the cleanup runs when the run is stopped
 
 # A new prefix for every run, after ending a server an interrupted run may have left.
 if [[ -d $WINEPREFIX ]]; then wineserver -k 2>/dev/null || true; fi
@@ -110,5 +120,22 @@ cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
 # No window manager runs on the test display. Wine's windows are then its own to frame and
 # place; left to wait for a manager, every window shown or closed would stall for seconds.
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1 </dev/null
+# Wine's desktop process, started by the first program with a window, inherits that
+# program's output: started here, away from ctest's pipes, and kept open for the whole run,
+# it is never started by a test.
+keeper="$build/tests/support/keep_desktop_open.exe"
+if [[ -f $keeper ]]; then
+    desktop_ready="$PWD/$build/desktop-open"
+    rm -f "$desktop_ready"
+    wine "$keeper" "Z:${desktop_ready//\//\\}" >/dev/null 2>&1 </dev/null &
+    for _ in $(seq 300); do
+        [[ -f $desktop_ready ]] && break
+        sleep 0.1
+    done
+    if [[ ! -f $desktop_ready ]]; then
+        echo "Wine's desktop did not open" >&2
+        exit 1
+    fi
+fi
 
 ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --timeout 600

@@ -403,7 +403,7 @@ TEST_F(FaultInjectionTest, AChainThatDoesNotFitIntoMemoryEndsInOutOfMemory) {
         return outcome.message + " then " + next.message;
     });
     EXPECT_EQ(message, std::string("Out of memory. then ") + kSuccess);
-    EXPECT_EQ(ReadBytes(target_), kFullOutput);
+    EXPECT_TRUE(ReadBytes(target_) == kFullOutput);  // anything else may be far too long to print
 }
 
 }  // namespace

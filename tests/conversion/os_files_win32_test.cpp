@@ -11,6 +11,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "chain_file.h"
@@ -135,6 +136,10 @@ TEST_P(Win32RunTest, GivesTheSystemsOutcome) {
         RunConversion(folder_ / c.name1, folder_ / c.name2, folder_ / c.name3, kDefaultSymbols);
     held.reset();  // lets the test read the files
     EXPECT_EQ(outcome.message, c.message);
+    // Every file the run opened is closed again: nobody else has them open, so each can be
+    // opened without sharing.
+    for (const fs::path& file : {chain1_, chain2_, target_})
+        EXPECT_TRUE(OtherProgramsHandle(file, GENERIC_READ | GENERIC_WRITE, 0).is_open()) << file;
     const bool succeeded = outcome.kind == OutcomeKind::Success;
     EXPECT_EQ(succeeded, std::string(c.message) == "Umwandlung erfolgreich abgeschlossen");
     if (succeeded) {
@@ -242,16 +247,26 @@ INSTANTIATE_TEST_SUITE_P(Spellings, Win32SameFileTest,
                                          "./Chain.ptn", "sub\\..\\Chain.ptn", "sub/../chain.PTN",
                                          ".\\sub\\.\\..\\Chain.ptn"));
 
-TEST(Win32SameFileTest, AbsoluteSpellingsAndLinksCount) {
+TEST(Win32SameFileTest, AbsoluteAndSystemSpellingsAndLinksCount) {
     const test_support::TempFolder folder;
-    const fs::path chain = folder.Write("Chain.ptn", "acd\r\n");
+    const fs::path chain = folder.Write("Chain of residues.ptn", "acd\r\n");
     const fs::path other = folder.Write("other.ptn", "dca\r\n");
     ASSERT_TRUE(::CreateHardLinkW((folder / "hard.cor").c_str(), chain.c_str(), nullptr));
     std::wstring forward_slashes = chain.native();
     for (wchar_t& character : forward_slashes)
         if (character == L'\\') character = L'/';
-    std::vector<fs::path> spellings = {fs::path(forward_slashes), folder.path() / "." / "CHAIN.ptn",
-                                       folder / "hard.cor"};
+    std::vector<fs::path> spellings = {
+        fs::path(forward_slashes),
+        folder.path() / "." / "CHAIN OF residues.ptn",
+        fs::path(L"\\\\?\\" + chain.native()),  // no normalising of the name
+        folder / "Chain of residues.ptn.",      // trailing dots are cut
+        folder / "hard.cor",
+    };
+    // The 8.3 name, where the volume makes them.
+    wchar_t short_name[MAX_PATH];
+    const DWORD short_length = ::GetShortPathNameW(chain.c_str(), short_name, MAX_PATH);
+    if (short_length > 0 && short_length < MAX_PATH && fs::path(short_name) != chain)
+        spellings.emplace_back(short_name);
     // Windows lets only some users make symbolic links, and Wine 8 reports success without
     // making one; where the link is there, it counts too.
     if (::CreateSymbolicLinkW((folder / "link.cor").c_str(), chain.c_str(),
@@ -302,6 +317,55 @@ TEST(Win32NameTest, ANameTooLongFailsWithTheSystemsOwnNumber) {
         CoordinateFile file;
         EXPECT_FALSE(file.CreateCoordinateFile(name).ok()) << length;
     }
+}
+
+// A chain read from a named pipe ends where its writer closes it, as a file ends at its
+// end: the broken pipe is no failure.
+TEST(Win32PipeTest, APipeWhoseWriterClosesGivesTheBytesItSent) {
+    const std::wstring name =
+        L"\\\\.\\pipe\\vexaron-test-" + std::to_wstring(::GetCurrentProcessId());
+    const HANDLE server = ::CreateNamedPipeW(name.c_str(), PIPE_ACCESS_OUTBOUND,
+                                             PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0, nullptr);
+    ASSERT_NE(server, INVALID_HANDLE_VALUE) << ::GetLastError();
+    std::thread writer([server] {
+        // Waits for the chain reader to connect, then sends a line without its end.
+        if (::ConnectNamedPipe(server, nullptr) || ::GetLastError() == ERROR_PIPE_CONNECTED) {
+            DWORD written = 0;
+            ::WriteFile(server, "acd", 3, &written, nullptr);
+            ::FlushFileBuffers(server);
+        }
+        ::CloseHandle(server);
+    });
+    const ReadChainResult result = ReadChain(fs::path(name));
+    writer.join();
+    EXPECT_TRUE(result.status.ok()) << result.status.Message();
+    EXPECT_EQ(result.chain, "acd");
+}
+
+// A pipe chain with an existing target: the same-file check must not connect to the pipe
+// to learn its identity, or it takes the one connection the writer waits for.
+TEST(Win32PipeTest, TheSameFileCheckLeavesAPipeChainAlone) {
+    const test_support::TempFolder folder;
+    const fs::path chain2 = folder.Write("two.ptn", "dca\r\n");
+    const fs::path target = folder.Write("out.cor", "old contents\r\n");
+    const std::wstring name =
+        L"//./PIPE/vexaron-test-check-" + std::to_wstring(::GetCurrentProcessId());
+    const HANDLE server = ::CreateNamedPipeW(name.c_str(), PIPE_ACCESS_OUTBOUND,
+                                             PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0, nullptr);
+    ASSERT_NE(server, INVALID_HANDLE_VALUE) << ::GetLastError();
+    std::thread writer([server] {
+        if (::ConnectNamedPipe(server, nullptr) || ::GetLastError() == ERROR_PIPE_CONNECTED) {
+            DWORD written = 0;
+            ::WriteFile(server, "acd\r\n", 5, &written, nullptr);
+            ::FlushFileBuffers(server);
+        }
+        ::CloseHandle(server);
+    });
+    const ConversionOutcome outcome =
+        RunConversion(fs::path(name), chain2, target, kDefaultSymbols);
+    writer.join();
+    EXPECT_EQ(outcome.message, "Umwandlung erfolgreich abgeschlossen");
+    EXPECT_EQ(ReadBytes(target), "3\r\n3\r\n1,3\r\n2,2\r\n3,1\r\n");
 }
 
 // A small disk mounted from the Linux side by tools/build-windows.sh, reached through

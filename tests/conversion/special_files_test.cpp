@@ -252,5 +252,27 @@ TEST_F(SpecialFileTest, ATargetPipeWithAReaderGetsTheWholeFile) {
               test_support::ModelCoordinateFile(residues1, residues2_, kSymbols));
 }
 
+// A reader that goes away part way through must end the run in a failure, not end the
+// whole program with SIGPIPE.
+TEST_F(SpecialFileTest, ATargetPipeWhoseReaderGoesAwayFails) {
+    const fs::path chain1 = folder_.Write("one.ptn", std::string(20000, 'a'));
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t reader = StartHelper([&] {
+        const int fd = ::open(pipe_.c_str(), O_RDONLY | O_NONBLOCK);
+        if (fd < 0 || ::write(ready[1], "r", 1) != 1) return 1;
+        // Gone before the run's first write has got through: it fills the pipe and waits.
+        ::usleep(300 * 1000);
+        return ::close(fd);
+    });
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    EXPECT_EQ(RunBounded([&] { return RunConversion(chain1, chain2_, pipe_, kSymbols).message; }),
+              "I/O error 32.");
+    EXPECT_TRUE(HelperSucceeded(reader));
+}
+
 }  // namespace
 }  // namespace conversion
