@@ -256,3 +256,73 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<TDropCase>& test) { return std::string(test.param.label); });
 
 }  // namespace
+
+// Works the system's file dialogs from a timer while they are open: types the next answer
+// into the first dialog that shows and confirms it; any further dialog (an overwrite
+// question, say) is noted and cancelled.
+struct TDialogScript {
+    std::vector<std::wstring> answers;
+    std::size_t dialogsAnswered = 0;
+    std::size_t questionsAsked = 0;
+    HWND answering = nullptr;
+};
+
+TDialogScript dialogScript;
+
+BOOL CALLBACK AnswerDialog(HWND window, LPARAM /*unused*/) {
+    wchar_t windowClass[16] = {};
+    GetClassNameW(window, windowClass, 16);
+    if (std::wstring(windowClass) != L"#32770" || !IsWindowVisible(window)) return TRUE;
+    if (window == dialogScript.answering) return TRUE;
+    if (dialogScript.answering != nullptr && IsWindow(dialogScript.answering)) {
+        ++dialogScript.questionsAsked;
+        PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
+        return FALSE;
+    }
+    // The name field: a combo box in Explorer-style dialogs, an edit field in older ones.
+    HWND nameField = GetDlgItem(window, 0x47C);
+    if (nameField == nullptr) nameField = GetDlgItem(window, 0x480);
+    if (nameField == nullptr || dialogScript.dialogsAnswered >= dialogScript.answers.size()) {
+        return TRUE;
+    }
+    SetWindowTextW(nameField, dialogScript.answers[dialogScript.dialogsAnswered++].c_str());
+    dialogScript.answering = window;
+    PostMessageW(window, WM_COMMAND, IDOK, 0);
+    return FALSE;
+}
+
+void CALLBACK WorkDialogs(HWND /*window*/, UINT /*message*/, UINT_PTR /*timer*/, DWORD /*time*/) {
+    if (dialogScript.answering != nullptr && !IsWindow(dialogScript.answering)) {
+        dialogScript.answering = nullptr;
+    }
+    EnumThreadWindows(GetCurrentThreadId(), AnswerDialog, 0);
+}
+
+// The system's dialogs, once each: a chain file that does not exist yet is taken, and an
+// existing coordinate file is taken without a question. (Where the dialog leaves the
+// working folder is the dialog's own business; Wine's leaves it alone for a typed name.)
+TEST(BrowseTest, SystemDialogsTakeTheNamesAsChosen) {
+    TTempFolder folder;
+    folder.Write(L"existing.cor", "old");
+    const std::wstring chainFile = (folder / L"not-yet-written.ptn").wstring();
+    const std::wstring coordinateFile = (folder / L"existing.cor").wstring();
+    std::wstring workingFolder(MAX_PATH, L'\0');
+    workingFolder.resize(GetCurrentDirectoryW(MAX_PATH, workingFolder.data()));
+    TWin32UserDialogs dialogs;
+    TForm1 form(dialogs, L"Vexaron");
+    form.Show();
+    PumpMessages(form.Handle());
+    dialogScript = {{chainFile, coordinateFile}};
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, WorkDialogs);
+
+    SendMessageW(GetDlgItem(form.Handle(), ControlId(TControl::Button1)), BM_CLICK, 0, 0);
+    SendMessageW(GetDlgItem(form.Handle(), ControlId(TControl::Button3)), BM_CLICK, 0, 0);
+    KillTimer(nullptr, timer);
+    SetCurrentDirectoryW(workingFolder.c_str());  // for the tests after this one
+
+    EXPECT_EQ(dialogScript.dialogsAnswered, 2u);
+    EXPECT_EQ(dialogScript.questionsAsked, 0u);
+    EXPECT_EQ(Text(GetDlgItem(form.Handle(), ControlId(TControl::Edit1))), chainFile);
+    EXPECT_EQ(Text(GetDlgItem(form.Handle(), ControlId(TControl::Edit3))), coordinateFile);
+    EXPECT_EQ(folder.Read(L"existing.cor"), "old");
+}
