@@ -31,7 +31,7 @@ void RegisterWindowClass(WNDPROC windowProc) {
     windowClass.hInstance = Instance();
     // No icon of the window's own: a dialog frame shows none. Explorer shows the program's
     // icon, resource MAINICON, for the program file and its taskbar button.
-    windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
     windowClass.lpszClassName = kWindowClass;
     if (RegisterClassExW(&windowClass) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
@@ -70,7 +70,7 @@ int TextWidth(HWND window, HFONT font, const std::wstring& text) {
 // no message is handled meanwhile that could put the arrow back.
 class TWaitCursor {
   public:
-    TWaitCursor() : previous_(SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32514)))) {}
+    TWaitCursor() : previous_(SetCursor(LoadCursorW(nullptr, IDC_WAIT))) {}
     ~TWaitCursor() { SetCursor(previous_); }
     TWaitCursor(const TWaitCursor&) = delete;
     TWaitCursor& operator=(const TWaitCursor&) = delete;
@@ -252,7 +252,15 @@ LRESULT CALLBACK TForm1::WindowProc(HWND window, UINT message, WPARAM wParam, LP
         form->handle_ = nullptr;
         return DefWindowProcW(window, message, wParam, lParam);
     }
-    return form->HandleMessage(message, wParam, lParam);
+    // No exception may unwind through the system's frames; one that gets this far (out of
+    // memory, say) is reported like a failed file operation and the window carries on.
+    try {
+        return form->HandleMessage(message, wParam, lParam);
+    } catch (const std::exception& failure) {
+        MessageBoxW(window, WideFromUtf8(failure.what()).c_str(), form->applicationTitle_.c_str(),
+                    MB_OK | MB_ICONERROR);
+        return 0;
+    }
 }
 
 LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -17,7 +17,7 @@ std::optional<std::wstring> TFakeUserDialogs::ExecuteFileDialog(HWND owner,
 void TFakeUserDialogs::ShowMessageBox(HWND owner, const TMessageBoxRequest& request) {
     messages.push_back(request);
     owners.push_back(owner);
-    if (GetCursor() == LoadCursorW(nullptr, MAKEINTRESOURCEW(32514))) waitCursorOverMessage = true;
+    if (GetCursor() == LoadCursorW(nullptr, IDC_WAIT)) waitCursorOverMessage = true;
 }
 
 void PumpMessages(HWND form) {
