@@ -115,8 +115,11 @@ fi
 wineserver -p >/dev/null 2>&1 </dev/null &
 wineboot -i >"$build/wineboot.log" 2>&1 </dev/null
 # The window is laid out in "MS Sans Serif", which every Windows has; Debian's Wine keeps its
-# own copy of the face outside the prefix, where the font search does not look.
-cp /usr/share/wine/fonts/sserife*.fon "$WINEPREFIX/drive_c/windows/Fonts/"
+# own copies of the system's faces outside the prefix, where the font search does not look.
+cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
+# No window manager runs on the test display. Wine's windows are then its own to frame and
+# place; left to wait for a manager, every window shown or closed would stall for seconds.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1 </dev/null
 # Wine's desktop process, started by the first program with a window, inherits that
 # program's output: started here, away from ctest's pipes, and kept open for the whole run,
 # it is never started by a test.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace form {
@@ -30,6 +31,9 @@ struct TTitleCase {
     std::string programFile;
     std::string title;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const TTitleCase& c, std::ostream* out) { *out << c.label; }
 
 std::string CaseLabel(const testing::TestParamInfo<TTitleCase>& test) { return test.param.label; }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace form {
@@ -13,6 +14,9 @@ struct TNameCase {
     std::string given;
     std::string expected;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const TNameCase& c, std::ostream* out) { *out << c.label; }
 
 // Widens an ASCII name; the wide functions must treat it exactly like the narrow ones.
 std::wstring Widen(const std::string& ascii) { return {ascii.begin(), ascii.end()}; }

@@ -14,6 +14,9 @@ struct TBoxCase {
     std::string caption;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const TBoxCase& c, std::ostream* out) { *out << c.label; }
+
 std::string CaseLabel(const testing::TestParamInfo<TBoxCase>& test) { return test.param.label; }
 
 class OutcomeBoxTest : public testing::TestWithParam<TBoxCase> {};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,9 @@ struct TRemovalCase {
     std::string marks;  // 'x' marks the entry above it
     std::string remaining;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const TRemovalCase& c, std::ostream* out) { *out << c.label; }
 
 std::string CaseLabel(const testing::TestParamInfo<TRemovalCase>& test) { return test.param.label; }
 

@@ -1,0 +1,26 @@
+// Starts Vexaron on Windows: shows the one window and runs the message loop until the window
+// is closed.
+#include <windows.h>
+
+#include <exception>
+#include <string>
+
+#include "ApplicationTitle.h"
+#include "Unit1.h"
+#include "Win32UserDialogs.h"
+#include "wide_text.h"
+
+int WINAPI WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, LPSTR /*commandLine*/,
+                   int showCommand) {
+    const std::wstring applicationTitle = RunningApplicationTitle();
+    try {
+        TWin32UserDialogs dialogs;
+        TForm1 Form1(dialogs, applicationTitle, TOnDestroy::EndMessageLoop);
+        Form1.Show(showCommand);
+        return RunMessageLoop(Form1.Handle());
+    } catch (const std::exception& failure) {
+        MessageBoxW(nullptr, WideFromUtf8(failure.what()).c_str(), applicationTitle.c_str(),
+                    MB_OK | MB_ICONERROR);
+        return 1;
+    }
+}

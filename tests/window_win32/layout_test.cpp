@@ -1,0 +1,203 @@
+// The window as it opens: its frame, every control's place, kind, text and settings against
+// the layout table, the fonts, and that every text can be read in full.
+#include "form/layout.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "wide_text.h"
+#include "window_test_support.h"
+
+namespace form {
+
+// Names the row in test listings instead of dumping its bytes.
+void PrintTo(const TControlSpec& spec, std::ostream* out) { *out << spec.name; }
+
+}  // namespace form
+
+namespace {
+
+using form::TControl;
+using form::TControlKind;
+
+RECT ClientRectOf(HWND control, HWND form) {
+    RECT bounds{};
+    GetWindowRect(control, &bounds);
+    MapWindowPoints(nullptr, form, reinterpret_cast<POINT*>(&bounds), 2);
+    return bounds;
+}
+
+std::wstring ClassOf(HWND window) {
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    std::wstring lower(name);
+    CharLowerBuffW(lower.data(), static_cast<DWORD>(lower.size()));
+    return lower;
+}
+
+LOGFONTW FontOf(HWND control) {
+    LOGFONTW font{};
+    const auto handle = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+    GetObjectW(handle, sizeof font, &font);
+    return font;
+}
+
+// The width `text` takes in the control's own font, and the face the system drew it with.
+struct TMeasured {
+    int width;
+    std::wstring face;
+};
+
+TMeasured Measure(HWND control, const std::wstring& text) {
+    HDC context = GetDC(control);
+    const HGDIOBJ previous =
+        SelectObject(context, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32W(context, text.c_str(), static_cast<int>(text.size()), &size);
+    wchar_t face[LF_FACESIZE] = {};
+    GetTextFaceW(context, LF_FACESIZE, face);
+    SelectObject(context, previous);
+    ReleaseDC(control, context);
+    return {size.cx, face};
+}
+
+LONG_PTR Style(HWND window) { return GetWindowLongPtrW(window, GWL_STYLE); }
+LONG_PTR ExStyle(HWND window) { return GetWindowLongPtrW(window, GWL_EXSTYLE); }
+
+TEST(LayoutTest, Window) {
+    TShownForm shown;
+    HWND form = shown.Handle();
+
+    EXPECT_EQ(ClassOf(form), L"tform1");
+    EXPECT_EQ(Text(form), L"Vexaron");
+    RECT client{};
+    GetClientRect(form, &client);
+    EXPECT_EQ(client.right - client.left, 249);
+    EXPECT_EQ(client.bottom - client.top, 300);
+    RECT frame{};
+    GetWindowRect(form, &frame);
+    EXPECT_EQ(frame.left, 375);
+    EXPECT_EQ(frame.top, 236);
+
+    // A fixed dialog frame: title bar, system menu and close box, nothing to resize,
+    // minimize or maximize with, and no icon in the frame.
+    const LONG_PTR style = Style(form);
+    EXPECT_EQ(style & WS_CAPTION, WS_CAPTION);
+    EXPECT_TRUE(style & WS_SYSMENU);
+    EXPECT_FALSE(style & WS_THICKFRAME);
+    EXPECT_FALSE(style & WS_MINIMIZEBOX);
+    EXPECT_FALSE(style & WS_MAXIMIZEBOX);
+    EXPECT_TRUE(ExStyle(form) & WS_EX_DLGMODALFRAME);
+    EXPECT_EQ(SendMessageW(form, WM_GETICON, ICON_SMALL, 0), 0);
+    EXPECT_EQ(SendMessageW(form, WM_GETICON, ICON_BIG, 0), 0);
+    EXPECT_EQ(GetClassLongPtrW(form, GCLP_HICON), 0);
+    EXPECT_EQ(GetClassLongPtrW(form, GCLP_HICONSM), 0);
+    EXPECT_EQ(GetClassLongPtrW(form, GCLP_HBRBACKGROUND), COLOR_BTNFACE + 1);
+}
+
+TEST(LayoutTest, StartUpState) {
+    TShownForm shown;
+
+    EXPECT_EQ(Text(shown.Control(TControl::Edit1)), L"<Quelldatei1>");
+    EXPECT_EQ(Text(shown.Control(TControl::Edit2)), L"<Quelldatei2>");
+    EXPECT_EQ(Text(shown.Control(TControl::Edit3)), L"<Koordinatendatei>");
+    EXPECT_EQ(Text(shown.Control(TControl::Edit4)), L"");
+    EXPECT_EQ(shown.Entries(), L"acdefghiklmnpqrstvwy");
+    EXPECT_EQ(SendMessageW(shown.Control(TControl::ListBox1), LB_GETSELCOUNT, 0, 0), 0);
+    EXPECT_EQ(GetFocus(), shown.Control(TControl::Button1));
+    EXPECT_TRUE(shown.dialogs.fileRequests.empty());
+    EXPECT_TRUE(shown.dialogs.messages.empty());
+}
+
+class ControlTest : public testing::TestWithParam<form::TControlSpec> {};
+
+// Each control sits where the table puts it, is of its kind and shows its text. Labels are
+// the one exception to the exact sizes: they may grow to their text within the window.
+TEST_P(ControlTest, MatchesTheTable) {
+    const form::TControlSpec& spec = GetParam();
+    TShownForm shown;
+    HWND control = shown.Control(spec.control);
+    ASSERT_NE(control, nullptr);
+    const RECT bounds = ClientRectOf(control, shown.Handle());
+
+    EXPECT_EQ(bounds.left, spec.bounds.left);
+    EXPECT_EQ(bounds.top, spec.bounds.top);
+    EXPECT_EQ(bounds.bottom - bounds.top, spec.bounds.height);
+    if (spec.kind == TControlKind::Label) {
+        EXPECT_GE(bounds.right - bounds.left, spec.bounds.width);
+        EXPECT_LE(bounds.right, 249);
+    } else {
+        EXPECT_EQ(bounds.right - bounds.left, spec.bounds.width);
+    }
+    if (spec.kind != TControlKind::ListBox) {
+        EXPECT_EQ(Text(control), WideFromUtf8(spec.text));
+    }
+
+    const std::wstring expectedClass[] = {L"static", L"edit", L"button", L"static", L"listbox"};
+    EXPECT_EQ(ClassOf(control), expectedClass[static_cast<int>(spec.kind)]);
+    const bool takesFocus = spec.kind != TControlKind::Label && spec.kind != TControlKind::Panel;
+    EXPECT_EQ((Style(control) & WS_TABSTOP) != 0, takesFocus);
+    if (spec.kind == TControlKind::Edit || spec.kind == TControlKind::ListBox) {
+        EXPECT_TRUE(ExStyle(control) & WS_EX_CLIENTEDGE);  // sunken
+    }
+    if (spec.kind == TControlKind::Button) {
+        // No button is the default button.
+        EXPECT_EQ(Style(control) & BS_TYPEMASK, BS_PUSHBUTTON);
+    }
+    if (spec.kind == TControlKind::Panel) {
+        EXPECT_EQ(Style(control) & SS_TYPEMASK, SS_OWNERDRAW);  // drawn as a raised line
+    }
+}
+
+// Each text shows in full: in "MS Sans Serif" 11 pixels high, bold for the start button.
+TEST_P(ControlTest, TextShowsInFull) {
+    const form::TControlSpec& spec = GetParam();
+    TShownForm shown;
+    HWND control = shown.Control(spec.control);
+    const LOGFONTW font = FontOf(control);
+    EXPECT_STREQ(font.lfFaceName, L"MS Sans Serif");
+    EXPECT_EQ(font.lfHeight, -11);
+    EXPECT_EQ(font.lfWeight >= FW_BOLD, spec.bold);
+    const TMeasured text = Measure(control, WideFromUtf8(spec.text));
+    EXPECT_EQ(text.face, L"MS Sans Serif");
+
+    RECT client{};
+    GetClientRect(control, &client);
+    int room = client.right;
+    if (spec.kind == TControlKind::Button) room -= 4;  // the bevel on either side
+    if (spec.kind == TControlKind::Edit) {
+        const auto margins = SendMessageW(control, EM_GETMARGINS, 0, 0);
+        room -= LOWORD(margins) + HIWORD(margins);
+    }
+    EXPECT_LE(text.width, room) << "room " << room;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ControlTest,
+                         testing::ValuesIn(form::Controls().begin(), form::Controls().end()),
+                         [](const testing::TestParamInfo<form::TControlSpec>& test) {
+                             return std::string(test.param.name);
+                         });
+
+TEST(LayoutTest, SymbolControls) {
+    TShownForm shown;
+    HWND list = shown.Control(TControl::ListBox1);
+    EXPECT_TRUE(Style(list) & LBS_EXTENDEDSEL);
+    EXPECT_FALSE(Style(list) & LBS_SORT);
+    EXPECT_FALSE(Style(list) & LBS_MULTIPLESEL);
+    for (WPARAM row = 0; row < 20; ++row)
+        EXPECT_EQ(SendMessageW(list, LB_GETITEMHEIGHT, row, 0), 13);
+    EXPECT_EQ(SendMessageW(shown.Control(TControl::Edit4), EM_GETLIMITTEXT, 0, 0), 1);
+    for (const TControl field : {TControl::Edit1, TControl::Edit2, TControl::Edit3}) {
+        // Room for the longest name Windows takes.
+        EXPECT_GE(SendMessageW(shown.Control(field), EM_GETLIMITTEXT, 0, 0), 32767);
+        // Right-to-left reading where the system reads so, never right alignment.
+        EXPECT_TRUE(ExStyle(shown.Control(field)) & WS_EX_RTLREADING);
+        EXPECT_FALSE(ExStyle(shown.Control(field)) & WS_EX_RIGHT);
+        EXPECT_FALSE(Style(shown.Control(field)) & ES_RIGHT);
+    }
+    EXPECT_FALSE(ExStyle(shown.Control(TControl::Edit4)) & WS_EX_RTLREADING);
+}
+
+}  // namespace

@@ -1,0 +1,72 @@
+// What the Win32 window tests share: a stand-in for the dialogs that answers from a script,
+// a window set up as the program shows it, and ways of working its controls in-process.
+#pragma once
+
+#include <windows.h>
+
+#include <deque>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Unit1.h"
+#include "UserDialogs.h"
+#include "form/layout.h"
+
+// Answers file dialogs from `fileAnswers` (nullopt, or running out of answers, cancels)
+// and records what the window asked for, without showing anything.
+class TFakeUserDialogs final : public TUserDialogs {
+  public:
+    std::deque<std::optional<std::wstring>> fileAnswers;
+    std::vector<TFileDialogRequest> fileRequests;
+    std::vector<TMessageBoxRequest> messages;
+    std::vector<HWND> owners;
+    bool waitCursorOverMessage = false;
+
+    std::optional<std::wstring> ExecuteFileDialog(HWND owner,
+                                                  const TFileDialogRequest& request) override;
+    void ShowMessageBox(HWND owner, const TMessageBoxRequest& request) override;
+};
+
+// Handles every message waiting for this thread as the program's message loop would.
+void PumpMessages(HWND form);
+
+// A key pressed and released on the focused control, through the message loop; with
+// `shift` the Shift key is held meanwhile.
+void PressKey(HWND form, WPARAM virtualKey, bool shift = false);
+
+std::wstring Text(HWND control);
+void SetText(HWND control, const std::wstring& text);
+
+// A folder of its own for one test, removed afterwards.
+class TTempFolder {
+  public:
+    TTempFolder();
+    ~TTempFolder();
+    TTempFolder(const TTempFolder&) = delete;
+    TTempFolder& operator=(const TTempFolder&) = delete;
+
+    std::filesystem::path operator/(const std::wstring& name) const { return path_ / name; }
+    void Write(const std::wstring& name, const std::string& bytes) const;
+    std::string Read(const std::wstring& name) const;
+    std::size_t FileCount() const;
+
+  private:
+    std::filesystem::path path_;
+};
+
+// The window as the program shows it, with the fake dialogs, and its controls by name.
+class TShownForm {
+  public:
+    explicit TShownForm(std::wstring applicationTitle = L"Vexaron");
+
+    HWND Handle() const { return form.Handle(); }
+    HWND Control(form::TControl control) const;
+    void Click(form::TControl button);
+    // The list's entries, one character each.
+    std::wstring Entries() const;
+
+    TFakeUserDialogs dialogs;
+    TForm1 form;
+};

@@ -1,0 +1,445 @@
+#include "Unit1.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+#include "UserDialogs.h"
+#include "conversion.h"
+#include "form/file_choice.h"
+#include "form/outcome_box.h"
+#include "form/symbol_list.h"
+#include "wide_text.h"
+
+namespace {
+
+constexpr wchar_t kWindowClass[] = L"TForm1";
+constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
+// A dialog frame, which also keeps the icon out of the title bar.
+constexpr DWORD kWindowExStyle = WS_EX_DLGMODALFRAME;
+constexpr int kFirstControlId = 100;
+
+HINSTANCE Instance() { return GetModuleHandleW(nullptr); }
+
+void RegisterWindowClass(WNDPROC windowProc) {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = windowProc;
+    windowClass.hInstance = Instance();
+    // No icon of the window's own: a dialog frame shows none. Explorer shows the program's
+    // icon, resource MAINICON, for the program file and its taskbar button.
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
+    windowClass.lpszClassName = kWindowClass;
+    if (RegisterClassExW(&windowClass) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+        throw std::runtime_error("The window class cannot be registered");
+    }
+}
+
+TFont MakeFont(bool bold) {
+    const std::wstring face = WideFromUtf8(form::kWindow.fontFace);
+    return TFont(CreateFontW(-form::kWindow.fontPixelHeight, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL,
+                             FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                             face.c_str()));
+}
+
+std::wstring WindowText(HWND window) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    const int length = GetWindowTextW(window, text.data(), static_cast<int>(text.size()));
+    text.resize(static_cast<std::size_t>(std::max(length, 0)));
+    return text;
+}
+
+// The width `text` takes in `font` on `window`.
+int TextWidth(HWND window, HFONT font, const std::wstring& text) {
+    HDC context = GetDC(window);
+    if (context == nullptr) return 0;
+    const HGDIOBJ previous = SelectObject(context, font);
+    SIZE size{};
+    GetTextExtentPoint32W(context, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(context, previous);
+    ReleaseDC(window, context);
+    return size.cx;
+}
+
+// Shows the wait cursor for as long as it lives; a run over long chains takes seconds, and
+// no message is handled meanwhile that could put the arrow back.
+class TWaitCursor {
+  public:
+    TWaitCursor() : previous_(SetCursor(LoadCursorW(nullptr, IDC_WAIT))) {}
+    ~TWaitCursor() { SetCursor(previous_); }
+    TWaitCursor(const TWaitCursor&) = delete;
+    TWaitCursor& operator=(const TWaitCursor&) = delete;
+
+  private:
+    HCURSOR previous_;
+};
+
+}  // namespace
+
+int ControlId(form::TControl control) { return kFirstControlId + static_cast<int>(control); }
+
+TForm1::TForm1(TUserDialogs& dialogs, std::wstring applicationTitle, TOnDestroy onDestroy)
+    : OpenDialog1(TFileDialogKind::Open, dialogs),
+      OpenDialog2(TFileDialogKind::Open, dialogs),
+      SaveDialog1(TFileDialogKind::Save, dialogs),
+      dialogs_(dialogs),
+      applicationTitle_(std::move(applicationTitle)),
+      onDestroy_(onDestroy),
+      font_(MakeFont(false)),
+      boldFont_(MakeFont(true)) {
+    RegisterWindowClass(&TForm1::WindowProc);
+    RECT frame{0, 0, form::kWindow.clientWidth, form::kWindow.clientHeight};
+    AdjustWindowRectEx(&frame, kWindowStyle, FALSE, kWindowExStyle);
+    const std::wstring caption = WideFromUtf8(form::kWindow.caption);
+    // WM_NCCREATE ties the handle to this object; the controls are made in WM_CREATE.
+    CreateWindowExW(kWindowExStyle, kWindowClass, caption.c_str(), kWindowStyle, form::kWindow.left,
+                    form::kWindow.top, frame.right - frame.left, frame.bottom - frame.top, nullptr,
+                    nullptr, Instance(), this);
+    if (handle_ == nullptr) throw std::runtime_error("The window cannot be created");
+    // Files dropped from Explorer arrive at the window, which hands them to the field below.
+    DragAcceptFiles(handle_, TRUE);
+    focusWhileInactive_ = Button1;
+}
+
+TForm1::~TForm1() {
+    if (handle_ != nullptr) DestroyWindow(handle_);
+}
+
+void TForm1::Show(int showCommand) {
+    ShowWindow(handle_, showCommand);
+    UpdateWindow(handle_);
+    SetForegroundWindow(handle_);
+    SetFocus(focusWhileInactive_);
+}
+
+HWND* TForm1::Component(form::TControl control) {
+    using form::TControl;
+    switch (control) {
+        case TControl::Label1:
+            return &Label1;
+        case TControl::Label5:
+            return &Label5;
+        case TControl::Edit1:
+            return &Edit1;
+        case TControl::Button1:
+            return &Button1;
+        case TControl::Edit2:
+            return &Edit2;
+        case TControl::Button2:
+            return &Button2;
+        case TControl::Edit3:
+            return &Edit3;
+        case TControl::Button3:
+            return &Button3;
+        case TControl::Panel1:
+            return &Panel1;
+        case TControl::Label2:
+            return &Label2;
+        case TControl::Label3:
+            return &Label3;
+        case TControl::ListBox1:
+            return &ListBox1;
+        case TControl::Edit4:
+            return &Edit4;
+        case TControl::Button5:
+            return &Button5;
+        case TControl::Button6:
+            return &Button6;
+        case TControl::Panel2:
+            return &Panel2;
+        case TControl::Button4:
+            return &Button4;
+    }
+    return nullptr;
+}
+
+void TForm1::CreateControls() {
+    // Tab and Shift+Tab follow the order in which the controls are made, so the ones that
+    // take the focus come first, in the layout's focus order.
+    const std::vector<form::TControl> focusOrder = form::FocusOrder();
+    for (const form::TControl control : focusOrder) {
+        *Component(control) = CreateControl(form::Spec(control));
+    }
+    for (const form::TControlSpec& spec : form::Controls()) {
+        if (std::ranges::find(focusOrder, spec.control) == focusOrder.end()) {
+            *Component(spec.control) = CreateControl(spec);
+        }
+    }
+    for (const char symbol : form::kDefaultSymbols) {
+        const auto row = SendMessageW(ListBox1, LB_ADDSTRING, 0,
+                                      reinterpret_cast<LPARAM>(SymbolText(symbol).c_str()));
+        SendMessageW(ListBox1, LB_SETITEMDATA, static_cast<WPARAM>(row),
+                     static_cast<LPARAM>(static_cast<unsigned char>(symbol)));
+    }
+}
+
+HWND TForm1::CreateControl(const form::TControlSpec& spec) {
+    const wchar_t* windowClass = L"STATIC";
+    DWORD style = WS_CHILD | WS_VISIBLE;
+    DWORD exStyle = 0;
+    switch (spec.kind) {
+        case form::TControlKind::Label:
+            style |= SS_LEFT | SS_NOPREFIX;
+            break;
+        case form::TControlKind::Panel:
+            // Drawn as a raised line in WM_DRAWITEM.
+            style |= SS_OWNERDRAW;
+            break;
+        case form::TControlKind::Edit:
+            windowClass = L"EDIT";
+            style |= WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL;
+            exStyle |= WS_EX_CLIENTEDGE;
+            // Takes effect only where the system reads right to left.
+            if (spec.rightToLeftReading) exStyle |= WS_EX_RTLREADING;
+            break;
+        case form::TControlKind::Button:
+            windowClass = L"BUTTON";
+            style |= WS_TABSTOP | BS_PUSHBUTTON;
+            break;
+        case form::TControlKind::ListBox:
+            windowClass = L"LISTBOX";
+            style |= WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
+            if (spec.extendedSelection) style |= LBS_EXTENDEDSEL;
+            if (spec.sorted) style |= LBS_SORT;
+            exStyle |= WS_EX_CLIENTEDGE;
+            break;
+    }
+    const std::wstring text = WideFromUtf8(spec.text);
+    const HFONT font = spec.bold ? boldFont_.get() : font_.get();
+    int width = spec.bounds.width;
+    if (spec.kind == form::TControlKind::Label) {
+        // Labels grow to their text, as far as the window's right edge.
+        width = std::clamp(TextWidth(handle_, font, text), spec.bounds.width,
+                           form::kWindow.clientWidth - spec.bounds.left);
+    }
+    HWND control =
+        CreateWindowExW(exStyle, windowClass, text.c_str(), style, spec.bounds.left,
+                        spec.bounds.top, width, spec.bounds.height, handle_,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(spec.control))),
+                        Instance(), nullptr);
+    if (control == nullptr) throw std::runtime_error("A control cannot be created");
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (spec.kind == form::TControlKind::Edit) {
+        // No limit of the table's (0) becomes the edit's largest, so that any name fits.
+        SendMessageW(control, EM_LIMITTEXT, static_cast<WPARAM>(spec.maxLength), 0);
+    }
+    if (spec.itemHeight > 0) {
+        SendMessageW(control, LB_SETITEMHEIGHT, 0, static_cast<LPARAM>(spec.itemHeight));
+    }
+    return control;
+}
+
+bool TForm1::IsButton(HWND control) const {
+    return control != nullptr && (control == Button1 || control == Button2 || control == Button3 ||
+                                  control == Button4 || control == Button5 || control == Button6);
+}
+
+LRESULT CALLBACK TForm1::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* form = static_cast<TForm1*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        form->handle_ = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+    }
+    auto* form = reinterpret_cast<TForm1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (form == nullptr) return DefWindowProcW(window, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        form->handle_ = nullptr;
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    // No exception may unwind through the system's frames; one that gets this far (out of
+    // memory, say) is reported like a failed file operation and the window carries on.
+    try {
+        return form->HandleMessage(message, wParam, lParam);
+    } catch (const std::exception& failure) {
+        MessageBoxW(window, WideFromUtf8(failure.what()).c_str(), form->applicationTitle_.c_str(),
+                    MB_OK | MB_ICONERROR);
+        return 0;
+    }
+}
+
+LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_CREATE:
+            try {
+                CreateControls();
+            } catch (const std::exception&) {
+                return -1;
+            }
+            return 0;
+        case WM_COMMAND:
+            Command(LOWORD(wParam), HIWORD(wParam));
+            return 0;
+        case DM_GETDEFID: {
+            // No button is the default: Enter presses the focused button, as Space does,
+            // and nothing while an edit field or the list has the focus.
+            HWND focus = GetFocus();
+            if (!IsButton(focus)) return 0;
+            return MAKELRESULT(GetDlgCtrlID(focus), DC_HASDEFID);
+        }
+        case WM_ACTIVATE:
+            // The focus goes back where it was when the window lost the activation, to a box
+            // or a dialog, say; the default would put it on the window itself.
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                HWND focus = GetFocus();
+                if (focus != nullptr && IsChild(handle_, focus)) focusWhileInactive_ = focus;
+            } else if (focusWhileInactive_ != nullptr) {
+                SetFocus(focusWhileInactive_);
+            }
+            return 0;
+        case WM_DRAWITEM: {
+            const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+            if (item->CtlType != ODT_STATIC) break;
+            RECT line = item->rcItem;
+            DrawEdge(item->hDC, &line, BDR_RAISEDINNER, BF_RECT);
+            return TRUE;
+        }
+        case WM_DROPFILES:
+            TakeDroppedFile(reinterpret_cast<HDROP>(wParam));
+            return 0;
+        case WM_DESTROY:
+            if (onDestroy_ == TOnDestroy::EndMessageLoop) PostQuitMessage(0);
+            return 0;
+        default:
+            break;
+    }
+    return DefWindowProcW(handle_, message, wParam, lParam);
+}
+
+void TForm1::Command(int id, int code) {
+    // IDOK and IDCANCEL, sent for Enter outside a button and for Escape, do nothing.
+    if (id == ControlId(form::TControl::Edit4) && code == EN_CHANGE) {
+        KeepSymbolFieldToOneByte();
+        return;
+    }
+    if (code != BN_CLICKED) return;
+    using form::TControl;
+    if (id == ControlId(TControl::Button1)) Button1Click();
+    if (id == ControlId(TControl::Button2)) Button2Click();
+    if (id == ControlId(TControl::Button3)) Button3Click();
+    if (id == ControlId(TControl::Button4)) Button4Click();
+    if (id == ControlId(TControl::Button5)) Button5Click();
+    if (id == ControlId(TControl::Button6)) Button6Click();
+}
+
+// A symbol is one byte in the chain files: Edit4 takes only a character that has a one-byte
+// code in the system's ANSI code page, however it gets there (typed, pasted, set).
+void TForm1::KeepSymbolFieldToOneByte() {
+    const std::wstring text = WindowText(Edit4);
+    if (text.empty() || AnsiSymbol(text)) {
+        acceptedSymbolText_ = text;
+        return;
+    }
+    SetWindowTextW(Edit4, acceptedSymbolText_.c_str());
+    const auto end = static_cast<LPARAM>(acceptedSymbolText_.size());
+    SendMessageW(Edit4, EM_SETSEL, static_cast<WPARAM>(end), end);
+}
+
+void TForm1::TakeDroppedFile(HDROP drop) {
+    POINT at{};
+    DragQueryPoint(drop, &at);
+    HWND target = ChildWindowFromPointEx(handle_, at, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
+    const bool isNameField =
+        target != nullptr && (target == Edit1 || target == Edit2 || target == Edit3);
+    // Only one file at a time names a field.
+    if (isNameField && DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) == 1) {
+        std::wstring path(DragQueryFileW(drop, 0, nullptr, 0) + 1, L'\0');
+        path.resize(DragQueryFileW(drop, 0, path.data(), static_cast<UINT>(path.size())));
+        // Replacing through the edit's own selection keeps the drop undoable.
+        SendMessageW(target, EM_SETSEL, 0, -1);
+        SendMessageW(target, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(path.c_str()));
+    }
+    DragFinish(drop);
+}
+
+void TForm1::Button1Click() {
+    OpenDialog1.SetFilter(form::kChainFileFilter);
+    // A cancelled dialog still fills the field with the name last chosen in it.
+    OpenDialog1.Execute(handle_);
+    const std::wstring& chainFileName = OpenDialog1.FileName();
+    SetWindowTextW(Edit1, chainFileName.c_str());
+    if (const auto proposal = form::ProposedTargetName(std::wstring_view(chainFileName))) {
+        SetWindowTextW(Edit3, proposal->c_str());
+    }
+}
+
+void TForm1::Button2Click() {
+    OpenDialog2.SetFilter(form::kChainFileFilter);
+    OpenDialog2.Execute(handle_);
+    SetWindowTextW(Edit2, OpenDialog2.FileName().c_str());
+}
+
+void TForm1::Button3Click() {
+    SaveDialog1.SetFilter(form::kCoordinateFileFilter);
+    SaveDialog1.Execute(handle_);
+    auto chosen = form::ChosenCoordinateFile(std::wstring_view(SaveDialog1.FileName()));
+    if (!chosen) return;
+    // The dialog remembers the suffixed name, so it offers exactly what the field shows.
+    SaveDialog1.SetFileName(std::move(*chosen));
+    SetWindowTextW(Edit3, SaveDialog1.FileName().c_str());
+}
+
+void TForm1::Button4Click() {
+    std::vector<std::string> symbols;
+    const auto count = SendMessageW(ListBox1, LB_GETCOUNT, 0, 0);
+    for (LRESULT row = 0; row < count; ++row) {
+        const auto byte = SendMessageW(ListBox1, LB_GETITEMDATA, static_cast<WPARAM>(row), 0);
+        symbols.emplace_back(1, static_cast<char>(static_cast<unsigned char>(byte)));
+    }
+
+    const conversion::ConversionOutcome outcome = [&] {
+        const TWaitCursor waitCursor;
+        // Wide names reach the file system as they stand, in any script Windows allows.
+        return conversion::RunConversion(std::filesystem::path(WindowText(Edit1)),
+                                         std::filesystem::path(WindowText(Edit2)),
+                                         std::filesystem::path(WindowText(Edit3)), symbols);
+    }();
+
+    const form::TOutcomeBox box = form::BoxForOutcome(outcome, Utf8FromWide(applicationTitle_));
+    HWND focus = GetFocus();
+    dialogs_.ShowMessageBox(handle_, {box.icon, WideFromUtf8(box.caption), WideFromUtf8(box.text)});
+    if (focus != nullptr && IsWindow(focus)) SetFocus(focus);
+}
+
+void TForm1::Button5Click() {
+    const std::optional<char> symbol = AnsiSymbol(WindowText(Edit4));
+    const auto count = SendMessageW(ListBox1, LB_GETCOUNT, 0, 0);
+    if (!form::AddsSymbol(symbol.has_value(), static_cast<std::size_t>(count))) return;
+    const auto row = SendMessageW(ListBox1, LB_ADDSTRING, 0,
+                                  reinterpret_cast<LPARAM>(SymbolText(*symbol).c_str()));
+    SendMessageW(ListBox1, LB_SETITEMDATA, static_cast<WPARAM>(row),
+                 static_cast<LPARAM>(static_cast<unsigned char>(*symbol)));
+}
+
+void TForm1::Button6Click() {
+    const auto count = SendMessageW(ListBox1, LB_GETCOUNT, 0, 0);
+    std::vector<bool> marked;
+    for (LRESULT row = 0; row < count; ++row) {
+        marked.push_back(SendMessageW(ListBox1, LB_GETSEL, static_cast<WPARAM>(row), 0) > 0);
+    }
+    for (const std::size_t row : form::RowsToDelete(marked)) {
+        SendMessageW(ListBox1, LB_DELETESTRING, row, 0);
+    }
+    SendMessageW(ListBox1, LB_SETSEL, FALSE, -1);
+}
+
+void DispatchWindowMessage(HWND window, MSG& message) {
+    if (window != nullptr && IsDialogMessageW(window, &message)) return;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+}
+
+int RunMessageLoop(HWND window) {
+    MSG message{};
+    for (;;) {
+        const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+        if (got == 0) return static_cast<int>(message.wParam);
+        if (got == -1) return 1;
+        DispatchWindowMessage(window, message);
+    }
+}

@@ -1,0 +1,96 @@
+// The program's one window on the Win32 API: three file-name fields with their Browse
+// buttons, the symbol list with its editing controls, and the start button, all placed
+// from the shared layout table.
+#pragma once
+
+#include <windows.h>
+// shellapi.h needs windows.h first.
+#include <shellapi.h>
+
+#include <string>
+
+#include "FileDialog.h"
+#include "form/layout.h"
+#include "win32_handles.h"
+
+class TUserDialogs;
+
+// The child-window ID of a control: its row in the layout table, well above IDOK and
+// IDCANCEL, which the dialog keyboard handling sends for Enter and Escape.
+int ControlId(form::TControl control);
+
+// Whether closing the window also ends the thread's message loop, as the program's main
+// window does.
+enum class TOnDestroy { KeepMessageLoop, EndMessageLoop };
+
+class TForm1 {
+  public:
+    // `applicationTitle` captions the boxes that report a failed file operation. The window
+    // is created hidden; Show() puts it on screen with the focus on its first control.
+    TForm1(TUserDialogs& dialogs, std::wstring applicationTitle,
+           TOnDestroy onDestroy = TOnDestroy::KeepMessageLoop);
+    ~TForm1();
+    TForm1(const TForm1&) = delete;
+    TForm1& operator=(const TForm1&) = delete;
+
+    // Null once the window has been closed.
+    HWND Handle() const { return handle_; }
+    void Show(int showCommand = SW_SHOWNORMAL);
+
+    void Button1Click();  // choose the first chain file, propose the coordinate file
+    void Button2Click();  // choose the second chain file
+    void Button3Click();  // choose the coordinate file
+    void Button4Click();  // run the conversion and show its outcome
+    void Button5Click();  // append the symbol typed into Edit4
+    void Button6Click();  // remove the marked symbols
+
+  private:
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void CreateControls();
+    HWND CreateControl(const form::TControlSpec& spec);
+    HWND* Component(form::TControl control);
+    void Command(int id, int code);
+    void KeepSymbolFieldToOneByte();
+    void TakeDroppedFile(HDROP drop);
+    bool IsButton(HWND control) const;
+
+    // The components. The controls are child windows, destroyed with the window.
+    HWND Button1 = nullptr;
+    HWND Edit1 = nullptr;
+    HWND Button2 = nullptr;
+    HWND Edit2 = nullptr;
+    TFileDialog OpenDialog1;
+    HWND Button4 = nullptr;
+    HWND Label1 = nullptr;
+    HWND Label5 = nullptr;
+    TFileDialog OpenDialog2;
+    HWND Button3 = nullptr;
+    HWND Edit3 = nullptr;
+    TFileDialog SaveDialog1;
+    HWND Panel1 = nullptr;
+    HWND Panel2 = nullptr;
+    HWND ListBox1 = nullptr;
+    HWND Label2 = nullptr;
+    HWND Edit4 = nullptr;
+    HWND Button5 = nullptr;
+    HWND Button6 = nullptr;
+    HWND Label3 = nullptr;
+
+    TUserDialogs& dialogs_;
+    const std::wstring applicationTitle_;
+    const TOnDestroy onDestroy_;
+    TFont font_;
+    TFont boldFont_;
+    HWND handle_ = nullptr;
+    HWND focusWhileInactive_ = nullptr;  // where the focus goes back when the window is active
+    std::wstring acceptedSymbolText_;    // what Edit4 held last with a one-byte code
+};
+
+// What the program's message loop does with each message: the window's dialog keyboard
+// handling (Tab, Shift+Tab, Enter, Space, Escape) gets it first, everything else is
+// translated and dispatched.
+void DispatchWindowMessage(HWND window, MSG& message);
+
+// Runs the thread's message loop until WM_QUIT and returns its exit code.
+int RunMessageLoop(HWND window);
