@@ -18,23 +18,10 @@ for argument in "$@"; do
     esac
 done
 
-# The compiler and GoogleTest's sources (built for the target); for the test run also Wine
-# with its own fonts and the X server for the window tests. Only the missing ones are
-# installed, so a prepared machine does not touch the network.
-packages=(cmake make g++-mingw-w64-x86-64-posix googletest)
-if $run_tests; then packages+=(wine wine64 fonts-wine xvfb xauth); fi
-missing=()
-for package in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-        missing+=("$package")
-    fi
-done
-if ((${#missing[@]} > 0)); then
-    echo "Installing missing packages: ${missing[*]}"
-    sudo_cmd=()
-    if [[ $(id -u) -ne 0 ]]; then sudo_cmd=(sudo); fi
-    "${sudo_cmd[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if $run_tests; then
+    bash tools/install-deps.sh windows-test
+else
+    bash tools/install-deps.sh windows
 fi
 
 build=build-windows

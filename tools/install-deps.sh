@@ -4,6 +4,8 @@
 #   install-deps.sh run       build and run the program
 #   install-deps.sh package   ... and build its Debian package
 #   install-deps.sh test      ... and build and run every test
+#   install-deps.sh windows   cross-build the Windows program
+#   install-deps.sh windows-test  ... and run its tests under Wine
 set -euo pipefail
 
 # Compiler and build tools, Qt (qt6-base-dev brings its tools and the OpenGL headers its CMake
@@ -29,12 +31,26 @@ test_packages=(
     qt6-svg-dev  # the viewer's command-line test renders the SVG it exports
 )
 
+# The MinGW-w64 compiler with the POSIX thread model (GoogleTest needs std::mutex) and
+# GoogleTest's sources, built for the target; for the test run also Wine with its own fonts
+# and the X server for the window tests.
+windows_packages=(
+    cmake make
+    g++-mingw-w64-x86-64-posix googletest
+)
+windows_test_packages=(
+    wine wine64 fonts-wine
+    xvfb xauth
+)
+
 case "${1:-}" in
     run) packages=("${run_packages[@]}") ;;
     package) packages=("${run_packages[@]}" "${package_packages[@]}") ;;
     test) packages=("${run_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
+    windows) packages=("${windows_packages[@]}") ;;
+    windows-test) packages=("${windows_packages[@]}" "${windows_test_packages[@]}") ;;
     *)
-        echo "usage: $0 run|package|test" >&2
+        echo "usage: $0 run|package|test|windows|windows-test" >&2
         exit 2
         ;;
 esac
