@@ -3,7 +3,9 @@
 // has few, or a bitmap of 8 KiB, so a sparse plot costs little more than its cells and a
 // dense one never more than one bit a cell. A cell inserted twice is held
 // once, and no tile ever grows beyond its bitmap, however often cells are repeated; once
-// finished, every tile is in the smaller of the two forms.
+// finished, every tile is in the smaller of the two forms. Bitmaps are carved out of slabs
+// of up to 2 MiB, which the system can back with one large page each: a dense plot of
+// millions of cells then costs a few dozen page faults instead of one per 4 KiB.
 #pragma once
 
 #include <algorithm>
@@ -74,23 +76,45 @@ class CellStore {
 
   private:
     struct Tile {
-        std::vector<std::uint16_t> list;        // LocalIndex of each cell; sorted once finished
-        std::unique_ptr<std::uint64_t[]> bits;  // bit LocalIndex for each cell; null while a list
+        std::vector<std::uint16_t> list;  // LocalIndex of each cell; sorted once finished
+        std::uint64_t* bits = nullptr;    // bit LocalIndex for each cell, in slab `slab`; null
+        std::uint32_t slab = 0;           // while a list
     };
+
+    struct FreeSlab {
+        void operator()(std::uint64_t* words) const;
+    };
+    // Room for `capacity` bitmaps, handed out in order; freed once no tile uses any of them.
+    struct Slab {
+        std::unique_ptr<std::uint64_t[], FreeSlab> words;
+        std::uint32_t capacity = 0;
+        std::uint32_t used = 0;  // bitmaps handed out
+        std::uint32_t live = 0;  // bitmaps still in use by a tile
+    };
+    static constexpr std::uint32_t kBitmapsPerSlab = 256;  // 2 MiB, one large page
 
     // A cell's place within its tile, column by column: coordinate files list the cells of a
     // column one after the other, so a column's cells in one tile share a cache line.
     static std::uint16_t LocalIndex(std::uint32_t x, std::uint32_t y) {
         return static_cast<std::uint16_t>(((x & kTileMask) << kTileShift) | (y & kTileMask));
     }
-    static void ConvertToBitmap(Tile& tile);
-    static void ConvertToList(Tile& tile, std::size_t count);
+    void ConvertToBitmap(Tile& tile);
+    void ConvertToList(Tile& tile, std::size_t count);
+    // A zeroed bitmap for the tile, from the last slab or a new one; `remaining` bounds the
+    // bitmaps the store may yet need, so no slab is larger than the tiles could fill.
+    void GiveBitmap(Tile& tile, std::uint64_t remaining);
+    void ReleaseBitmap(Tile& tile);
+    // Moves the bitmaps into as few slabs as they fill, where lists turned back from bitmaps
+    // left much of the slabs unused.
+    void CompactSlabs();
 
     std::uint32_t width_ = 0;
     std::uint32_t height_ = 0;
     std::uint32_t tiles_across_ = 0;
     std::uint32_t tiles_down_ = 0;
     std::vector<Tile> tiles_;
+    std::vector<Slab> slabs_;
+    std::uint64_t bitmaps_given_ = 0;  // over the store's life: at most one per tile
     std::uint64_t cell_count_ = 0;
     std::size_t list_limit_ = kListLimit;  // 0: every tile a bitmap from its first cell
 };

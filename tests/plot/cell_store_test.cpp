@@ -85,4 +85,32 @@ TEST(CellStoreMemory, RepeatsDoNotGrowAndDenseTilesCostOneBitACell) {
     EXPECT_LE(full.MemoryBytes(), 1024U * 1024U / 8 + 16 * 64);
 }
 
+// Promised a dense plot, every tile takes a bitmap at its first cell, more than one slab of
+// them; most tiles then get only a cell or two and turn back into lists, so the few bitmaps
+// left are moved together and the emptied memory is given back, the cells all kept.
+TEST(CellStoreMemory, BitmapsOfTilesTurnedBackIntoListsAreGivenBack) {
+    constexpr std::uint32_t kTilesAcross = 20;
+    constexpr std::uint32_t kTilesDown = 15;
+    constexpr std::uint32_t kSide = CellStore::kTileSide;
+    CellStore store(kTilesAcross * kSide, kTilesDown * kSide, std::uint64_t{1} << 40);
+    CellSet model;
+    std::uint32_t dense_tiles = 0;
+    for (std::uint32_t tile = 0; tile < kTilesAcross * kTilesDown; ++tile) {
+        const std::uint32_t left = tile % kTilesAcross * kSide;
+        const std::uint32_t top = tile / kTilesAcross * kSide;
+        const bool dense = tile % 10 == 3;
+        dense_tiles += dense ? 1 : 0;
+        for (std::uint32_t x = 0; x < kSide; ++x)
+            for (std::uint32_t y = 0; y < kSide; ++y)
+                if (dense ? (x + y) % 3 == 0 : x == tile % kSide && y <= tile % 2) {
+                    store.Insert(left + x, top + y);
+                    model.insert({left + x, top + y});
+                }
+    }
+    store.Finish();
+    EXPECT_EQ(store.CellCount(), model.size());
+    EXPECT_EQ(plot_test::CellsOf(store), model);
+    EXPECT_LE(store.MemoryBytes(), dense_tiles * kSide * kSide / 8 + 64 * 1024);
+}
+
 }  // namespace
