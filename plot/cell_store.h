@@ -54,6 +54,34 @@ class CellStore {
         tile.bits[local >> 6] |= std::uint64_t{1} << (local & 63U);
     }
 
+    // Inserts like CellStore::Insert, but remembers the bitmap column it last set a cell in:
+    // where cells of one column in one tile follow each other, as coordinate files give them,
+    // each then costs two comparisons and a bit instead of a tile lookup. A bitmap stays where
+    // it is until Finish, so the writer must not be used after it.
+    class ColumnWriter {
+      public:
+        explicit ColumnWriter(CellStore& store) : store_(store) {}
+
+        void Insert(std::uint32_t x, std::uint32_t y) {
+            if (words_ != nullptr && x == x_ && (y >> kTileShift) == tile_row_) {
+                words_[(y & kTileMask) >> 6] |= std::uint64_t{1} << (y & 63U);
+                return;
+            }
+            store_.Insert(x, y);
+            const Tile& tile =
+                store_.tiles_[(y >> kTileShift) * store_.tiles_across_ + (x >> kTileShift)];
+            words_ = tile.bits ? tile.bits + (x & kTileMask) * (kTileSide / 64) : nullptr;
+            x_ = x;
+            tile_row_ = y >> kTileShift;
+        }
+
+      private:
+        CellStore& store_;
+        std::uint64_t* words_ = nullptr;  // column x_ of the bitmap of tile row tile_row_
+        std::uint32_t x_ = 0;
+        std::uint32_t tile_row_ = 0;
+    };
+
     // Sorts and deduplicates the lists; call once after the last Insert and before any query.
     void Finish();
 
