@@ -96,6 +96,13 @@ class CellStore {
     void ForEachInRect(std::uint32_t x0, std::uint32_t y0, std::uint32_t x1, std::uint32_t y1,
                        Visit&& visit) const;
 
+    // The same cells, up to 64 of a column at once: calls visit(x, y, bits), bits nonzero and
+    // y0 <= y, where bit i stands for the cell (x, y + i), inside the rectangle; every set cell
+    // in it is in exactly one call. For walks that do little per cell, such as counting.
+    template <typename Visit>
+    void ForEachColumnWordInRect(std::uint32_t x0, std::uint32_t y0, std::uint32_t x1,
+                                 std::uint32_t y1, Visit&& visit) const;
+
     // Calls visit(y) for every set cell of column x, in no particular order.
     template <typename Visit>
     void ForEachInColumn(std::uint32_t x, Visit&& visit) const {
@@ -150,6 +157,19 @@ class CellStore {
 template <typename Visit>
 void CellStore::ForEachInRect(std::uint32_t x0, std::uint32_t y0, std::uint32_t x1,
                               std::uint32_t y1, Visit&& visit) const {
+    ForEachColumnWordInRect(
+        x0, y0, x1, y1, [&visit](std::uint32_t x, std::uint32_t y, std::uint64_t bits) {
+            while (bits != 0) {
+                const auto bit = static_cast<std::uint32_t>(std::countr_zero(bits));
+                bits &= bits - 1;
+                visit(x, y + bit);
+            }
+        });
+}
+
+template <typename Visit>
+void CellStore::ForEachColumnWordInRect(std::uint32_t x0, std::uint32_t y0, std::uint32_t x1,
+                                        std::uint32_t y1, Visit&& visit) const {
     x1 = std::min(x1, width_);
     y1 = std::min(y1, height_);
     if (x0 >= x1 || y0 >= y1) return;
@@ -170,16 +190,15 @@ void CellStore::ForEachInRect(std::uint32_t x0, std::uint32_t y0, std::uint32_t 
                 for (std::uint32_t column = column_first; column < column_end; ++column) {
                     for (std::uint32_t word = word_first; word < word_end; ++word) {
                         std::uint64_t bits = tile.bits[column * (kTileSide / 64) + word];
-                        const std::uint32_t word_top = word << 6;
-                        if (row_first > word_top)
-                            bits &= ~std::uint64_t{0} << (row_first - word_top);
+                        std::uint32_t word_top = word << 6;
                         if (row_end < word_top + 64)
                             bits &= (std::uint64_t{1} << (row_end - word_top)) - 1;
-                        while (bits != 0) {
-                            const auto bit = static_cast<std::uint32_t>(std::countr_zero(bits));
-                            bits &= bits - 1;
-                            visit(tile_left + column, tile_top + word_top + bit);
+                        // Shifted rather than masked, so that no call starts above y0.
+                        if (row_first > word_top) {
+                            bits >>= row_first - word_top;
+                            word_top = row_first;
                         }
+                        if (bits != 0) visit(tile_left + column, tile_top + word_top, bits);
                     }
                 }
             } else if (!tile.list.empty()) {
@@ -192,7 +211,8 @@ void CellStore::ForEachInRect(std::uint32_t x0, std::uint32_t y0, std::uint32_t 
                 for (; entry != tile.list.end() && *entry < end_key; ++entry) {
                     const std::uint32_t row = *entry & kTileMask;
                     if (row >= row_first && row < row_end)
-                        visit(tile_left + (std::uint32_t{*entry} >> kTileShift), tile_top + row);
+                        visit(tile_left + (std::uint32_t{*entry} >> kTileShift), tile_top + row,
+                              std::uint64_t{1});
                 }
             }
         }
