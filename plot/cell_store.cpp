@@ -9,6 +9,8 @@
 #include <new>
 #include <utility>
 
+#include "bit_count.h"
+
 namespace dotplot {
 
 namespace {
@@ -117,9 +119,7 @@ void CellStore::Finish() {
     cell_count_ = 0;
     for (Tile& tile : tiles_) {
         if (tile.bits) {
-            std::size_t count = 0;
-            for (std::size_t word = 0; word < kWordsPerTile; ++word)
-                count += static_cast<std::size_t>(std::popcount(tile.bits[word]));
+            const auto count = static_cast<std::size_t>(CountBits(tile.bits, kWordsPerTile));
             cell_count_ += count;
             // Repeated cells can turn a tile into a bitmap that a list would hold in less.
             if (count < kListLimit) ConvertToList(tile, count);
