@@ -1,6 +1,87 @@
 #include "cell_store.h"
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <utility>
+
+#include "bit_count.h"
+
 namespace dotplot {
+
+namespace {
+
+constexpr std::size_t kBitmapBytes = CellStore::kWordsPerTile * sizeof(std::uint64_t);
+
+}  // namespace
+
+void CellStore::FreeSlab::operator()(std::uint64_t* words) const { std::free(words); }
+
+void CellStore::GiveBitmap(Tile& tile, std::uint64_t remaining) {
+    if (slabs_.empty() || !slabs_.back().words || slabs_.back().used == slabs_.back().capacity) {
+        Slab slab;
+        slab.capacity = static_cast<std::uint32_t>(
+            std::min<std::uint64_t>(kBitmapsPerSlab, std::max<std::uint64_t>(remaining, 1)));
+        const std::size_t bytes = std::size_t{slab.capacity} * kBitmapBytes;
+        const bool whole = slab.capacity == kBitmapsPerSlab;
+        // A whole slab is aligned to its size, so that it can be one large page.
+        void* const memory = whole ? std::aligned_alloc(bytes, bytes) : std::malloc(bytes);
+        if (memory == nullptr) throw std::bad_alloc();
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+        // Only a hint: where large pages are off, the slab is made of small ones.
+        if (whole) ::madvise(memory, bytes, MADV_HUGEPAGE);
+#endif
+        slab.words.reset(static_cast<std::uint64_t*>(memory));
+        slabs_.push_back(std::move(slab));
+    }
+    Slab& slab = slabs_.back();
+    tile.bits = slab.words.get() + std::size_t{slab.used} * kWordsPerTile;
+    tile.slab = static_cast<std::uint32_t>(slabs_.size() - 1);
+    std::memset(tile.bits, 0, kBitmapBytes);
+    ++slab.used;
+    ++slab.live;
+}
+
+void CellStore::ReleaseBitmap(Tile& tile) {
+    Slab& slab = slabs_[tile.slab];
+    tile.bits = nullptr;
+    if (--slab.live == 0) slab.words.reset();
+}
+
+void CellStore::CompactSlabs() {
+    std::uint64_t live = 0;
+    std::uint64_t held = 0;
+    for (const Slab& slab : slabs_) {
+        if (!slab.words) continue;
+        live += slab.live;
+        held += slab.capacity;
+    }
+    if (held - live <= held / 4) return;
+    // Slab by slab, so that each old slab is freed as soon as its bitmaps have moved and the
+    // memory held never grows by more than one slab.
+    std::vector<std::pair<const std::uint64_t*, std::size_t>> bitmaps;
+    bitmaps.reserve(live);
+    for (std::size_t index = 0; index < tiles_.size(); ++index)
+        if (tiles_[index].bits) bitmaps.emplace_back(tiles_[index].bits, index);
+    std::sort(bitmaps.begin(), bitmaps.end(), [this](const auto& left, const auto& right) {
+        const std::uint32_t left_slab = tiles_[left.second].slab;
+        const std::uint32_t right_slab = tiles_[right.second].slab;
+        return left_slab != right_slab ? left_slab < right_slab : left.first < right.first;
+    });
+    std::vector<Slab> old = std::exchange(slabs_, {});
+    std::uint64_t left_to_move = live;
+    for (const auto& [words, index] : bitmaps) {
+        Tile& tile = tiles_[index];
+        Slab& from = old[tile.slab];
+        GiveBitmap(tile, left_to_move--);
+        std::memcpy(tile.bits, words, kBitmapBytes);
+        if (--from.live == 0) from.words.reset();
+    }
+}
 
 CellStore::CellStore(std::uint32_t width, std::uint32_t height, std::uint64_t expected_cells)
     : width_(width),
@@ -14,7 +95,8 @@ CellStore::CellStore(std::uint32_t width, std::uint32_t height, std::uint64_t ex
 }
 
 void CellStore::ConvertToBitmap(Tile& tile) {
-    tile.bits = std::make_unique<std::uint64_t[]>(kWordsPerTile);
+    GiveBitmap(tile, tiles_.size() - bitmaps_given_);
+    ++bitmaps_given_;
     for (const std::uint16_t local : tile.list)
         tile.bits[local >> 6] |= std::uint64_t{1} << (local & 63U);
     std::vector<std::uint16_t>().swap(tile.list);
@@ -30,16 +112,14 @@ void CellStore::ConvertToList(Tile& tile, std::size_t count) {
             bits &= bits - 1;
         }
     }
-    tile.bits.reset();
+    ReleaseBitmap(tile);
 }
 
 void CellStore::Finish() {
     cell_count_ = 0;
     for (Tile& tile : tiles_) {
         if (tile.bits) {
-            std::size_t count = 0;
-            for (std::size_t word = 0; word < kWordsPerTile; ++word)
-                count += static_cast<std::size_t>(std::popcount(tile.bits[word]));
+            const auto count = static_cast<std::size_t>(CountBits(tile.bits, kWordsPerTile));
             cell_count_ += count;
             // Repeated cells can turn a tile into a bitmap that a list would hold in less.
             if (count < kListLimit) ConvertToList(tile, count);
@@ -50,6 +130,7 @@ void CellStore::Finish() {
             cell_count_ += tile.list.size();
         }
     }
+    CompactSlabs();
 }
 
 bool CellStore::Contains(std::uint32_t x, std::uint32_t y) const {
@@ -61,11 +142,10 @@ bool CellStore::Contains(std::uint32_t x, std::uint32_t y) const {
 }
 
 std::size_t CellStore::MemoryBytes() const {
-    std::size_t bytes = tiles_.capacity() * sizeof(Tile);
-    for (const Tile& tile : tiles_) {
-        if (tile.bits) bytes += kWordsPerTile * sizeof(std::uint64_t);
-        bytes += tile.list.capacity() * sizeof(std::uint16_t);
-    }
+    std::size_t bytes = tiles_.capacity() * sizeof(Tile) + slabs_.capacity() * sizeof(Slab);
+    for (const Slab& slab : slabs_)
+        if (slab.words) bytes += std::size_t{slab.capacity} * kBitmapBytes;
+    for (const Tile& tile : tiles_) bytes += tile.list.capacity() * sizeof(std::uint16_t);
     return bytes;
 }
 

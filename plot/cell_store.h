@@ -3,7 +3,9 @@
 // has few, or a bitmap of 8 KiB, so a sparse plot costs little more than its cells and a
 // dense one never more than one bit a cell. A cell inserted twice is held
 // once, and no tile ever grows beyond its bitmap, however often cells are repeated; once
-// finished, every tile is in the smaller of the two forms.
+// finished, every tile is in the smaller of the two forms. Bitmaps are carved out of slabs
+// of up to 2 MiB, which the system can back with one large page each: a dense plot of
+// millions of cells then costs a few dozen page faults instead of one per 4 KiB.
 #pragma once
 
 #include <algorithm>
@@ -52,6 +54,34 @@ class CellStore {
         tile.bits[local >> 6] |= std::uint64_t{1} << (local & 63U);
     }
 
+    // Inserts like CellStore::Insert, but remembers the bitmap column it last set a cell in:
+    // where cells of one column in one tile follow each other, as coordinate files give them,
+    // each then costs two comparisons and a bit instead of a tile lookup. A bitmap stays where
+    // it is until Finish, so the writer must not be used after it.
+    class ColumnWriter {
+      public:
+        explicit ColumnWriter(CellStore& store) : store_(store) {}
+
+        void Insert(std::uint32_t x, std::uint32_t y) {
+            if (words_ != nullptr && x == x_ && (y >> kTileShift) == tile_row_) {
+                words_[(y & kTileMask) >> 6] |= std::uint64_t{1} << (y & 63U);
+                return;
+            }
+            store_.Insert(x, y);
+            const Tile& tile =
+                store_.tiles_[(y >> kTileShift) * store_.tiles_across_ + (x >> kTileShift)];
+            words_ = tile.bits ? tile.bits + (x & kTileMask) * (kTileSide / 64) : nullptr;
+            x_ = x;
+            tile_row_ = y >> kTileShift;
+        }
+
+      private:
+        CellStore& store_;
+        std::uint64_t* words_ = nullptr;  // column x_ of the bitmap of tile row tile_row_
+        std::uint32_t x_ = 0;
+        std::uint32_t tile_row_ = 0;
+    };
+
     // Sorts and deduplicates the lists; call once after the last Insert and before any query.
     void Finish();
 
@@ -66,6 +96,13 @@ class CellStore {
     void ForEachInRect(std::uint32_t x0, std::uint32_t y0, std::uint32_t x1, std::uint32_t y1,
                        Visit&& visit) const;
 
+    // The same cells, up to 64 of a column at once: calls visit(x, y, bits), bits nonzero and
+    // y0 <= y, where bit i stands for the cell (x, y + i), inside the rectangle; every set cell
+    // in it is in exactly one call. For walks that do little per cell, such as counting.
+    template <typename Visit>
+    void ForEachColumnWordInRect(std::uint32_t x0, std::uint32_t y0, std::uint32_t x1,
+                                 std::uint32_t y1, Visit&& visit) const;
+
     // Calls visit(y) for every set cell of column x, in no particular order.
     template <typename Visit>
     void ForEachInColumn(std::uint32_t x, Visit&& visit) const {
@@ -74,23 +111,45 @@ class CellStore {
 
   private:
     struct Tile {
-        std::vector<std::uint16_t> list;        // LocalIndex of each cell; sorted once finished
-        std::unique_ptr<std::uint64_t[]> bits;  // bit LocalIndex for each cell; null while a list
+        std::vector<std::uint16_t> list;  // LocalIndex of each cell; sorted once finished
+        std::uint64_t* bits = nullptr;    // bit LocalIndex for each cell, in slab `slab`; null
+        std::uint32_t slab = 0;           // while a list
     };
+
+    struct FreeSlab {
+        void operator()(std::uint64_t* words) const;
+    };
+    // Room for `capacity` bitmaps, handed out in order; freed once no tile uses any of them.
+    struct Slab {
+        std::unique_ptr<std::uint64_t[], FreeSlab> words;
+        std::uint32_t capacity = 0;
+        std::uint32_t used = 0;  // bitmaps handed out
+        std::uint32_t live = 0;  // bitmaps still in use by a tile
+    };
+    static constexpr std::uint32_t kBitmapsPerSlab = 256;  // 2 MiB, one large page
 
     // A cell's place within its tile, column by column: coordinate files list the cells of a
     // column one after the other, so a column's cells in one tile share a cache line.
     static std::uint16_t LocalIndex(std::uint32_t x, std::uint32_t y) {
         return static_cast<std::uint16_t>(((x & kTileMask) << kTileShift) | (y & kTileMask));
     }
-    static void ConvertToBitmap(Tile& tile);
-    static void ConvertToList(Tile& tile, std::size_t count);
+    void ConvertToBitmap(Tile& tile);
+    void ConvertToList(Tile& tile, std::size_t count);
+    // A zeroed bitmap for the tile, from the last slab or a new one; `remaining` bounds the
+    // bitmaps the store may yet need, so no slab is larger than the tiles could fill.
+    void GiveBitmap(Tile& tile, std::uint64_t remaining);
+    void ReleaseBitmap(Tile& tile);
+    // Moves the bitmaps into as few slabs as they fill, where lists turned back from bitmaps
+    // left much of the slabs unused.
+    void CompactSlabs();
 
     std::uint32_t width_ = 0;
     std::uint32_t height_ = 0;
     std::uint32_t tiles_across_ = 0;
     std::uint32_t tiles_down_ = 0;
     std::vector<Tile> tiles_;
+    std::vector<Slab> slabs_;
+    std::uint64_t bitmaps_given_ = 0;  // over the store's life: at most one per tile
     std::uint64_t cell_count_ = 0;
     std::size_t list_limit_ = kListLimit;  // 0: every tile a bitmap from its first cell
 };
@@ -98,6 +157,19 @@ class CellStore {
 template <typename Visit>
 void CellStore::ForEachInRect(std::uint32_t x0, std::uint32_t y0, std::uint32_t x1,
                               std::uint32_t y1, Visit&& visit) const {
+    ForEachColumnWordInRect(
+        x0, y0, x1, y1, [&visit](std::uint32_t x, std::uint32_t y, std::uint64_t bits) {
+            while (bits != 0) {
+                const auto bit = static_cast<std::uint32_t>(std::countr_zero(bits));
+                bits &= bits - 1;
+                visit(x, y + bit);
+            }
+        });
+}
+
+template <typename Visit>
+void CellStore::ForEachColumnWordInRect(std::uint32_t x0, std::uint32_t y0, std::uint32_t x1,
+                                        std::uint32_t y1, Visit&& visit) const {
     x1 = std::min(x1, width_);
     y1 = std::min(y1, height_);
     if (x0 >= x1 || y0 >= y1) return;
@@ -118,16 +190,15 @@ void CellStore::ForEachInRect(std::uint32_t x0, std::uint32_t y0, std::uint32_t 
                 for (std::uint32_t column = column_first; column < column_end; ++column) {
                     for (std::uint32_t word = word_first; word < word_end; ++word) {
                         std::uint64_t bits = tile.bits[column * (kTileSide / 64) + word];
-                        const std::uint32_t word_top = word << 6;
-                        if (row_first > word_top)
-                            bits &= ~std::uint64_t{0} << (row_first - word_top);
+                        std::uint32_t word_top = word << 6;
                         if (row_end < word_top + 64)
                             bits &= (std::uint64_t{1} << (row_end - word_top)) - 1;
-                        while (bits != 0) {
-                            const auto bit = static_cast<std::uint32_t>(std::countr_zero(bits));
-                            bits &= bits - 1;
-                            visit(tile_left + column, tile_top + word_top + bit);
+                        // Shifted rather than masked, so that no call starts above y0.
+                        if (row_first > word_top) {
+                            bits >>= row_first - word_top;
+                            word_top = row_first;
                         }
+                        if (bits != 0) visit(tile_left + column, tile_top + word_top, bits);
                     }
                 }
             } else if (!tile.list.empty()) {
@@ -140,7 +211,8 @@ void CellStore::ForEachInRect(std::uint32_t x0, std::uint32_t y0, std::uint32_t 
                 for (; entry != tile.list.end() && *entry < end_key; ++entry) {
                     const std::uint32_t row = *entry & kTileMask;
                     if (row >= row_first && row < row_end)
-                        visit(tile_left + (std::uint32_t{*entry} >> kTileShift), tile_top + row);
+                        visit(tile_left + (std::uint32_t{*entry} >> kTileShift), tile_top + row,
+                              std::uint64_t{1});
                 }
             }
         }

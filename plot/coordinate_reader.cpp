@@ -90,21 +90,75 @@ inline std::uint64_t ShortNumber(const char* digits, unsigned count) {
     return chunk;
 }
 
-// The common line, two numbers of 1 to 8 digits without a leading zero, "p1,p2" CR LF, in a
-// few vector steps. Leaves `at` after the line and returns true for such a line; returns
-// false, leaving `at` alone, for anything else, which the byte-by-byte parser then checks.
-// Reads 16 bytes.
-inline bool ParseShortPairLine(const char*& at, std::uint64_t& position1,
-                               std::uint64_t& position2) {
 #if defined(__SSE2__) && (defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    const auto commas =
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(','))));
-    const auto crs =
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'))));
+#define VEXARON_PLOT_VECTOR_LINES 1
+#endif
+
+// The bytes "p1," of the last line the vector parser took: the conversion writes the cells of
+// one position of chain 1 one after the other, so most lines start the same as the one before.
+struct RowStart {
+#if VEXARON_PLOT_VECTOR_LINES
+    __m128i bytes = _mm_setzero_si128();
+#endif
+    unsigned comma = 0;
+    unsigned mask = 0;  // a bit for each byte up to and including the comma; 0 for no row yet
+    std::uint64_t position1 = 0;
+};
+
+#if VEXARON_PLOT_VECTOR_LINES
+// Where the bytes are '0' to '9', a bit a byte.
+inline unsigned DigitBits(__m128i bytes) {
     // '0' to '9' moved to the bottom of the signed range, below -118.
-    const auto digits = static_cast<unsigned>(_mm_movemask_epi8(
+    return static_cast<unsigned>(_mm_movemask_epi8(
         _mm_cmplt_epi8(_mm_sub_epi8(bytes, _mm_set1_epi8('0' - 128)), _mm_set1_epi8(-118))));
+}
+
+inline unsigned ByteBits(__m128i bytes, char byte) {
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(byte))));
+}
+#endif
+
+// A line that starts with the same "p1," as the row's last one and goes on with a number of
+// 1 to 8 digits without a leading zero and CR LF: checks and converts only position 2. Leaves
+// `at` after the line and returns true for such a line; returns false, leaving `at` alone, for
+// anything else. Reads 16 bytes.
+inline bool ParseSameRowLine(const char*& at, const RowStart& row, std::uint64_t& position2) {
+#if VEXARON_PLOT_VECTOR_LINES
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const auto same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, row.bytes)));
+    // A row with no start yet has an empty mask, which every line would match.
+    if (row.mask == 0 || (same & row.mask) != row.mask) return false;
+    // The start holds no CR, so the first CR comes after the comma.
+    const unsigned crs = ByteBits(bytes, '\r');
+    if (crs == 0) return false;
+    const auto cr = static_cast<unsigned>(std::countr_zero(crs));
+    const unsigned comma = row.comma;
+    if (cr < comma + 2 || cr > comma + 9) return false;
+    const unsigned number = ((1U << cr) - 1) & ~row.mask;
+    if ((DigitBits(bytes) & number) != number) return false;
+    if (at[cr + 1] != '\n' || at[comma + 1] == '0') return false;
+    position2 = ShortNumber(at + comma + 1, cr - comma - 1);
+    at += cr + 2;
+    return true;
+#else
+    (void)at;
+    (void)row;
+    (void)position2;
+    return false;
+#endif
+}
+
+// The common line, two numbers of 1 to 8 digits without a leading zero, "p1,p2" CR LF, in a
+// few vector steps. Leaves `at` after the line, notes its start in `row` and returns true for
+// such a line; returns false, leaving `at` alone, for anything else, which the byte-by-byte
+// parser then checks. Reads 16 bytes.
+inline bool ParseShortPairLine(const char*& at, RowStart& row, std::uint64_t& position1,
+                               std::uint64_t& position2) {
+#if VEXARON_PLOT_VECTOR_LINES
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const unsigned commas = ByteBits(bytes, ',');
+    const unsigned crs = ByteBits(bytes, '\r');
+    const unsigned digits = DigitBits(bytes);
     if (commas == 0 || crs == 0) return false;
     const auto comma = static_cast<unsigned>(std::countr_zero(commas));
     const auto cr = static_cast<unsigned>(std::countr_zero(crs));
@@ -114,10 +168,15 @@ inline bool ParseShortPairLine(const char*& at, std::uint64_t& position1,
     if (at[cr + 1] != '\n' || at[0] == '0' || at[comma + 1] == '0') return false;
     position1 = ShortNumber(at, comma);
     position2 = ShortNumber(at + comma + 1, cr - comma - 1);
+    row.bytes = bytes;
+    row.comma = comma;
+    row.mask = (2U << comma) - 1;
+    row.position1 = position1;
     at += cr + 2;
     return true;
 #else
     (void)at;
+    (void)row;
     (void)position1;
     (void)position2;
     return false;
@@ -231,14 +290,34 @@ bool LineParser::ParseLines(const char*& at, const char* limit, const char* end)
     const std::uint64_t length1 = plot_.length1;
     const std::uint64_t length2 = plot_.length2;
     const std::uint64_t scale = plot_.scale;
-    CellStore& cells = plot_.cells;
+    CellStore::ColumnWriter writer(plot_.cells);
     const char* cursor = at;
     std::uint64_t line = line_;
     bool ok = true;
+    // Only lines within this call: the row's bytes are not kept across blocks.
+    RowStart row;
     while (cursor < limit) {
         std::uint64_t position1 = 0;
         std::uint64_t position2 = 0;
-        if (ParseShortPairLine(cursor, position1, position2)) {
+        if (ParseSameRowLine(cursor, row, position2)) {
+            // Position 1 was checked with the row's first line.
+            if (position2 - 1 >= length2) {
+                line_ = line;
+                ok = RefusePosition(2, position2, length2);
+                break;
+            }
+            if (scale == 1) {
+                writer.Insert(static_cast<std::uint32_t>(row.position1 - 1),
+                              static_cast<std::uint32_t>(position2 - 1));
+            } else {
+                writer.Insert(static_cast<std::uint32_t>((row.position1 - 1) / scale),
+                              static_cast<std::uint32_t>((position2 - 1) / scale));
+            }
+            ++line;
+            at = cursor;
+            continue;
+        }
+        if (ParseShortPairLine(cursor, row, position1, position2)) {
             if (position1 - 1 >= length1 || position2 - 1 >= length2) {
                 line_ = line;
                 ok = position1 - 1 >= length1 ? RefusePosition(1, position1, length1)
@@ -246,11 +325,11 @@ bool LineParser::ParseLines(const char*& at, const char* limit, const char* end)
                 break;
             }
             if (scale == 1) {
-                cells.Insert(static_cast<std::uint32_t>(position1 - 1),
-                             static_cast<std::uint32_t>(position2 - 1));
+                writer.Insert(static_cast<std::uint32_t>(position1 - 1),
+                              static_cast<std::uint32_t>(position2 - 1));
             } else {
-                cells.Insert(static_cast<std::uint32_t>((position1 - 1) / scale),
-                             static_cast<std::uint32_t>((position2 - 1) / scale));
+                writer.Insert(static_cast<std::uint32_t>((position1 - 1) / scale),
+                              static_cast<std::uint32_t>((position2 - 1) / scale));
             }
             ++line;
             at = cursor;
@@ -296,11 +375,11 @@ bool LineParser::ParseLines(const char*& at, const char* limit, const char* end)
             break;
         }
         if (scale == 1) {
-            cells.Insert(static_cast<std::uint32_t>(position1 - 1),
-                         static_cast<std::uint32_t>(position2 - 1));
+            writer.Insert(static_cast<std::uint32_t>(position1 - 1),
+                          static_cast<std::uint32_t>(position2 - 1));
         } else {
-            cells.Insert(static_cast<std::uint32_t>((position1 - 1) / scale),
-                         static_cast<std::uint32_t>((position2 - 1) / scale));
+            writer.Insert(static_cast<std::uint32_t>((position1 - 1) / scale),
+                          static_cast<std::uint32_t>((position2 - 1) / scale));
         }
         ++line;
         at = cursor;

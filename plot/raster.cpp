@@ -1,6 +1,7 @@
 #include "raster.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace dotplot {
@@ -71,13 +72,21 @@ CountRaster CountCells(const CellStore& cells, const ViewRegion& region, std::ui
     if (columns.end_cell <= columns.first_cell || rows.end_cell <= rows.first_cell) return raster;
     std::uint32_t* const counts = raster.counts.data();
     if (region.cells_per_pixel > 1) {
-        cells.ForEachInRect(columns.first_cell, rows.first_cell, columns.end_cell, rows.end_cell,
-                            [&](std::uint32_t x, std::uint32_t y) {
-                                const std::uint32_t px =
-                                    columns.first_pixel[x - columns.first_cell];
-                                const std::uint32_t py = rows.first_pixel[y - rows.first_cell];
-                                ++counts[std::size_t{py} * width + px];
-                            });
+        // Where each row of cells counts in the raster, so that a cell costs one look-up.
+        std::vector<std::size_t> row_offsets(rows.end_cell - rows.first_cell);
+        for (std::size_t row = 0; row < row_offsets.size(); ++row)
+            row_offsets[row] = std::size_t{rows.first_pixel[row]} * width;
+        const std::size_t* const offsets = row_offsets.data();
+        cells.ForEachColumnWordInRect(
+            columns.first_cell, rows.first_cell, columns.end_cell, rows.end_cell,
+            [&](std::uint32_t x, std::uint32_t y, std::uint64_t bits) {
+                std::uint32_t* const column = counts + columns.first_pixel[x - columns.first_cell];
+                const std::size_t* const word_offsets = offsets + (y - rows.first_cell);
+                while (bits != 0) {
+                    ++column[word_offsets[std::countr_zero(bits)]];
+                    bits &= bits - 1;
+                }
+            });
     } else {
         cells.ForEachInRect(columns.first_cell, rows.first_cell, columns.end_cell, rows.end_cell,
                             [&](std::uint32_t x, std::uint32_t y) {

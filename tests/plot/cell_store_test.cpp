@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <random>
 #include <vector>
 
+#include "bit_count.h"
 #include "plot_model.h"
 
 namespace {
@@ -69,6 +71,19 @@ INSTANTIATE_TEST_SUITE_P(
                     StoreCase{"Full", 300, 260, 1.0}, StoreCase{"OneCell", 1, 1, 1.0}),
     plot_test::NameOfCase);
 
+TEST(CountBits, CountsEveryWordWhateverItsBits) {
+    std::vector<std::uint64_t> words = {
+        0, ~std::uint64_t{0}, 1, std::uint64_t{1} << 63, 0x8000000000000001, 0x5555555555555555};
+    std::mt19937_64 random(5);
+    for (int word = 0; word < 1100; ++word) words.push_back(random() & random());
+    for (const std::size_t count : {std::size_t{0}, std::size_t{1}, std::size_t{6}, words.size()}) {
+        std::uint64_t expected = 0;
+        for (std::size_t index = 0; index < count; ++index)
+            expected += static_cast<std::uint64_t>(std::popcount(words[index]));
+        EXPECT_EQ(dotplot::CountBits(words.data(), count), expected) << count << " words";
+    }
+}
+
 TEST(CellStoreMemory, RepeatsDoNotGrowAndDenseTilesCostOneBitACell) {
     CellStore repeated(256, 256);
     for (int time = 0; time < 100000; ++time) repeated.Insert(5, 9);
@@ -83,6 +98,34 @@ TEST(CellStoreMemory, RepeatsDoNotGrowAndDenseTilesCostOneBitACell) {
     full.Finish();
     EXPECT_EQ(full.CellCount(), 1024U * 1024U);
     EXPECT_LE(full.MemoryBytes(), 1024U * 1024U / 8 + 16 * 64);
+}
+
+// Promised a dense plot, every tile takes a bitmap at its first cell, more than one slab of
+// them; most tiles then get only a cell or two and turn back into lists, so the few bitmaps
+// left are moved together and the emptied memory is given back, the cells all kept.
+TEST(CellStoreMemory, BitmapsOfTilesTurnedBackIntoListsAreGivenBack) {
+    constexpr std::uint32_t kTilesAcross = 20;
+    constexpr std::uint32_t kTilesDown = 15;
+    constexpr std::uint32_t kSide = CellStore::kTileSide;
+    CellStore store(kTilesAcross * kSide, kTilesDown * kSide, std::uint64_t{1} << 40);
+    CellSet model;
+    std::uint32_t dense_tiles = 0;
+    for (std::uint32_t tile = 0; tile < kTilesAcross * kTilesDown; ++tile) {
+        const std::uint32_t left = tile % kTilesAcross * kSide;
+        const std::uint32_t top = tile / kTilesAcross * kSide;
+        const bool dense = tile % 10 == 3;
+        dense_tiles += dense ? 1 : 0;
+        for (std::uint32_t x = 0; x < kSide; ++x)
+            for (std::uint32_t y = 0; y < kSide; ++y)
+                if (dense ? (x + y) % 3 == 0 : x == tile % kSide && y <= tile % 2) {
+                    store.Insert(left + x, top + y);
+                    model.insert({left + x, top + y});
+                }
+    }
+    store.Finish();
+    EXPECT_EQ(store.CellCount(), model.size());
+    EXPECT_EQ(plot_test::CellsOf(store), model);
+    EXPECT_LE(store.MemoryBytes(), dense_tiles * kSide * kSide / 8 + 64 * 1024);
 }
 
 }  // namespace

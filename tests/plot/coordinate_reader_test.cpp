@@ -133,7 +133,21 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"NoLineEnd", kHeader + "1,1\r\n2,2", "the last line does not end in CR LF", 4},
         RefusedCase{"CutAfterCr", kHeader + "2,2\r", "the last line does not end in CR LF", 3},
         RefusedCase{"CutAfterComma", kHeader + "2,", "the last line does not end in CR LF", 3},
-        RefusedCase{"LengthWithoutLineEnd", "5", "the last line does not end in CR LF", 1}),
+        RefusedCase{"LengthWithoutLineEnd", "5", "the last line does not end in CR LF", 1},
+        // Lines that start like the one before them: checked the same as any other.
+        RefusedCase{"SameRowPosition2Beyond", kHeader + "1,1\r\n1,5\r\n",
+                    "position 2 is 5, outside 1 to 4, the length of chain 2", 4},
+        RefusedCase{"SameRowLeadingZero", kHeader + "2,1\r\n2,01\r\n",
+                    "position 2 has a leading zero", 4},
+        RefusedCase{"SameRowTextAfter", kHeader + "3,1\r\n3,1x\r\n",
+                    "expected CR LF after position 2, found \"x\"", 4},
+        RefusedCase{"SameRowNoPosition2", kHeader + "2,1\r\n2,\r\n",
+                    "expected position 2, found CR", 4},
+        RefusedCase{"SameRowBareLf", kHeader + "2,1\r\n2,2\n",
+                    "the line ends in a bare LF instead of CR LF", 4},
+        RefusedCase{"SameRowCut", kHeader + "2,1\r\n2,3", "the last line does not end in CR LF", 4},
+        RefusedCase{"LongerPosition1", kHeader + "1,1\r\n12,1\r\n",
+                    "position 1 is 12, outside 1 to 5, the length of chain 1", 4}),
     plot_test::NameOfCase);
 
 TEST(CoordinateReader, RefusesMissingAndUnreadableFiles) {
@@ -193,6 +207,59 @@ TEST_F(LargeFileTest, ProgressCountsBytesAndCancels) {
 
     result = ReadCoordinateFile(file, [](std::uint64_t, std::uint64_t) { return false; });
     EXPECT_EQ(result.status, ReadStatus::Cancelled);
+}
+
+// Rows of lines with the same position 1, as the conversion writes them, with positions of 1
+// to 10 digits (the vector parser takes up to 8, and lines that start like the one before in
+// fewer steps), over several blocks; then errors at the end of such a row.
+TEST(CoordinateReader, RowsOfEveryNumberLengthAcrossBlocks) {
+    constexpr std::uint64_t kLength = 9999999999;
+    const std::uint64_t scale = dotplot::StorageScale(kLength, kLength);
+    std::string bytes = std::to_string(kLength) + "\r\n" + std::to_string(kLength) + "\r\n";
+    CellSet cells;
+    std::uint64_t lines = 2;
+    std::uint64_t first = 1;
+    const auto smallest_of_digits = [](std::uint64_t digits) {
+        std::uint64_t value = 1;
+        while (--digits > 0) value *= 10;
+        return value;
+    };
+    while (bytes.size() < 3 * 1024 * 1024) {
+        for (std::uint64_t digits1 = 1; digits1 <= 10; ++digits1, first = first * 7 % 1000003) {
+            const std::uint64_t position1 =
+                smallest_of_digits(digits1) + first % 9 * (digits1 > 1 ? 1 : 0);
+            for (std::uint64_t digits2 = 1; digits2 <= 10; ++digits2) {
+                const std::uint64_t low = smallest_of_digits(digits2);
+                for (std::uint64_t step = 0; step < 3; ++step) {
+                    const std::uint64_t position2 = low + step * (digits2 > 1 ? 1 : 3);
+                    bytes += std::to_string(position1) + "," + std::to_string(position2) + "\r\n";
+                    cells.insert({static_cast<std::uint32_t>((position1 - 1) / scale),
+                                  static_cast<std::uint32_t>((position2 - 1) / scale)});
+                    ++lines;
+                }
+            }
+        }
+    }
+    const test_support::TempFolder folder;
+    const ReadResult result = ReadCoordinateFile(folder.Write("rows.cor", bytes));
+    ASSERT_EQ(result.status, ReadStatus::Loaded) << result.message;
+    EXPECT_EQ(plot_test::CellsOf(result.plot.cells), cells);
+
+    struct Ending {
+        const char* bytes;
+        const char* problem;
+    };
+    for (const Ending& ending :
+         {Ending{"777,5\r\n777,05\r\n", "position 2 has a leading zero"},
+          Ending{"777,5\r\n777,99999999999\r\n",
+                 "position 2 is 99999999999, outside 1 to 9999999999, the length of chain 2"},
+          Ending{"777,5\r\n777,12345678\r", "the last line does not end in CR LF"},
+          Ending{"777,5\r\n777,1234567,\r\n", "expected CR LF after position 2, found \",\""}}) {
+        const auto bad = folder.Write("rows-bad.cor", bytes + ending.bytes);
+        EXPECT_EQ(
+            ReadCoordinateFile(bad).message,
+            bad.string() + ", line " + std::to_string(lines + 2) + ": " + ending.problem + ".");
+    }
 }
 
 TEST(StorageScale, ExactUpToTheBudgetThenTheSmallestFactorThatFits) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "plot_model.h"
 
 namespace {
@@ -69,6 +71,20 @@ TEST_P(RasterTest, ZoomedOutPixelsCountTheCellsTheyCover) {
             total += raster.at(px, py);
         }
     EXPECT_EQ(total, model_.size());
+}
+
+TEST_P(RasterTest, ZoomedOutViewInsideThePlotCountsOnlyTheCellsUnderIt) {
+    // Three cells a pixel from cell (37, 13), neither on a tile's nor on a word's edge, and
+    // ending inside the plot where it is large enough.
+    constexpr std::uint32_t kLeft = 37, kTop = 13, kPixelsWide = 40, kPixelsHigh = 30;
+    const auto raster = CountCells(store_, ViewRegion{kLeft, kTop, 3}, kPixelsWide, kPixelsHigh);
+    std::vector<std::uint32_t> expected(std::size_t{kPixelsWide} * kPixelsHigh, 0);
+    for (const auto& [x, y] : model_) {
+        if (x < kLeft || y < kTop) continue;
+        const std::uint32_t px = (x - kLeft) / 3, py = (y - kTop) / 3;
+        if (px < kPixelsWide && py < kPixelsHigh) ++expected[std::size_t{py} * kPixelsWide + px];
+    }
+    EXPECT_EQ(raster.counts, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, RasterTest,
