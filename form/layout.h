@@ -12,7 +12,7 @@
 
 namespace form {
 
-struct TWindowSpec {
+struct TWindowLayout {
     std::string_view caption;
     int clientWidth;
     int clientHeight;
@@ -22,7 +22,7 @@ struct TWindowSpec {
     int fontPixelHeight;        // character height, without internal leading
 };
 
-inline constexpr TWindowSpec kWindow{
+inline constexpr TWindowLayout kWindow{
     .caption = "Vexaron",
     .clientWidth = 249,
     .clientHeight = 300,
@@ -65,7 +65,7 @@ struct TBounds {
     friend bool operator==(const TBounds&, const TBounds&) = default;
 };
 
-struct TControlSpec {
+struct TControlLayout {
     TControl control;
     std::string_view name;  // the component's name, also what tests look it up by
     TControlKind kind;
@@ -85,9 +85,9 @@ struct TControlSpec {
 };
 
 // Every control of the window, one row each, in the order of TControl.
-std::span<const TControlSpec> Controls();
+std::span<const TControlLayout> Controls();
 
-const TControlSpec& Spec(TControl control);
+const TControlLayout& Layout(TControl control);
 
 // The controls that take the focus, in the order Tab walks them (Shift+Tab walks it
 // backwards). The first one has the focus when the window opens.

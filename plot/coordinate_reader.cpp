@@ -296,41 +296,44 @@ bool LineParser::ParseLines(const char*& at, const char* limit, const char* end)
     bool ok = true;
     // Only lines within this call: the row's bytes are not kept across blocks.
     RowStart row;
+    const auto outside = [&](std::uint64_t position1, std::uint64_t position2) {
+        return position1 - 1 >= length1 || position2 - 1 >= length2;
+    };
+    const auto refuse_outside = [&](std::uint64_t position1, std::uint64_t position2) {
+        line_ = line;
+        return position1 - 1 >= length1 ? RefusePosition(1, position1, length1)
+                                        : RefusePosition(2, position2, length2);
+    };
+    // The cell of a pair inside the plot, at the store's scale.
+    const auto insert = [&](std::uint64_t position1, std::uint64_t position2) {
+        if (scale == 1) {
+            writer.Insert(static_cast<std::uint32_t>(position1 - 1),
+                          static_cast<std::uint32_t>(position2 - 1));
+        } else {
+            writer.Insert(static_cast<std::uint32_t>((position1 - 1) / scale),
+                          static_cast<std::uint32_t>((position2 - 1) / scale));
+        }
+    };
     while (cursor < limit) {
         std::uint64_t position1 = 0;
         std::uint64_t position2 = 0;
         if (ParseSameRowLine(cursor, row, position2)) {
             // Position 1 was checked with the row's first line.
             if (position2 - 1 >= length2) {
-                line_ = line;
-                ok = RefusePosition(2, position2, length2);
+                ok = refuse_outside(row.position1, position2);
                 break;
             }
-            if (scale == 1) {
-                writer.Insert(static_cast<std::uint32_t>(row.position1 - 1),
-                              static_cast<std::uint32_t>(position2 - 1));
-            } else {
-                writer.Insert(static_cast<std::uint32_t>((row.position1 - 1) / scale),
-                              static_cast<std::uint32_t>((position2 - 1) / scale));
-            }
+            insert(row.position1, position2);
             ++line;
             at = cursor;
             continue;
         }
         if (ParseShortPairLine(cursor, row, position1, position2)) {
-            if (position1 - 1 >= length1 || position2 - 1 >= length2) {
-                line_ = line;
-                ok = position1 - 1 >= length1 ? RefusePosition(1, position1, length1)
-                                              : RefusePosition(2, position2, length2);
+            if (outside(position1, position2)) {
+                ok = refuse_outside(position1, position2);
                 break;
             }
-            if (scale == 1) {
-                writer.Insert(static_cast<std::uint32_t>(position1 - 1),
-                              static_cast<std::uint32_t>(position2 - 1));
-            } else {
-                writer.Insert(static_cast<std::uint32_t>((position1 - 1) / scale),
-                              static_cast<std::uint32_t>((position2 - 1) / scale));
-            }
+            insert(position1, position2);
             ++line;
             at = cursor;
             continue;
@@ -368,19 +371,11 @@ bool LineParser::ParseLines(const char*& at, const char* limit, const char* end)
             break;
         }
         cursor += 2;
-        if (position1 - 1 >= length1 || position2 - 1 >= length2) {
-            line_ = line;
-            ok = position1 - 1 >= length1 ? RefusePosition(1, position1, length1)
-                                          : RefusePosition(2, position2, length2);
+        if (outside(position1, position2)) {
+            ok = refuse_outside(position1, position2);
             break;
         }
-        if (scale == 1) {
-            writer.Insert(static_cast<std::uint32_t>(position1 - 1),
-                          static_cast<std::uint32_t>(position2 - 1));
-        } else {
-            writer.Insert(static_cast<std::uint32_t>((position1 - 1) / scale),
-                          static_cast<std::uint32_t>((position2 - 1) / scale));
-        }
+        insert(position1, position2);
         ++line;
         at = cursor;
     }

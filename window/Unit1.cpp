@@ -41,12 +41,12 @@ QString FromUtf8(std::string_view text) {
 // Qt's name filter lists the files its description's parenthesised pattern matches.
 QString NameFilter(const form::TFileFilter& filter) { return FromUtf8(filter.description); }
 
-QRect Geometry(const form::TControlSpec& spec) {
-    return {spec.bounds.left, spec.bounds.top, spec.bounds.width, spec.bounds.height};
+QRect Geometry(const form::TControlLayout& layout) {
+    return {layout.bounds.left, layout.bounds.top, layout.bounds.width, layout.bounds.height};
 }
 
-void Name(QWidget& component, const form::TControlSpec& spec) {
-    component.setObjectName(FromUtf8(spec.name));
+void Name(QWidget& component, const form::TControlLayout& layout) {
+    component.setObjectName(FromUtf8(layout.name));
 }
 
 // A file-name field that also takes a file dropped from a file manager: the file's local
@@ -134,11 +134,11 @@ class TWaitCursor {
     TWaitCursor& operator=(const TWaitCursor&) = delete;
 };
 
-QPushButton* MakeButton(QWidget* window, const form::TControlSpec& spec) {
-    auto* button = new QPushButton(FromUtf8(spec.text), window);
-    Name(*button, spec);
-    button->setGeometry(Geometry(spec));
-    if (spec.bold) {
+QPushButton* MakeButton(QWidget* window, const form::TControlLayout& layout) {
+    auto* button = new QPushButton(FromUtf8(layout.text), window);
+    Name(*button, layout);
+    button->setGeometry(Geometry(layout));
+    if (layout.bold) {
         QFont boldFont = button->font();
         boldFont.setBold(true);
         button->setFont(boldFont);
@@ -149,13 +149,13 @@ QPushButton* MakeButton(QWidget* window, const form::TControlSpec& spec) {
     return button;
 }
 
-QLineEdit* MakeFileNameEdit(QWidget* window, const form::TControlSpec& spec) {
-    auto* edit = new TFileNameEdit(FromUtf8(spec.text), window);
-    Name(*edit, spec);
-    edit->setGeometry(Geometry(spec));
+QLineEdit* MakeFileNameEdit(QWidget* window, const form::TControlLayout& layout) {
+    auto* edit = new TFileNameEdit(FromUtf8(layout.text), window);
+    Name(*edit, layout);
+    edit->setGeometry(Geometry(layout));
     // File names read right to left where the user's language does, yet stay left-aligned
     // so that a path's start is always visible.
-    if (spec.rightToLeftReading && QLocale().textDirection() == Qt::RightToLeft) {
+    if (layout.rightToLeftReading && QLocale().textDirection() == Qt::RightToLeft) {
         edit->setLayoutDirection(Qt::RightToLeft);
         edit->setAlignment(Qt::AlignAbsolute | Qt::AlignLeft | Qt::AlignVCenter);
     }
@@ -164,16 +164,16 @@ QLineEdit* MakeFileNameEdit(QWidget* window, const form::TControlSpec& spec) {
 }
 
 // Labels grow to their text, as far as the window's right edge.
-QLabel* MakeLabel(QWidget* window, const form::TControlSpec& spec) {
-    auto* label = new QLabel(FromUtf8(spec.text), window);
-    Name(*label, spec);
+QLabel* MakeLabel(QWidget* window, const form::TControlLayout& layout) {
+    auto* label = new QLabel(FromUtf8(layout.text), window);
+    Name(*label, layout);
     label->setTextFormat(Qt::PlainText);
     // In a face whose line is higher than the label (Nimbus Sans keeps room for accents on
     // capitals), the text sits on the label's bottom so that its descenders stay inside.
-    if (label->fontMetrics().height() > spec.bounds.height) {
+    if (label->fontMetrics().height() > layout.bounds.height) {
         label->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     }
-    QRect geometry = Geometry(spec);
+    QRect geometry = Geometry(layout);
     const int textWidth = label->fontMetrics().horizontalAdvance(label->text());
     geometry.setWidth(std::min(std::max(geometry.width(), textWidth),
                                form::kWindow.clientWidth - geometry.left()));
@@ -181,12 +181,12 @@ QLabel* MakeLabel(QWidget* window, const form::TControlSpec& spec) {
     return label;
 }
 
-QFrame* MakeSeparator(QWidget* window, const form::TControlSpec& spec) {
+QFrame* MakeSeparator(QWidget* window, const form::TControlLayout& layout) {
     auto* separator = new QFrame(window);
-    Name(*separator, spec);
+    Name(*separator, layout);
     separator->setFrameShape(QFrame::HLine);
     separator->setFrameShadow(QFrame::Raised);
-    separator->setGeometry(Geometry(spec));
+    separator->setGeometry(Geometry(layout));
     return separator;
 }
 
@@ -214,7 +214,7 @@ TForm1::TForm1(TUserDialogs& dialogs, QString applicationTitle, const QFont& win
       SaveDialog1(TFileDialogKind::Save, dialogs, this),
       dialogs_(dialogs),
       applicationTitle_(std::move(applicationTitle)) {
-    using form::Spec;
+    using form::Layout;
     using form::TControl;
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(FromUtf8(form::kWindow.caption));
@@ -226,52 +226,52 @@ TForm1::TForm1(TUserDialogs& dialogs, QString applicationTitle, const QFont& win
     move(form::kWindow.left, form::kWindow.top);
     KeepOnScreen(*this);
 
-    Label1 = MakeLabel(this, Spec(TControl::Label1));
-    Label5 = MakeLabel(this, Spec(TControl::Label5));
+    Label1 = MakeLabel(this, Layout(TControl::Label1));
+    Label5 = MakeLabel(this, Layout(TControl::Label5));
 
-    Edit1 = MakeFileNameEdit(this, Spec(TControl::Edit1));
-    Button1 = MakeButton(this, Spec(TControl::Button1));
-    Edit2 = MakeFileNameEdit(this, Spec(TControl::Edit2));
-    Button2 = MakeButton(this, Spec(TControl::Button2));
-    Edit3 = MakeFileNameEdit(this, Spec(TControl::Edit3));
-    Button3 = MakeButton(this, Spec(TControl::Button3));
+    Edit1 = MakeFileNameEdit(this, Layout(TControl::Edit1));
+    Button1 = MakeButton(this, Layout(TControl::Button1));
+    Edit2 = MakeFileNameEdit(this, Layout(TControl::Edit2));
+    Button2 = MakeButton(this, Layout(TControl::Button2));
+    Edit3 = MakeFileNameEdit(this, Layout(TControl::Edit3));
+    Button3 = MakeButton(this, Layout(TControl::Button3));
 
-    Panel1 = MakeSeparator(this, Spec(TControl::Panel1));
+    Panel1 = MakeSeparator(this, Layout(TControl::Panel1));
 
-    Label2 = MakeLabel(this, Spec(TControl::Label2));
-    Label3 = MakeLabel(this, Spec(TControl::Label3));
+    Label2 = MakeLabel(this, Layout(TControl::Label2));
+    Label3 = MakeLabel(this, Layout(TControl::Label3));
 
-    const form::TControlSpec& listSpec = Spec(TControl::ListBox1);
+    const form::TControlLayout& listLayout = Layout(TControl::ListBox1);
     ListBox1 = new QListWidget(this);
-    Name(*ListBox1, listSpec);
-    ListBox1->setGeometry(Geometry(listSpec));
-    ListBox1->setSelectionMode(listSpec.extendedSelection ? QAbstractItemView::ExtendedSelection
-                                                          : QAbstractItemView::SingleSelection);
-    ListBox1->setSortingEnabled(listSpec.sorted);
-    ListBox1->setItemDelegate(new TFixedRowHeightDelegate(listSpec.itemHeight, ListBox1));
+    Name(*ListBox1, listLayout);
+    ListBox1->setGeometry(Geometry(listLayout));
+    ListBox1->setSelectionMode(listLayout.extendedSelection ? QAbstractItemView::ExtendedSelection
+                                                            : QAbstractItemView::SingleSelection);
+    ListBox1->setSortingEnabled(listLayout.sorted);
+    ListBox1->setItemDelegate(new TFixedRowHeightDelegate(listLayout.itemHeight, ListBox1));
     ListBox1->setUniformItemSizes(true);
     for (const char symbol : form::kDefaultSymbols) {
         ListBox1->addItem(QString(QLatin1Char(symbol)));
     }
 
-    const form::TControlSpec& symbolSpec = Spec(TControl::Edit4);
-    Edit4 = new QLineEdit(FromUtf8(symbolSpec.text), this);
-    Name(*Edit4, symbolSpec);
-    Edit4->setGeometry(Geometry(symbolSpec));
-    Edit4->setMaxLength(symbolSpec.maxLength);
+    const form::TControlLayout& symbolLayout = Layout(TControl::Edit4);
+    Edit4 = new QLineEdit(FromUtf8(symbolLayout.text), this);
+    Name(*Edit4, symbolLayout);
+    Edit4->setGeometry(Geometry(symbolLayout));
+    Edit4->setMaxLength(symbolLayout.maxLength);
     Edit4->setValidator(new TSymbolValidator(Edit4));
-    Button5 = MakeButton(this, Spec(TControl::Button5));
-    Button6 = MakeButton(this, Spec(TControl::Button6));
+    Button5 = MakeButton(this, Layout(TControl::Button5));
+    Button6 = MakeButton(this, Layout(TControl::Button6));
 
-    Panel2 = MakeSeparator(this, Spec(TControl::Panel2));
+    Panel2 = MakeSeparator(this, Layout(TControl::Panel2));
 
-    Button4 = MakeButton(this, Spec(TControl::Button4));
+    Button4 = MakeButton(this, Layout(TControl::Button4));
 
     // The keyboard walks the controls in the order the user works through them; the start
     // button comes right after the two chain files.
     const std::vector<form::TControl> focusOrder = form::FocusOrder();
     const auto component = [this](form::TControl control) {
-        return findChild<QWidget*>(FromUtf8(Spec(control).name), Qt::FindDirectChildrenOnly);
+        return findChild<QWidget*>(FromUtf8(Layout(control).name), Qt::FindDirectChildrenOnly);
     };
     for (std::size_t i = 1; i < focusOrder.size(); ++i) {
         setTabOrder(component(focusOrder[i - 1]), component(focusOrder[i]));

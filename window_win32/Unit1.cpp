@@ -163,11 +163,11 @@ void TForm1::CreateControls() {
     // take the focus come first, in the layout's focus order.
     const std::vector<form::TControl> focusOrder = form::FocusOrder();
     for (const form::TControl control : focusOrder) {
-        *Component(control) = CreateControl(form::Spec(control));
+        *Component(control) = CreateControl(form::Layout(control));
     }
-    for (const form::TControlSpec& spec : form::Controls()) {
-        if (std::ranges::find(focusOrder, spec.control) == focusOrder.end()) {
-            *Component(spec.control) = CreateControl(spec);
+    for (const form::TControlLayout& layout : form::Controls()) {
+        if (std::ranges::find(focusOrder, layout.control) == focusOrder.end()) {
+            *Component(layout.control) = CreateControl(layout);
         }
     }
     for (const char symbol : form::kDefaultSymbols) {
@@ -178,11 +178,11 @@ void TForm1::CreateControls() {
     }
 }
 
-HWND TForm1::CreateControl(const form::TControlSpec& spec) {
+HWND TForm1::CreateControl(const form::TControlLayout& layout) {
     const wchar_t* windowClass = L"STATIC";
     DWORD style = WS_CHILD | WS_VISIBLE;
     DWORD exStyle = 0;
-    switch (spec.kind) {
+    switch (layout.kind) {
         case form::TControlKind::Label:
             style |= SS_LEFT | SS_NOPREFIX;
             break;
@@ -195,7 +195,7 @@ HWND TForm1::CreateControl(const form::TControlSpec& spec) {
             style |= WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL;
             exStyle |= WS_EX_CLIENTEDGE;
             // Takes effect only where the system reads right to left.
-            if (spec.rightToLeftReading) exStyle |= WS_EX_RTLREADING;
+            if (layout.rightToLeftReading) exStyle |= WS_EX_RTLREADING;
             break;
         case form::TControlKind::Button:
             windowClass = L"BUTTON";
@@ -204,32 +204,32 @@ HWND TForm1::CreateControl(const form::TControlSpec& spec) {
         case form::TControlKind::ListBox:
             windowClass = L"LISTBOX";
             style |= WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
-            if (spec.extendedSelection) style |= LBS_EXTENDEDSEL;
-            if (spec.sorted) style |= LBS_SORT;
+            if (layout.extendedSelection) style |= LBS_EXTENDEDSEL;
+            if (layout.sorted) style |= LBS_SORT;
             exStyle |= WS_EX_CLIENTEDGE;
             break;
     }
-    const std::wstring text = WideFromUtf8(spec.text);
-    const HFONT font = spec.bold ? boldFont_.get() : font_.get();
-    int width = spec.bounds.width;
-    if (spec.kind == form::TControlKind::Label) {
+    const std::wstring text = WideFromUtf8(layout.text);
+    const HFONT font = layout.bold ? boldFont_.get() : font_.get();
+    int width = layout.bounds.width;
+    if (layout.kind == form::TControlKind::Label) {
         // Labels grow to their text, as far as the window's right edge.
-        width = std::clamp(TextWidth(handle_, font, text), spec.bounds.width,
-                           form::kWindow.clientWidth - spec.bounds.left);
+        width = std::clamp(TextWidth(handle_, font, text), layout.bounds.width,
+                           form::kWindow.clientWidth - layout.bounds.left);
     }
     HWND control =
-        CreateWindowExW(exStyle, windowClass, text.c_str(), style, spec.bounds.left,
-                        spec.bounds.top, width, spec.bounds.height, handle_,
-                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(spec.control))),
+        CreateWindowExW(exStyle, windowClass, text.c_str(), style, layout.bounds.left,
+                        layout.bounds.top, width, layout.bounds.height, handle_,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(layout.control))),
                         Instance(), nullptr);
     if (control == nullptr) throw std::runtime_error("A control cannot be created");
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    if (spec.kind == form::TControlKind::Edit) {
+    if (layout.kind == form::TControlKind::Edit) {
         // No limit of the table's (0) becomes the edit's largest, so that any name fits.
-        SendMessageW(control, EM_LIMITTEXT, static_cast<WPARAM>(spec.maxLength), 0);
+        SendMessageW(control, EM_LIMITTEXT, static_cast<WPARAM>(layout.maxLength), 0);
     }
-    if (spec.itemHeight > 0) {
-        SendMessageW(control, LB_SETITEMHEIGHT, 0, static_cast<LPARAM>(spec.itemHeight));
+    if (layout.itemHeight > 0) {
+        SendMessageW(control, LB_SETITEMHEIGHT, 0, static_cast<LPARAM>(layout.itemHeight));
     }
     return control;
 }

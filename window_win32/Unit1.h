@@ -48,7 +48,7 @@ class TForm1 {
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void CreateControls();
-    HWND CreateControl(const form::TControlSpec& spec);
+    HWND CreateControl(const form::TControlLayout& layout);
     HWND* Component(form::TControl control);
     void Command(int id, int code);
     void KeepSymbolFieldToOneByte();

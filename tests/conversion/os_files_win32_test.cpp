@@ -319,23 +319,32 @@ TEST(Win32NameTest, ANameTooLongFailsWithTheSystemsOwnNumber) {
     }
 }
 
+// A named pipe of which this process is the writing end.
+HANDLE CreateOutboundPipe(const std::wstring& name) {
+    return ::CreateNamedPipeW(name.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1,
+                              4096, 4096, 0, nullptr);
+}
+
+// Waits for a reader to connect to the pipe, sends it `bytes` and closes the pipe.
+std::thread ServeOnce(HANDLE server, std::string bytes) {
+    return std::thread([server, bytes = std::move(bytes)] {
+        if (::ConnectNamedPipe(server, nullptr) || ::GetLastError() == ERROR_PIPE_CONNECTED) {
+            DWORD written = 0;
+            ::WriteFile(server, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+            ::FlushFileBuffers(server);
+        }
+        ::CloseHandle(server);
+    });
+}
+
 // A chain read from a named pipe ends where its writer closes it, as a file ends at its
 // end: the broken pipe is no failure.
 TEST(Win32PipeTest, APipeWhoseWriterClosesGivesTheBytesItSent) {
     const std::wstring name =
         L"\\\\.\\pipe\\vexaron-test-" + std::to_wstring(::GetCurrentProcessId());
-    const HANDLE server = ::CreateNamedPipeW(name.c_str(), PIPE_ACCESS_OUTBOUND,
-                                             PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0, nullptr);
+    const HANDLE server = CreateOutboundPipe(name);
     ASSERT_NE(server, INVALID_HANDLE_VALUE) << ::GetLastError();
-    std::thread writer([server] {
-        // Waits for the chain reader to connect, then sends a line without its end.
-        if (::ConnectNamedPipe(server, nullptr) || ::GetLastError() == ERROR_PIPE_CONNECTED) {
-            DWORD written = 0;
-            ::WriteFile(server, "acd", 3, &written, nullptr);
-            ::FlushFileBuffers(server);
-        }
-        ::CloseHandle(server);
-    });
+    std::thread writer = ServeOnce(server, "acd");  // a line without its end
     const ReadChainResult result = ReadChain(fs::path(name));
     writer.join();
     EXPECT_TRUE(result.status.ok()) << result.status.Message();
@@ -350,17 +359,9 @@ TEST(Win32PipeTest, TheSameFileCheckLeavesAPipeChainAlone) {
     const fs::path target = folder.Write("out.cor", "old contents\r\n");
     const std::wstring name =
         L"//./PIPE/vexaron-test-check-" + std::to_wstring(::GetCurrentProcessId());
-    const HANDLE server = ::CreateNamedPipeW(name.c_str(), PIPE_ACCESS_OUTBOUND,
-                                             PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0, nullptr);
+    const HANDLE server = CreateOutboundPipe(name);
     ASSERT_NE(server, INVALID_HANDLE_VALUE) << ::GetLastError();
-    std::thread writer([server] {
-        if (::ConnectNamedPipe(server, nullptr) || ::GetLastError() == ERROR_PIPE_CONNECTED) {
-            DWORD written = 0;
-            ::WriteFile(server, "acd\r\n", 5, &written, nullptr);
-            ::FlushFileBuffers(server);
-        }
-        ::CloseHandle(server);
-    });
+    std::thread writer = ServeOnce(server, "acd\r\n");
     const ConversionOutcome outcome =
         RunConversion(fs::path(name), chain2, target, kDefaultSymbols);
     writer.join();

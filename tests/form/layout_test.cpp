@@ -30,61 +30,61 @@ TEST(LayoutTest, FocusOrder) {
 }
 
 TEST(LayoutTest, EveryControlLiesInsideTheClientArea) {
-    for (const TControlSpec& spec : Controls()) {
-        SCOPED_TRACE(std::string(spec.name));
-        EXPECT_GE(spec.bounds.left, 0);
-        EXPECT_GE(spec.bounds.top, 0);
-        EXPECT_GT(spec.bounds.width, 0);
-        EXPECT_GT(spec.bounds.height, 0);
-        EXPECT_LE(spec.bounds.left + spec.bounds.width, kWindow.clientWidth);
-        EXPECT_LE(spec.bounds.top + spec.bounds.height, kWindow.clientHeight);
+    for (const TControlLayout& layout : Controls()) {
+        SCOPED_TRACE(std::string(layout.name));
+        EXPECT_GE(layout.bounds.left, 0);
+        EXPECT_GE(layout.bounds.top, 0);
+        EXPECT_GT(layout.bounds.width, 0);
+        EXPECT_GT(layout.bounds.height, 0);
+        EXPECT_LE(layout.bounds.left + layout.bounds.width, kWindow.clientWidth);
+        EXPECT_LE(layout.bounds.top + layout.bounds.height, kWindow.clientHeight);
     }
 }
 
 TEST(LayoutTest, NamesAndTabPositionsAreUnique) {
     std::set<std::string_view> names;
     std::set<int> tabPositions;
-    for (const TControlSpec& spec : Controls()) {
-        EXPECT_TRUE(names.insert(spec.name).second) << spec.name;
-        if (spec.tabOrder) {
-            EXPECT_TRUE(tabPositions.insert(*spec.tabOrder).second) << spec.name;
+    for (const TControlLayout& layout : Controls()) {
+        EXPECT_TRUE(names.insert(layout.name).second) << layout.name;
+        if (layout.tabOrder) {
+            EXPECT_TRUE(tabPositions.insert(*layout.tabOrder).second) << layout.name;
         }
-        EXPECT_EQ(spec.tabOrder.has_value(), spec.kind != TControlKind::Label) << spec.name;
+        EXPECT_EQ(layout.tabOrder.has_value(), layout.kind != TControlKind::Label) << layout.name;
     }
     EXPECT_EQ(names.size(), 17u);
 }
 
 // The fields open with the texts the run takes for "no name given".
 TEST(LayoutTest, FileNameFieldsStartWithThePlaceholders) {
-    EXPECT_EQ(Spec(Edit1).text, conversion::kSource1Placeholder);
-    EXPECT_EQ(Spec(Edit2).text, conversion::kSource2Placeholder);
-    EXPECT_EQ(Spec(Edit3).text, conversion::kTargetPlaceholder);
+    EXPECT_EQ(Layout(Edit1).text, conversion::kSource1Placeholder);
+    EXPECT_EQ(Layout(Edit2).text, conversion::kSource2Placeholder);
+    EXPECT_EQ(Layout(Edit3).text, conversion::kTargetPlaceholder);
     for (const TControl field : {Edit1, Edit2, Edit3}) {
-        EXPECT_TRUE(Spec(field).rightToLeftReading);
-        EXPECT_EQ(Spec(field).maxLength, 0);
+        EXPECT_TRUE(Layout(field).rightToLeftReading);
+        EXPECT_EQ(Layout(field).maxLength, 0);
     }
 }
 
 TEST(LayoutTest, SymbolControls) {
-    EXPECT_EQ(Spec(Edit4).maxLength, 1);
-    EXPECT_EQ(Spec(Edit4).text, "");
-    EXPECT_FALSE(Spec(Edit4).rightToLeftReading);
-    EXPECT_EQ(Spec(ListBox1).itemHeight, 13);
-    EXPECT_TRUE(Spec(ListBox1).extendedSelection);
-    EXPECT_FALSE(Spec(ListBox1).sorted);
+    EXPECT_EQ(Layout(Edit4).maxLength, 1);
+    EXPECT_EQ(Layout(Edit4).text, "");
+    EXPECT_FALSE(Layout(Edit4).rightToLeftReading);
+    EXPECT_EQ(Layout(ListBox1).itemHeight, 13);
+    EXPECT_TRUE(Layout(ListBox1).extendedSelection);
+    EXPECT_FALSE(Layout(ListBox1).sorted);
 }
 
 TEST(LayoutTest, OnlyTheStartButtonIsBold) {
-    for (const TControlSpec& spec : Controls()) {
-        EXPECT_EQ(spec.bold, spec.control == Button4) << spec.name;
+    for (const TControlLayout& layout : Controls()) {
+        EXPECT_EQ(layout.bold, layout.control == Button4) << layout.name;
     }
-    EXPECT_EQ(Spec(Button4).text, "Vorgang starten...");
+    EXPECT_EQ(Layout(Button4).text, "Vorgang starten...");
 }
 
 // The first label pair reads as one sentence broken at a hyphen.
 TEST(LayoutTest, FirstLabelPairContinuesAfterTheHyphen) {
-    EXPECT_TRUE(Spec(Label1).text.ends_with("Proteinket-"));
-    EXPECT_TRUE(Spec(Label5).text.starts_with("ten enthalten"));
+    EXPECT_TRUE(Layout(Label1).text.ends_with("Proteinket-"));
+    EXPECT_TRUE(Layout(Label5).text.starts_with("ten enthalten"));
 }
 
 }  // namespace

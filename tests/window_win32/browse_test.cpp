@@ -203,8 +203,9 @@ HGLOBAL DropOf(const std::vector<std::wstring>& files, POINT at) {
     return memory;
 }
 
-POINT CentreOf(const form::TControlSpec& spec) {
-    return {spec.bounds.left + spec.bounds.width / 2, spec.bounds.top + spec.bounds.height / 2};
+POINT CentreOf(const form::TControlLayout& layout) {
+    return {layout.bounds.left + layout.bounds.width / 2,
+            layout.bounds.top + layout.bounds.height / 2};
 }
 
 struct TDropCase {
@@ -232,13 +233,13 @@ TEST_P(DropTest, FillsTheFieldUnderTheDrop) {
     }
 
     SendMessageW(shown.Handle(), WM_DROPFILES,
-                 reinterpret_cast<WPARAM>(DropOf(c.files, CentreOf(form::Spec(c.droppedOn)))), 0);
+                 reinterpret_cast<WPARAM>(DropOf(c.files, CentreOf(form::Layout(c.droppedOn)))), 0);
 
     const TControl fields[] = {TControl::Edit1, TControl::Edit2, TControl::Edit3, TControl::Edit4};
     for (std::size_t i = 0; i < 4; ++i) {
         const bool filled = c.taken && fields[i] == c.droppedOn;
         EXPECT_EQ(Text(shown.Control(fields[i])), filled ? c.files[0] : before[i])
-            << form::Spec(fields[i]).name;
+            << form::Layout(fields[i]).name;
     }
     EXPECT_TRUE(shown.dialogs.fileRequests.empty());
 }

@@ -15,7 +15,7 @@ using form::TControl;
 const TControl kButtons[] = {TControl::Button1, TControl::Button2, TControl::Button3,
                              TControl::Button4, TControl::Button5, TControl::Button6};
 
-std::string NameOf(TControl control) { return std::string(form::Spec(control).name); }
+std::string NameOf(TControl control) { return std::string(form::Layout(control).name); }
 
 // A window in which every button leaves a trace: the list has room and one marked entry,
 // and Edit4 holds a symbol.

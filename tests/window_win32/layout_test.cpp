@@ -13,7 +13,7 @@
 namespace form {
 
 // Names the row in test listings instead of dumping its bytes.
-void PrintTo(const TControlSpec& spec, std::ostream* out) { *out << spec.name; }
+void PrintTo(const TControlLayout& layout, std::ostream* out) { *out << layout.name; }
 
 }  // namespace form
 
@@ -111,63 +111,64 @@ TEST(LayoutTest, StartUpState) {
     EXPECT_TRUE(shown.dialogs.messages.empty());
 }
 
-class ControlTest : public testing::TestWithParam<form::TControlSpec> {};
+class ControlTest : public testing::TestWithParam<form::TControlLayout> {};
 
 // Each control sits where the table puts it, is of its kind and shows its text. Labels are
 // the one exception to the exact sizes: they may grow to their text within the window.
 TEST_P(ControlTest, MatchesTheTable) {
-    const form::TControlSpec& spec = GetParam();
+    const form::TControlLayout& layout = GetParam();
     TShownForm shown;
-    HWND control = shown.Control(spec.control);
+    HWND control = shown.Control(layout.control);
     ASSERT_NE(control, nullptr);
     const RECT bounds = ClientRectOf(control, shown.Handle());
 
-    EXPECT_EQ(bounds.left, spec.bounds.left);
-    EXPECT_EQ(bounds.top, spec.bounds.top);
-    EXPECT_EQ(bounds.bottom - bounds.top, spec.bounds.height);
-    if (spec.kind == TControlKind::Label) {
-        EXPECT_GE(bounds.right - bounds.left, spec.bounds.width);
+    EXPECT_EQ(bounds.left, layout.bounds.left);
+    EXPECT_EQ(bounds.top, layout.bounds.top);
+    EXPECT_EQ(bounds.bottom - bounds.top, layout.bounds.height);
+    if (layout.kind == TControlKind::Label) {
+        EXPECT_GE(bounds.right - bounds.left, layout.bounds.width);
         EXPECT_LE(bounds.right, 249);
     } else {
-        EXPECT_EQ(bounds.right - bounds.left, spec.bounds.width);
+        EXPECT_EQ(bounds.right - bounds.left, layout.bounds.width);
     }
-    if (spec.kind != TControlKind::ListBox) {
-        EXPECT_EQ(Text(control), WideFromUtf8(spec.text));
+    if (layout.kind != TControlKind::ListBox) {
+        EXPECT_EQ(Text(control), WideFromUtf8(layout.text));
     }
 
     const std::wstring expectedClass[] = {L"static", L"edit", L"button", L"static", L"listbox"};
-    EXPECT_EQ(ClassOf(control), expectedClass[static_cast<int>(spec.kind)]);
-    const bool takesFocus = spec.kind != TControlKind::Label && spec.kind != TControlKind::Panel;
+    EXPECT_EQ(ClassOf(control), expectedClass[static_cast<int>(layout.kind)]);
+    const bool takesFocus =
+        layout.kind != TControlKind::Label && layout.kind != TControlKind::Panel;
     EXPECT_EQ((Style(control) & WS_TABSTOP) != 0, takesFocus);
-    if (spec.kind == TControlKind::Edit || spec.kind == TControlKind::ListBox) {
+    if (layout.kind == TControlKind::Edit || layout.kind == TControlKind::ListBox) {
         EXPECT_TRUE(ExStyle(control) & WS_EX_CLIENTEDGE);  // sunken
     }
-    if (spec.kind == TControlKind::Button) {
+    if (layout.kind == TControlKind::Button) {
         // No button is the default button.
         EXPECT_EQ(Style(control) & BS_TYPEMASK, BS_PUSHBUTTON);
     }
-    if (spec.kind == TControlKind::Panel) {
+    if (layout.kind == TControlKind::Panel) {
         EXPECT_EQ(Style(control) & SS_TYPEMASK, SS_OWNERDRAW);  // drawn as a raised line
     }
 }
 
 // Each text shows in full: in "MS Sans Serif" 11 pixels high, bold for the start button.
 TEST_P(ControlTest, TextShowsInFull) {
-    const form::TControlSpec& spec = GetParam();
+    const form::TControlLayout& layout = GetParam();
     TShownForm shown;
-    HWND control = shown.Control(spec.control);
+    HWND control = shown.Control(layout.control);
     const LOGFONTW font = FontOf(control);
     EXPECT_STREQ(font.lfFaceName, L"MS Sans Serif");
     EXPECT_EQ(font.lfHeight, -11);
-    EXPECT_EQ(font.lfWeight >= FW_BOLD, spec.bold);
-    const TMeasured text = Measure(control, WideFromUtf8(spec.text));
+    EXPECT_EQ(font.lfWeight >= FW_BOLD, layout.bold);
+    const TMeasured text = Measure(control, WideFromUtf8(layout.text));
     EXPECT_EQ(text.face, L"MS Sans Serif");
 
     RECT client{};
     GetClientRect(control, &client);
     int room = client.right;
-    if (spec.kind == TControlKind::Button) room -= 4;  // the bevel on either side
-    if (spec.kind == TControlKind::Edit) {
+    if (layout.kind == TControlKind::Button) room -= 4;  // the bevel on either side
+    if (layout.kind == TControlKind::Edit) {
         const auto margins = SendMessageW(control, EM_GETMARGINS, 0, 0);
         room -= LOWORD(margins) + HIWORD(margins);
     }
@@ -176,7 +177,7 @@ TEST_P(ControlTest, TextShowsInFull) {
 
 INSTANTIATE_TEST_SUITE_P(Table, ControlTest,
                          testing::ValuesIn(form::Controls().begin(), form::Controls().end()),
-                         [](const testing::TestParamInfo<form::TControlSpec>& test) {
+                         [](const testing::TestParamInfo<form::TControlLayout>& test) {
                              return std::string(test.param.name);
                          });
 
