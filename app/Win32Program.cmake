@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The Windows program: a GUI-subsystem executable on the Win32 front end, its icon as the
 # resource MAINICON. The toolchain links it statically, so it needs no DLL that Windows
 # does not ship.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Starts Vexaron on Windows: shows the one window and runs the message loop until the window
 // is closed.
 #include <windows.h>

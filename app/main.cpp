@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Starts Vexaron: sets up the application, shows the one window and runs the event loop until
 // the window is closed.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Measures the memory a conversion of one long chain takes: a chain of many listed
 // residues against a one-residue chain, so that the pairs are few and the chain and its
 // position table are nearly all the process holds. Prints the time and the peak memory

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Measures a whole conversion against writing the same number of bytes in 1 MiB blocks
 // to the same folder, for chains of several lengths, and prints both times, their ratio
 // and the process's peak memory.

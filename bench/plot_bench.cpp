@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Measures what showing a coordinate file costs against what writing it cost: converts two
 // random chains with the conversion core, then reads the file into a dot plot and draws the
 // whole plot at 1000 x 1000 pixels, in the same run, for chains of several lengths. Prints

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The benchmarks' input: random chains of natural amino-acid composition written as chain
 // files, the default symbol list, and the process's peak memory.
 #pragma once

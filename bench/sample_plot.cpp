@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes a sample for trying vexaron-plot: two random chains that share a stretch (with a few
 // residues changed) and a short motif repeated in both, and their coordinate file, made by the
 // conversion core.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The Debian package: `cpack -G DEB` in a build folder packs whatever the install rules
 # install, under /usr.
 set(CPACK_PACKAGE_NAME vexaron)

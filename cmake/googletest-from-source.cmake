@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # GoogleTest and GoogleMock built from Debian's sources for the target of a cross build,
 # where the host's installed libraries do not fit. Gives the same GTest:: targets as
 # find_package(GTest).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Chain files: the chain is the first line of the file, byte for byte.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole conversion in one call: checks the three names, reads both chains,
 // writes the coordinate file and reports exactly one outcome. Needs no window.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The coordinate file: the two chain lengths, then one "p1,p2" line per coordinate
 // pair, every line ended by CR LF, written from start to end in one pass.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Decimal text of unsigned integers written straight into a caller's buffer: no
 // allocation, two digits per step. This sits on the hot path of the coordinate file.
 #pragma once

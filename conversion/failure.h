@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File failures as the user sees them. A failure is either one of the named kinds the
 // messages know (reached from the operating system's error numbers through the one
 // mapping in the file seam, or decided by the core itself), or an operating system

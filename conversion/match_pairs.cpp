@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "match_pairs.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The match pairs of two chains: every cell (p1, p2) of their dot plot at which both
 // chains hold the same listed symbol, grouped by symbol in list order, then ordered by
 // p1 and p2.

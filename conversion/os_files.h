@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one seam between the core and the operating system's file calls: everything the
 // chain reader, the coordinate file writer and the conversion run need from the system,
 // and the mapping of the system's error numbers to the user's failures. Each platform

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file seam on POSIX systems.
 
 #include "os_files_posix.h"

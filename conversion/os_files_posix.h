@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The POSIX calls behind the file seam, made through a table so that tests can make any
 // of them fail, return short counts or be interrupted. The table holds the real calls
 // from the start, and the program never changes it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file seam on Windows: the Win32 file calls on the names' UTF-16 form. Every error
 // number is GetLastError()'s, passed on unchanged; errno plays no part here.
 

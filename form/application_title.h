@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The title the program goes by, taken from its program file: the file name without its
 // folder, cut before its first ".", every character after the first in lower case. So the
 // program file VEXARON.EXE is titled "Vexaron". Error boxes carry it as their caption.

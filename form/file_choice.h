@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the three Browse buttons show and what they make of the chosen names: the dialogs'
 // filters, the coordinate-file name proposed next to the first chain file, and the ".cor"
 // every chosen coordinate file ends in. Names come as UTF-8 (`std::string`) or as the

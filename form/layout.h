@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's fixed layout, read by every front end: the window itself and each of its
 // controls with its place, size, text, tab order and other settings. The geometry is in
 // pixels inside the client area, drawn for 96 dots per inch and 13-pixel text.

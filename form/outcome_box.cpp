@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "form/outcome_box.h"
 
 namespace form {

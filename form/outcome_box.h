@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which message box reports each outcome of a run: its icon, caption and text.
 #pragma once
 

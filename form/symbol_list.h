@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rules of the symbol list's two buttons. The list itself lives in the front end's list
 // control; these decide what "--> add" and "remove marked" do to it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Feeds arbitrary bytes through a whole conversion: two chain files and a symbol list
 // taken from the input, read by the real chain reader, paired and written by the real
 // writer, and the coordinate file compared with one built cell by cell.

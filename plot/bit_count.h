@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Counts the set bits of many words at once. The baseline x86-64 instruction set has no
 // popcount instruction, so there std::popcount is a library call per word; where the
 // processor has the instruction, a version built for it is taken instead.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The set cells of a dot plot, kept exactly and compactly. The plot is cut into tiles of
 // 256 x 256 cells; a tile holds either a sorted list of its cells (two bytes each), while it
 // has few, or a bitmap of 8 KiB, so a sparse plot costs little more than its cells and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "coordinate_reader.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads a coordinate file into the cells of its dot plot: two length lines, then one
 // "p1,p2" line per cell, every line ended by CR LF, lines in any order. Checks the file as
 // the conversion writes it and refuses anything else with a message that names the file,

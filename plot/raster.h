@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Turns the cells under a view into pixels: first how many set cells each pixel covers, then
 // a grey level per pixel, white where a pixel covers none.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The minimum-run filter: keeps only the cells that lie on a run of at least k set cells
 // along a diagonal (x + i, y + i), which brings similar stretches out of scattered matches.
 #pragma once

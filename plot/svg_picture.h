@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An exported picture as SVG: the plot's pixels as an embedded PNG image, exactly as shown,
 // with the axes, their ticks and titles as vector lines and text.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which part of a plot a view shows and how large: the stored cell coordinate at the view's
 // top-left corner and the cells one pixel spans (the same along both axes, so cells stay
 // square). Pixel (px, py) covers cells from (left + px * c, top + py * c), c = cells_per_pixel.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The viewer's command line:
 //   vexaron-plot [FILE.cor] [--min-run K]                      opens the window
 //   vexaron-plot FILE.cor -o OUT.png|OUT.svg [--size PIXELS] [--min-run K]

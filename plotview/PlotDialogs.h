@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The viewer's only way to ask the user something outside its window: the file dialogs and
 // the error box. The program passes the real dialogs in; the tests pass a stand-in that
 // answers without showing anything.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads a coordinate file on a worker thread, so the window stays responsive and the user
 // can cancel. One load at a time: starting another cancels the one running. Everything it
 // reports arrives on the thread that owns the loader.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "PlotPicture.h"
 
 #include <QBuffer>

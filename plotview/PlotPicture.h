@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A view of a plot as a picture: the plot's grey pixels with the axes around them, as the
 // window paints it and as it is exported to PNG or SVG.
 #pragma once

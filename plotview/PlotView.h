@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dot plot on screen: chain 1 along the top from left to right, chain 2 down the left
 // side, each pixel shaded by the cells it covers. The wheel zooms around the pointer,
 // dragging pans, Fit shows the whole plot again; only the visible part is drawn, from the

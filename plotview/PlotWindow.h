@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The viewer's window: the plot view, File > Open (also a dropped file or the command line's
 // file), the minimum-run box, Fit, export of the view, and a status bar with the cell under
 // the pointer, the plot's size and resolution, and the progress of a load.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Starts vexaron-plot: with -o it writes the picture and ends, needing no display;
 // otherwise it shows the window, with the file given opened.
 #include <QApplication>

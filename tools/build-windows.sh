@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Windows program with MinGW-w64 into build-windows/ (a single static
 # build-windows/app/Vexaron.exe, and the test programs), with warnings as errors.
 #   --test   then runs every test there through ctest under Wine, in a new Wine prefix

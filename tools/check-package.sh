@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian package from an already built build folder and checks it: its desktop
 # entries and metainfo files pass their validators, it holds the program with its menu entry,
 # icons and metainfo, it depends on the faces and translations the program uses, and the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages one of the project's commands needs, but only those that are
 # missing, so a prepared machine does not touch the network at all.
 #   install-deps.sh run       build and run the program

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian package build/vexaron_<version>_amd64.deb from the same build as the run
 # command; install it with `sudo apt install ./build/vexaron_<version>_amd64.deb`.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Renders the program icon for the hicolor theme from our own pictures: app/vexaron.xpm is
 # the 32 x 32 original; 64, 128 and 256 are it enlarged pixel for pixel, 48 is it at one and
 # a half times with each output pixel the average of the pixels it covers, and 16 and 24 are

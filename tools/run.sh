@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds Vexaron into build/ and starts its window. The program starts in the folder this
 # command was run from, so its dialogs open there and relative names resolve there.
 set -euo pipefail

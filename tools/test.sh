@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds everything with warnings as errors and runs every test through ctest, in three
 # builds:
 #   build-test/      g++ release build; the conversion tests also run under valgrind; then

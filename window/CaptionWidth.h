@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Message boxes wide enough for their caption. Qt sizes a box by its text and buttons only,
 // and a window manager cuts a caption that does not fit the title bar ("Vex…on").
 #pragma once

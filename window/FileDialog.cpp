@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "FileDialog.h"
 
 TFileDialog::TFileDialog(TFileDialogKind kind, TUserDialogs& dialogs, QWidget* owner)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A file-name field shows only part of a long name; its tooltip shows the whole of it.
 #pragma once
 

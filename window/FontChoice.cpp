@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "FontChoice.h"
 
 #include <QFontDatabase>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The face the window's texts are drawn in. The fixed layout was drawn for an 11-pixel face
 // with the widths of Arial; several free faces share them, and whichever the machine has
 // shows every text in full.

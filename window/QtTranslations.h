@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Qt's own texts, those of the file dialogs, the message boxes' buttons and the edit fields'
 // context menus, in the user's language, as the desktop's other programs show them. The
 // window's own texts are not translated.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file dialogs and message boxes the user actually sees.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keeps the window on the screen. Its place is fixed, but a small or strongly scaled screen
 // may not reach that far; the window then moves just far enough to be wholly visible.
 #pragma once

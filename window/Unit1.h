@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's one window: three file-name fields with their Browse buttons, the symbol
 // list with its editing controls, and the start button.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // form::ApplicationTitle for the Windows program, with the system's own lower case.
 #pragma once
 

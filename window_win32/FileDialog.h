@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One file dialog object of the window: it keeps the filter it shows and the name last
 // chosen in it, and offers that name again the next time it opens.
 #pragma once

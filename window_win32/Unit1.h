@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's one window on the Win32 API: three file-name fields with their Browse
 // buttons, the symbol list with its editing controls, and the start button, all placed
 // from the shared layout table.

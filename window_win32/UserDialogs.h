@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's only way to ask the user something outside its own controls: the file
 // dialogs and the outcome boxes. The program passes the real dialogs in; the tests pass a
 // stand-in that answers without showing anything.

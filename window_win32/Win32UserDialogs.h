@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file dialogs and message boxes the user actually sees: the system's common dialogs
 // and MessageBoxW.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text between the forms the window deals in: UTF-8 (the shared layout and the core's
 // messages), UTF-16 (every Win32 call) and the system's ANSI code page (the symbols).
 #pragma once

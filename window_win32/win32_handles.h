@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Owners for the Win32 handles the window creates itself.
 #pragma once
 

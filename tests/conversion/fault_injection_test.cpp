@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A failing machine: too few file descriptors, a file size limit hit part way through,
 // files and folders the user may not read or write, files that change or are pipes.
 // Each must end in the right message, keep what was written, and leave the next run

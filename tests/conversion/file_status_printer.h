@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shows a FileStatus in a failed expectation as the text the user would see.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file layer on Windows: Windows' own error numbers, share modes, a full disk, the
 // Windows spellings of one file, and names Windows allows. Run under Wine by the test
 // command; each case holds on Windows itself too.

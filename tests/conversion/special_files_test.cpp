@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Files that are not regular files: named pipes with or without a program at the other
 // end, and devices, as chains and as the target. Every run here happens in a child
 // process with an alarm set, so that a run that blocks fails the test in seconds instead

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "form/application_title.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "form/file_choice.h"
 
 #include <gtest/gtest.h>

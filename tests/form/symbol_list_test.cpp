@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "form/symbol_list.h"
 
 #include <gtest/gtest.h>

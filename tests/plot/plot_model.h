@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Random plots and the plain set of cells they should hold, for checking the plot library
 // cell by cell.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "run_filter.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "view_region.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the viewer's tests share: a stand-in for the dialogs that answers from a script, and
 // coordinate files written into a temporary folder.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vexaron-plot's command line, run as a process without a display: exit codes, silence on
 // success, the message on stderr and no picture on failure, and the pictures it writes.
 #include <QFile>

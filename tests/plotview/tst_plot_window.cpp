@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The viewer's window on Qt's offscreen platform: opening (menu, shortcut, drop), refused
 // files, cancelling, zoom, pan, fit, the status bar, the minimum run and export.
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a piece of a test in a forked child, so that it can lower the child's resource
 // limits or give up root without touching the test process, and hands its text back.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs for as long as the Wine test run, so that Wine's desktop stays open between the
 // test programs. Without it, every window test starts the desktop process anew, that
 // process inherits the test's output pipe, and ctest waits for it to end (many seconds

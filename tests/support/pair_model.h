@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The plain definition of the match pairs, cell by cell, to check the real computation
 // against: every (p1, p2) at which both chains hold the same listed symbol, grouped by
 // symbol in the order of its first entry, then by p1 and p2.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fresh folder per test, removed afterwards, with helpers to put bytes into files and
 // read them back exactly.
 #pragma once

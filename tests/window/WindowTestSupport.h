@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the window tests share: a stand-in for the dialogs that answers from a script, and a
 // few ways of reaching into a shown window.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The three Browse buttons: what each dialog is asked to show and offer, and what the fields
 // hold after the user confirms or cancels; also files dropped onto the fields.
 #include <QDropEvent>

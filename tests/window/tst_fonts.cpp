@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The face the window is drawn in: the first face of the list that the machine really has,
 // and with each such face every text of the window shown in full.
 #include <QFontDatabase>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Working the window from the keyboard: the tab order, which keys press which button, and
 // which keys do nothing at all.
 #include <QLineEdit>

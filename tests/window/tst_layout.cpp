@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window as it opens: its frame, every control's place and text, and that every text can
 // be read in full at that fixed geometry.
 #include <QFontInfo>

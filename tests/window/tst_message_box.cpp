@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The outcome boxes as the user sees them: wide enough that the title bar shows the whole
 // caption.
 #include <QFontDatabase>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window on the screen: at its designed place where it fits, otherwise moved just far
 // enough to be wholly on the screen's free area.
 #include <QGuiApplication>

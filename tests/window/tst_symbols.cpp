@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Editing the symbol list: adding from Edit4, marking with the mouse, removing the marked
 // entries, and what the list then means for the pairs a run writes.
 #include <QLineEdit>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file-name fields' tooltips show the whole name, however the name got into the field.
 #include <QLineEdit>
 #include <QPushButton>

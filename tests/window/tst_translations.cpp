@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Qt's own texts in the user's language: what a file dialog and a message box show once Qt's
 // translation for a locale is installed, while the window keeps its German texts and its
 // left-to-right layout.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The three Browse buttons: what each dialog is asked to show and offer, what the fields hold
 // after the user confirms or cancels, the settings the system's dialogs get, and files
 // dropped onto the fields.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Working the window from the keyboard, through the message loop's dialog handling: the tab
 // order, which keys press which button, and which keys do nothing at all.
 #include <gtest/gtest.h>

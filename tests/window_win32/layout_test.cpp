@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window as it opens: its frame, every control's place, kind, text and settings against
 // the layout table, the fonts, and that every text can be read in full.
 #include "form/layout.h"

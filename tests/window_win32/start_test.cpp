@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The start button: the run over the names and symbols the window holds, and the box that
 // reports its outcome.
 #include <gtest/gtest.h>

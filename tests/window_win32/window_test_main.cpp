@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window tests' main: GoogleTest's, after making sure the desktop process runs.
 #include <gtest/gtest.h>
 #include <windows.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the Win32 window tests share: a stand-in for the dialogs that answers from a script,
 // a window set up as the program shows it, and ways of working its controls in-process.
 #pragma once
