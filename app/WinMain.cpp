@@ -6,8 +6,8 @@
 #include <exception>
 #include <string>
 
-#include "ApplicationTitle.h"
 #include "Unit1.h"
+#include "Win32ApplicationTitle.h"
 #include "Win32UserDialogs.h"
 #include "wide_text.h"
 

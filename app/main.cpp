@@ -5,7 +5,7 @@
 #include <QIcon>
 #include <QPixmap>
 
-#include "ApplicationTitle.h"
+#include "QtApplicationTitle.h"
 #include "QtTranslations.h"
 #include "QtUserDialogs.h"
 #include "Unit1.h"

@@ -3,7 +3,12 @@
 // to the same folder, for chains of several lengths, and prints both times, their ratio
 // and the process's peak memory.
 //
-//   coordinate_bench [folder]      (default: the system's temporary folder)
+//   coordinate_bench [--runs N] [folder [residues ...]]
+//
+// The folder defaults to the system's temporary folder, the chain lengths to 5000, 10000,
+// 20000 and 40000 residues, the runs per length to 5. One run of one length under
+// `valgrind --tool=callgrind --toggle-collect='conversion::RunConversion*'` counts the
+// instructions of the conversion alone, a figure the machine's load does not disturb.
 
 #include <fcntl.h>
 #include <sys/statvfs.h>
@@ -13,8 +18,10 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "conversion.h"
@@ -25,8 +32,6 @@ namespace {
 using namespace bench;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-constexpr int kRepetitions = 5;
 
 double Seconds(Clock::duration duration) { return std::chrono::duration<double>(duration).count(); }
 
@@ -49,7 +54,18 @@ bool WriteBlocks(const fs::path& name, std::uintmax_t bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const fs::path folder = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path();
+    int repetitions = 5;
+    int first_argument = 1;
+    if (argc > 2 && std::string_view(argv[1]) == "--runs") {
+        repetitions = std::max(1, std::atoi(argv[2]));
+        first_argument = 3;
+    }
+    const fs::path folder =
+        argc > first_argument ? fs::path(argv[first_argument]) : fs::temp_directory_path();
+    std::vector<std::size_t> lengths;
+    for (int argument = first_argument + 1; argument < argc; ++argument)
+        lengths.push_back(static_cast<std::size_t>(std::strtoull(argv[argument], nullptr, 10)));
+    if (lengths.empty()) lengths = {5000, 10000, 20000, 40000};
     const fs::path work = folder / ("coordinate_bench." + std::to_string(::getpid()));
     fs::create_directories(work);
     const fs::path chain1 = work / "chain1.ptn";
@@ -57,12 +73,12 @@ int main(int argc, char** argv) {
     const fs::path target = work / "pairs.cor";
     const fs::path blocks = work / "blocks.bin";
 
-    std::printf("folder: %s, best of %d runs each\n", folder.c_str(), kRepetitions);
+    std::printf("folder: %s, best of %d runs each\n", folder.c_str(), repetitions);
     std::printf("%9s %12s %13s %13s %10s %7s %10s\n", "residues", "pairs", "bytes", "conversion s",
                 "blocks s", "ratio", "peak KiB");
     std::mt19937_64 random(20261215);
     int status = 0;
-    for (const std::size_t length : {5000UL, 10000UL, 20000UL, 40000UL}) {
+    for (const std::size_t length : lengths) {
         const std::uintmax_t needed = 2 * EstimatedOutputBytes(length);
         if (fs::space(folder).available < needed) {
             std::printf("%9zu skipped: the folder has less than %ju MB free\n", length,
@@ -83,7 +99,7 @@ int main(int argc, char** argv) {
         double best_conversion = 1e9;
         double best_blocks = 1e9;
         std::uintmax_t bytes = 0;
-        for (int run = 0; run < kRepetitions; ++run) {
+        for (int run = 0; run < repetitions; ++run) {
             fs::remove(target);
             const auto start = Clock::now();
             const conversion::ConversionOutcome outcome =

@@ -8,7 +8,9 @@
 
 namespace form {
 
-// One slot per entry in the conversion's symbol table.
+// The most entries the list holds: as many as the twenty amino-acid codes it starts with.
+// The cap is the window's own rule; the conversion's symbol table takes any number of
+// entries.
 inline constexpr std::size_t kSymbolCapacity = 20;
 
 // Whether "--> add" appends the symbol field's text as a new last entry: only with a symbol

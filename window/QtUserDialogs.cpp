@@ -6,12 +6,17 @@
 
 #include "CaptionWidth.h"
 
+QString NameFilter(const form::TFileFilter& filter) {
+    return QString::fromUtf8(filter.description.data(),
+                             static_cast<qsizetype>(filter.description.size()));
+}
+
 std::optional<QString> TQtUserDialogs::ExecuteFileDialog(QWidget* owner,
                                                          const TFileDialogRequest& request) {
     // An instance rather than the static helpers: getOpenFileName insists on an existing
     // file, but a chain file may be named before it has been written.
     QFileDialog dialog(owner);
-    dialog.setNameFilter(request.filter);
+    dialog.setNameFilter(NameFilter(request.filter));
     dialog.setFileMode(QFileDialog::AnyFile);
     if (request.kind == TFileDialogKind::Open) {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -31,13 +36,13 @@ std::optional<QString> TQtUserDialogs::ExecuteFileDialog(QWidget* owner,
 
 namespace {
 
-QMessageBox::Icon BoxIcon(TMessageIcon icon) {
+QMessageBox::Icon BoxIcon(form::TBoxIcon icon) {
     switch (icon) {
-        case TMessageIcon::Warning:
+        case form::TBoxIcon::Warning:
             return QMessageBox::Warning;
-        case TMessageIcon::Information:
+        case form::TBoxIcon::Information:
             return QMessageBox::Information;
-        case TMessageIcon::Error:
+        case form::TBoxIcon::Error:
             break;
     }
     return QMessageBox::Critical;

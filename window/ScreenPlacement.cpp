@@ -10,14 +10,9 @@
 #include <QWidget>
 #include <QWindow>
 
-namespace {
+#include "form/screen_placement.h"
 
-// The start of a span of `length` at `start` that fits into `[areaStart, areaStart+areaLength)`.
-int FitSpan(int start, int length, int areaStart, int areaLength) {
-    if (start + length > areaStart + areaLength) start = areaStart + areaLength - length;
-    if (start < areaStart) start = areaStart;
-    return start;
-}
+namespace {
 
 form::TBounds Bounds(const QRect& rect) {
     return {rect.left(), rect.top(), rect.width(), rect.height()};
@@ -52,8 +47,8 @@ class TScreenKeeper final : public QObject {
         if (screen == nullptr) screen = window_.screen();
         if (screen == nullptr) return;
         const QRect frame(designedPlace_, window_.frameGeometry().size());
-        const TScreenPosition place =
-            PlaceOnScreen(Bounds(frame), Bounds(screen->availableGeometry()));
+        const form::TScreenPosition place =
+            form::PlaceOnScreen(Bounds(frame), Bounds(screen->availableGeometry()));
         const QPoint target(place.left, place.top);
         if (window_.pos() != target) window_.move(target);
     }
@@ -64,10 +59,5 @@ class TScreenKeeper final : public QObject {
 };
 
 }  // namespace
-
-TScreenPosition PlaceOnScreen(const form::TBounds& frame, const form::TBounds& available) {
-    return {FitSpan(frame.left, frame.width, available.left, available.width),
-            FitSpan(frame.top, frame.height, available.top, available.height)};
-}
 
 void KeepOnScreen(QWidget& window) { new TScreenKeeper(window); }

@@ -1,25 +1,9 @@
 // SPDX-License-Identifier: MIT
-// Keeps the window on the screen. Its place is fixed, but a small or strongly scaled screen
-// may not reach that far; the window then moves just far enough to be wholly visible.
+// Keeps the Qt window on the screen by the rule of form/screen_placement.h.
 #pragma once
-
-#include "form/layout.h"
 
 class QWidget;
 
-struct TScreenPosition {
-    int left;
-    int top;
-
-    friend bool operator==(const TScreenPosition&, const TScreenPosition&) = default;
-};
-
-// Where the frame `frame`, given at the window's designed place, goes on a screen whose free
-// area (without panels and docks) is `available`: that place where the whole frame fits
-// there; otherwise moved along each axis only as far as needed to fit. A frame larger than
-// the area keeps its top-left corner, and with it the title bar, on the area.
-TScreenPosition PlaceOnScreen(const form::TBounds& frame, const form::TBounds& available);
-
-// Applies PlaceOnScreen to the top-level `window` when it is shown, on the screen that holds
-// its designed place, once more as soon as the window manager has given it its frame.
+// Applies form::PlaceOnScreen to the top-level `window` when it is shown, on the screen that
+// holds its designed place, once more as soon as the window manager has given it its frame.
 void KeepOnScreen(QWidget& window);

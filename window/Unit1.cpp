@@ -16,7 +16,6 @@
 #include <QStyledItemDelegate>
 #include <QUrl>
 #include <QValidator>
-#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -26,21 +25,19 @@
 
 #include "FileNameToolTip.h"
 #include "ScreenPlacement.h"
-#include "UserDialogs.h"
 #include "conversion.h"
 #include "form/file_choice.h"
+#include "form/label_width.h"
 #include "form/layout.h"
 #include "form/outcome_box.h"
 #include "form/symbol_list.h"
+#include "form/wait_cursor.h"
 
 namespace {
 
 QString FromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
-
-// Qt's name filter lists the files its description's parenthesised pattern matches.
-QString NameFilter(const form::TFileFilter& filter) { return FromUtf8(filter.description); }
 
 QRect Geometry(const form::TControlLayout& layout) {
     return {layout.bounds.left, layout.bounds.top, layout.bounds.width, layout.bounds.height};
@@ -126,13 +123,13 @@ class TFixedRowHeightDelegate final : public QStyledItemDelegate {
     int rowHeight_;
 };
 
-// Shows the wait cursor for as long as it lives; a run over long chains takes seconds.
-class TWaitCursor {
-  public:
-    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-    TWaitCursor(const TWaitCursor&) = delete;
-    TWaitCursor& operator=(const TWaitCursor&) = delete;
+// Qt keeps a stack of override cursors, so nothing needs to be given back but the top one.
+struct TQtCursor {
+    static bool ShowWait() {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        return true;
+    }
+    static void Restore(bool /*shown*/) { QApplication::restoreOverrideCursor(); }
 };
 
 QPushButton* MakeButton(QWidget* window, const form::TControlLayout& layout) {
@@ -164,7 +161,7 @@ QLineEdit* MakeFileNameEdit(QWidget* window, const form::TControlLayout& layout)
     return edit;
 }
 
-// Labels grow to their text, as far as the window's right edge.
+// Labels grow to their text, as far as the window's right edge (form::LabelWidth).
 QLabel* MakeLabel(QWidget* window, const form::TControlLayout& layout) {
     auto* label = new QLabel(FromUtf8(layout.text), window);
     Name(*label, layout);
@@ -175,9 +172,8 @@ QLabel* MakeLabel(QWidget* window, const form::TControlLayout& layout) {
         label->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     }
     QRect geometry = Geometry(layout);
-    const int textWidth = label->fontMetrics().horizontalAdvance(label->text());
-    geometry.setWidth(std::min(std::max(geometry.width(), textWidth),
-                               form::kWindow.clientWidth - geometry.left()));
+    geometry.setWidth(
+        form::LabelWidth(layout.bounds, label->fontMetrics().horizontalAdvance(label->text())));
     label->setGeometry(geometry);
     return label;
 }
@@ -198,21 +194,13 @@ std::filesystem::path FieldPath(const QLineEdit& field) {
 
 }  // namespace
 
-QString DeriveTargetName(const QString& chainFileName) {
-    return QString::fromStdString(form::DeriveTargetName(chainFileName.toStdString()));
-}
-
-QString EnsureCorSuffix(const QString& fileName) {
-    return QString::fromStdString(form::EnsureCorSuffix(fileName.toStdString()));
-}
-
 TForm1::TForm1(TUserDialogs& dialogs, QString applicationTitle, const QFont& windowFont,
                QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
-      OpenDialog1(TFileDialogKind::Open, dialogs, this),
-      OpenDialog2(TFileDialogKind::Open, dialogs, this),
-      SaveDialog1(TFileDialogKind::Save, dialogs, this),
+      OpenDialog1(TFileDialogKind::Open, dialogs),
+      OpenDialog2(TFileDialogKind::Open, dialogs),
+      SaveDialog1(TFileDialogKind::Save, dialogs),
       dialogs_(dialogs),
       applicationTitle_(std::move(applicationTitle)) {
     using form::Layout;
@@ -290,9 +278,9 @@ TForm1::TForm1(TUserDialogs& dialogs, QString applicationTitle, const QFont& win
 TForm1::~TForm1() = default;
 
 void TForm1::Button1Click() {
-    OpenDialog1.SetFilter(NameFilter(form::kChainFileFilter));
+    OpenDialog1.SetFilter(form::kChainFileFilter);
     // A cancelled dialog still fills the field with the name last chosen in it.
-    OpenDialog1.Execute();
+    OpenDialog1.Execute(this);
     const QString chainFileName = OpenDialog1.FileName();
     Edit1->setText(chainFileName);
     if (const auto proposal = form::ProposedTargetName(chainFileName.toStdString())) {
@@ -301,14 +289,14 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::Button2Click() {
-    OpenDialog2.SetFilter(NameFilter(form::kChainFileFilter));
-    OpenDialog2.Execute();
+    OpenDialog2.SetFilter(form::kChainFileFilter);
+    OpenDialog2.Execute(this);
     Edit2->setText(OpenDialog2.FileName());
 }
 
 void TForm1::Button3Click() {
-    SaveDialog1.SetFilter(NameFilter(form::kCoordinateFileFilter));
-    SaveDialog1.Execute();
+    SaveDialog1.SetFilter(form::kCoordinateFileFilter);
+    SaveDialog1.Execute(this);
     const auto chosen = form::ChosenCoordinateFile(SaveDialog1.FileName().toStdString());
     if (!chosen) return;
     // The dialog remembers the suffixed name, so it offers exactly what the field shows.
@@ -324,11 +312,10 @@ void TForm1::Button4Click() {
         symbols.push_back(ListBox1->item(row)->text().toLatin1().toStdString());
     }
 
-    const conversion::ConversionOutcome outcome = [&] {
-        const TWaitCursor waitCursor;
+    const conversion::ConversionOutcome outcome = form::RunUnderWaitCursor<TQtCursor>([&] {
         return conversion::RunConversion(FieldPath(*Edit1), FieldPath(*Edit2), FieldPath(*Edit3),
                                          symbols);
-    }();
+    });
 
     const form::TOutcomeBox box = form::BoxForOutcome(outcome, applicationTitle_.toStdString());
     dialogs_.ShowMessageBox(

@@ -6,20 +6,14 @@
 #include <QString>
 #include <QWidget>
 
-#include "FileDialog.h"
 #include "FontChoice.h"
+#include "QtUserDialogs.h"
 
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class TUserDialogs;
-
-// form::DeriveTargetName and form::EnsureCorSuffix for the names the Qt window holds.
-QString DeriveTargetName(const QString& chainFileName);
-QString EnsureCorSuffix(const QString& fileName);
-
 class TForm1 : public QWidget {
     Q_OBJECT
 

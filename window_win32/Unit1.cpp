@@ -8,11 +8,13 @@
 #include <string_view>
 #include <vector>
 
-#include "UserDialogs.h"
 #include "conversion.h"
 #include "form/file_choice.h"
+#include "form/label_width.h"
 #include "form/outcome_box.h"
+#include "form/screen_placement.h"
 #include "form/symbol_list.h"
+#include "form/wait_cursor.h"
 #include "wide_text.h"
 
 namespace {
@@ -67,18 +69,29 @@ int TextWidth(HWND window, HFONT font, const std::wstring& text) {
     return size.cx;
 }
 
-// Shows the wait cursor for as long as it lives; a run over long chains takes seconds, and
-// no message is handled meanwhile that could put the arrow back.
-class TWaitCursor {
-  public:
-    TWaitCursor() : previous_(SetCursor(LoadCursorW(nullptr, IDC_WAIT))) {}
-    ~TWaitCursor() { SetCursor(previous_); }
-    TWaitCursor(const TWaitCursor&) = delete;
-    TWaitCursor& operator=(const TWaitCursor&) = delete;
-
-  private:
-    HCURSOR previous_;
+// The cursor set stays until the next mouse move: no message is handled during a run that
+// could put the arrow back.
+struct TWin32Cursor {
+    static HCURSOR ShowWait() { return SetCursor(LoadCursorW(nullptr, IDC_WAIT)); }
+    static void Restore(HCURSOR replaced) { SetCursor(replaced); }
 };
+
+// The top-left corner of the window's frame, `frameWidth` x `frameHeight`: its designed
+// place, moved onto the work area (the screen less the task bar) of the monitor that holds
+// that place, as far as needed to be wholly visible there.
+form::TScreenPosition PlaceOnWorkArea(int frameWidth, int frameHeight) {
+    const form::TBounds designed{form::kWindow.left, form::kWindow.top, frameWidth, frameHeight};
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    const HMONITOR nearest =
+        MonitorFromPoint(POINT{designed.left, designed.top}, MONITOR_DEFAULTTONEAREST);
+    if (nearest == nullptr || !GetMonitorInfoW(nearest, &monitor)) {
+        return {designed.left, designed.top};
+    }
+    const RECT& work = monitor.rcWork;
+    return form::PlaceOnScreen(
+        designed, {work.left, work.top, work.right - work.left, work.bottom - work.top});
+}
 
 }  // namespace
 
@@ -97,10 +110,12 @@ TForm1::TForm1(TUserDialogs& dialogs, std::wstring applicationTitle, TOnDestroy 
     RECT frame{0, 0, form::kWindow.clientWidth, form::kWindow.clientHeight};
     AdjustWindowRectEx(&frame, kWindowStyle, FALSE, kWindowExStyle);
     const std::wstring caption = WideFromUtf8(form::kWindow.caption);
+    const int frameWidth = frame.right - frame.left;
+    const int frameHeight = frame.bottom - frame.top;
+    const form::TScreenPosition place = PlaceOnWorkArea(frameWidth, frameHeight);
     // WM_NCCREATE ties the handle to this object; the controls are made in WM_CREATE.
-    CreateWindowExW(kWindowExStyle, kWindowClass, caption.c_str(), kWindowStyle, form::kWindow.left,
-                    form::kWindow.top, frame.right - frame.left, frame.bottom - frame.top, nullptr,
-                    nullptr, Instance(), this);
+    CreateWindowExW(kWindowExStyle, kWindowClass, caption.c_str(), kWindowStyle, place.left,
+                    place.top, frameWidth, frameHeight, nullptr, nullptr, Instance(), this);
     if (handle_ == nullptr) throw std::runtime_error("The window cannot be created");
     // Files dropped from Explorer arrive at the window, which hands them to the field below.
     DragAcceptFiles(handle_, TRUE);
@@ -215,8 +230,7 @@ HWND TForm1::CreateControl(const form::TControlLayout& layout) {
     int width = layout.bounds.width;
     if (layout.kind == form::TControlKind::Label) {
         // Labels grow to their text, as far as the window's right edge.
-        width = std::clamp(TextWidth(handle_, font, text), layout.bounds.width,
-                           form::kWindow.clientWidth - layout.bounds.left);
+        width = form::LabelWidth(layout.bounds, TextWidth(handle_, font, text));
     }
     HWND control =
         CreateWindowExW(exStyle, windowClass, text.c_str(), style, layout.bounds.left,
@@ -393,13 +407,12 @@ void TForm1::Button4Click() {
         symbols.emplace_back(1, static_cast<char>(static_cast<unsigned char>(byte)));
     }
 
-    const conversion::ConversionOutcome outcome = [&] {
-        const TWaitCursor waitCursor;
+    const conversion::ConversionOutcome outcome = form::RunUnderWaitCursor<TWin32Cursor>([&] {
         // Wide names reach the file system as they stand, in any script Windows allows.
         return conversion::RunConversion(std::filesystem::path(WindowText(Edit1)),
                                          std::filesystem::path(WindowText(Edit2)),
                                          std::filesystem::path(WindowText(Edit3)), symbols);
-    }();
+    });
 
     const form::TOutcomeBox box = form::BoxForOutcome(outcome, Utf8FromWide(applicationTitle_));
     HWND focus = GetFocus();

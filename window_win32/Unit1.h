@@ -10,11 +10,9 @@
 
 #include <string>
 
-#include "FileDialog.h"
+#include "Win32UserDialogs.h"
 #include "form/layout.h"
 #include "win32_handles.h"
-
-class TUserDialogs;
 
 // The child-window ID of a control: its row in the layout table, well above IDOK and
 // IDCANCEL, which the dialog keyboard handling sends for Enter and Escape.

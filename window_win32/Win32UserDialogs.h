@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The file dialogs and message boxes the user actually sees: the system's common dialogs
-// and MessageBoxW.
+// The window's dialogs on the Win32 API: the seam of form/user_dialogs.h for window handles
+// and wide texts, and the file dialogs and message boxes the user actually sees, the
+// system's common dialogs and MessageBoxW.
 #pragma once
 
 #include <windows.h>
@@ -10,7 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "UserDialogs.h"
+#include "form/file_dialog.h"
+#include "form/user_dialogs.h"
+
+using TUserDialogs = form::TUserDialogs<HWND, std::wstring>;
+using TFileDialogRequest = form::TFileDialogRequest<std::wstring>;
+using TMessageBoxRequest = form::TMessageBoxRequest<std::wstring>;
+using TFileDialog = form::TFileDialog<HWND, std::wstring>;
+using form::TFileDialogKind;
 
 // Everything one showing of GetOpenFileNameW or GetSaveFileNameW is given, with the buffers
 // the settings point into; kept apart from the showing so that it can be looked at.

@@ -57,12 +57,13 @@ class TempFolder {
     }
 
     [[nodiscard]] const std::filesystem::path& path() const { return path_; }
-    [[nodiscard]] std::filesystem::path operator/(std::string_view name) const {
+    // Names come as paths so that a wide name on Windows is taken in any script.
+    [[nodiscard]] std::filesystem::path operator/(const std::filesystem::path& name) const {
         return path_ / name;
     }
 
     // Writes `bytes` to the file `name` in this folder and returns its path.
-    std::filesystem::path Write(std::string_view name, std::string_view bytes) const {
+    std::filesystem::path Write(const std::filesystem::path& name, std::string_view bytes) const {
         const std::filesystem::path file = path_ / name;
         std::ofstream(file, std::ios::binary)
             .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -14,7 +14,7 @@
 #include <optional>
 #include <vector>
 
-#include "UserDialogs.h"
+#include "QtUserDialogs.h"
 
 // Answers file dialogs from `fileAnswers` (kCancel, or running out of answers, cancels) and
 // records what the window asked for, without showing anything.

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <QTest>
 
-#include "ApplicationTitle.h"
+#include "QtApplicationTitle.h"
 
 class TestApplicationTitle : public QObject {
     Q_OBJECT
@@ -15,20 +15,12 @@ void TestApplicationTitle::titleFromProgramFile_data() {
     QTest::addColumn<QString>("programFile");
     QTest::addColumn<QString>("title");
 
+    // The rule itself is form's, tested there; what the Qt window adds is the path style of
+    // the system it runs on and Qt's lower case, which knows the letters beyond ASCII.
     QTest::newRow("this program") << "/usr/local/bin/Vexaron"
                                   << "Vexaron";
-    QTest::newRow("capitals with extension") << "PAIRS.EXE"
-                                             << "Pairs";
-    QTest::newRow("full stop in a folder") << "/opt/pairs.d/PAIRS.EXE"
-                                           << "Pairs";
-    QTest::newRow("cut at the first full stop") << "/opt/bin/vexaron.tar.gz"
-                                                << "vexaron";
-    QTest::newRow("first character kept") << "/opt/bin/vEXARON"
-                                          << "vexaron";
     QTest::newRow("letters beyond ASCII")
-        << QString::fromUtf8("/opt/bin/ÄRGER.EXE") << QString::fromUtf8("Ärger");
-    QTest::newRow("nothing before the full stop") << "/opt/bin/.pairs"
-                                                  << "";
+        << QString::fromUtf8("/opt/pairs.d/ÄRGER.EXE") << QString::fromUtf8("Ärger");
 }
 
 void TestApplicationTitle::titleFromProgramFile() {

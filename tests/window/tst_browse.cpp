@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The three Browse buttons: what each dialog is asked to show and offer, and what the fields
-// hold after the user confirms or cancels; also files dropped onto the fields.
+// hold after the user confirms or cancels; also files dropped onto the fields. The naming
+// rules themselves (the proposed name, the ".cor" suffix) are form's, tested there.
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -34,10 +35,6 @@ class TestBrowse : public QObject {
     Q_OBJECT
 
   private slots:
-    void deriveTargetName_data();
-    void deriveTargetName();
-    void ensureCorSuffix_data();
-    void ensureCorSuffix();
     void firstChainFile();
     void secondChainFile();
     void coordinateFile_data();
@@ -48,58 +45,6 @@ class TestBrowse : public QObject {
     void droppedFile_data();
     void droppedFile();
 };
-
-void TestBrowse::deriveTargetName_data() {
-    QTest::addColumn<QString>("chainFile");
-    QTest::addColumn<QString>("proposed");
-
-    QTest::newRow("extension replaced") << "/data/alpha.ptn"
-                                        << "/data/alpha.cor";
-    QTest::newRow("only the last extension") << "/data/alpha.b.ptn"
-                                             << "/data/alpha.b.cor";
-    QTest::newRow("any extension") << "/data/alpha.PTN"
-                                   << "/data/alpha.cor";
-    QTest::newRow("full stop in a folder only") << "/data/my.dir/alpha"
-                                                << "/data/my.dir/alpha.cor";
-    QTest::newRow("no full stop at all") << "/data/alpha"
-                                         << "/data/alpha.cor";
-    QTest::newRow("ending in a full stop") << "/data/alpha."
-                                           << "/data/alpha.cor";
-    QTest::newRow("relative name") << "alpha.ptn"
-                                   << "alpha.cor";
-}
-
-void TestBrowse::deriveTargetName() {
-    QFETCH(QString, chainFile);
-    QFETCH(QString, proposed);
-    QCOMPARE(DeriveTargetName(chainFile), proposed);
-}
-
-void TestBrowse::ensureCorSuffix_data() {
-    QTest::addColumn<QString>("chosen");
-    QTest::addColumn<QString>("result");
-
-    QTest::newRow("no extension") << "/out/result"
-                                  << "/out/result.cor";
-    QTest::newRow("already .cor") << "/out/result.cor"
-                                  << "/out/result.cor";
-    QTest::newRow("case counts") << "/out/result.COR"
-                                 << "/out/result.COR.cor";
-    QTest::newRow("other extension") << "/out/result.txt"
-                                     << "/out/result.txt.cor";
-    QTest::newRow("just .cor") << ".cor"
-                               << ".cor";
-    QTest::newRow("shorter than .cor") << "cor"
-                                       << "cor.cor";
-    QTest::newRow("one character") << "r"
-                                   << "r.cor";
-}
-
-void TestBrowse::ensureCorSuffix() {
-    QFETCH(QString, chosen);
-    QFETCH(QString, result);
-    QCOMPARE(EnsureCorSuffix(chosen), result);
-}
 
 void TestBrowse::firstChainFile() {
     TFakeUserDialogs dialogs;
@@ -127,7 +72,7 @@ void TestBrowse::firstChainFile() {
     const QString offered[] = {QString(), QString(), QStringLiteral("/data/alpha.ptn")};
     for (std::size_t i = 0; i < 3; ++i) {
         QCOMPARE(dialogs.fileRequests[i].kind, TFileDialogKind::Open);
-        QCOMPARE(dialogs.fileRequests[i].filter, kChainFilter);
+        QCOMPARE(NameFilter(dialogs.fileRequests[i].filter), kChainFilter);
         QCOMPARE(dialogs.fileRequests[i].fileName, offered[i]);
     }
 }
@@ -150,7 +95,7 @@ void TestBrowse::secondChainFile() {
     QCOMPARE(Text(form, "Edit1"), QStringLiteral("<Quelldatei1>"));
     QCOMPARE(dialogs.fileRequests.size(), 3u);
     QCOMPARE(dialogs.fileRequests[2].kind, TFileDialogKind::Open);
-    QCOMPARE(dialogs.fileRequests[2].filter, kChainFilter);
+    QCOMPARE(NameFilter(dialogs.fileRequests[2].filter), kChainFilter);
     QCOMPARE(dialogs.fileRequests[2].fileName, QStringLiteral("/data/beta.ptn"));
 }
 
@@ -183,7 +128,7 @@ void TestBrowse::coordinateFile() {
 
     QCOMPARE(dialogs.fileRequests.size(), 2u);
     QCOMPARE(dialogs.fileRequests[0].kind, TFileDialogKind::Save);
-    QCOMPARE(dialogs.fileRequests[0].filter, kCoordinateFilter);
+    QCOMPARE(NameFilter(dialogs.fileRequests[0].filter), kCoordinateFilter);
     QCOMPARE(dialogs.fileRequests[0].fileName, QString());
     QCOMPARE(dialogs.fileRequests[1].fileName, shown);
 }

@@ -12,9 +12,28 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <optional>
+#include <string>
 
 #include "Unit1.h"
 #include "WindowTestSupport.h"
+#include "form/layout.h"
+
+Q_DECLARE_METATYPE(form::TControlKind)
+
+namespace {
+
+// The kind of control `widget` is drawn as; a QLabel is also a QFrame, so labels come first.
+std::optional<form::TControlKind> WidgetKind(const QWidget& widget) {
+    if (qobject_cast<const QLabel*>(&widget)) return form::TControlKind::Label;
+    if (qobject_cast<const QLineEdit*>(&widget)) return form::TControlKind::Edit;
+    if (qobject_cast<const QPushButton*>(&widget)) return form::TControlKind::Button;
+    if (qobject_cast<const QListWidget*>(&widget)) return form::TControlKind::ListBox;
+    if (qobject_cast<const QFrame*>(&widget)) return form::TControlKind::Panel;
+    return std::nullopt;
+}
+
+}  // namespace
 
 class TestLayout : public QObject {
     Q_OBJECT
@@ -73,27 +92,17 @@ void TestLayout::startUpState() {
 void TestLayout::controls_data() {
     QTest::addColumn<QRect>("geometry");
     QTest::addColumn<QString>("text");
+    QTest::addColumn<form::TControlKind>("kind");
 
-    QTest::newRow("Label1") << QRect(8, 8, 232, 13)
-                            << "Bitte geben Sie zwei Quelldateien, die Proteinket-";
-    QTest::newRow("Label5") << QRect(8, 24, 226, 13)
-                            << "ten enthalten, und eine Zielkoordinatendatei an:";
-    QTest::newRow("Edit1") << QRect(8, 48, 177, 21) << "<Quelldatei1>";
-    QTest::newRow("Button1") << QRect(192, 48, 49, 25) << "Browse...";
-    QTest::newRow("Edit2") << QRect(8, 80, 177, 21) << "<Quelldatei2>";
-    QTest::newRow("Button2") << QRect(192, 80, 49, 25) << "Browse...";
-    QTest::newRow("Edit3") << QRect(8, 112, 177, 21) << "<Koordinatendatei>";
-    QTest::newRow("Button3") << QRect(192, 112, 49, 25) << "Browse...";
-    QTest::newRow("Panel1") << QRect(0, 144, 249, 2) << "";
-    QTest::newRow("Label2") << QRect(8, 160, 220, 13)
-                            << "Bitte die vorkommenden Symbole alphabetisch";
-    QTest::newRow("Label3") << QRect(8, 172, 172, 13) << "aufsteigend (ASCII-Werte) festlegen:";
-    QTest::newRow("ListBox1") << QRect(8, 192, 113, 49) << "";
-    QTest::newRow("Edit4") << QRect(136, 192, 41, 21) << "";
-    QTest::newRow("Button5") << QRect(184, 192, 49, 21) << "--> add";
-    QTest::newRow("Button6") << QRect(136, 220, 97, 21) << "remove marked";
-    QTest::newRow("Panel2") << QRect(0, 256, 249, 2) << "";
-    QTest::newRow("Button4") << QRect(24, 264, 193, 33) << "Vorgang starten...";
+    // The table's rows are checked against the window's design in form's own tests; here
+    // every row must come out as the widget it describes.
+    for (const form::TControlLayout& layout : form::Controls()) {
+        const form::TBounds& bounds = layout.bounds;
+        QTest::newRow(std::string(layout.name).c_str())
+            << QRect(bounds.left, bounds.top, bounds.width, bounds.height)
+            << QString::fromUtf8(layout.text.data(), static_cast<qsizetype>(layout.text.size()))
+            << layout.kind;
+    }
 }
 
 // Each control sits where the layout puts it and shows its whole text. Labels are the one
@@ -101,10 +110,12 @@ void TestLayout::controls_data() {
 void TestLayout::controls() {
     QFETCH(QRect, geometry);
     QFETCH(QString, text);
+    QFETCH(form::TControlKind, kind);
     TFakeUserDialogs dialogs;
     TForm1 form(dialogs, QStringLiteral("Vexaron"));
     const QByteArray name = QTest::currentDataTag();
     auto* control = Find<QWidget>(form, name.constData());
+    QVERIFY(WidgetKind(*control) == kind);
     const QFontMetrics metrics = control->fontMetrics();
     const int textWidth = metrics.horizontalAdvance(text);
 

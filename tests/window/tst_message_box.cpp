@@ -48,7 +48,7 @@ void TestMessageBox::wideEnoughForItsCaption() {
         shownText = box->text();
         box->accept();
     });
-    dialogs.ShowMessageBox(&form, {TMessageIcon::Error, caption, text});
+    dialogs.ShowMessageBox(&form, {form::TBoxIcon::Error, caption, text});
 
     // Openbox, for one, puts the window's icon and three buttons into the bar, each about as
     // wide as the bar is high, and cuts "Vexaron" to "..." in Qt's own 125 px box. The box

@@ -1,69 +1,21 @@
 // SPDX-License-Identifier: MIT
 // The window on the screen: at its designed place where it fits, otherwise moved just far
-// enough to be wholly on the screen's free area.
+// enough to be wholly on the screen's free area. The rule itself is form::PlaceOnScreen,
+// tested in form's tests; these check that the Qt window applies it to its real frame.
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
 
-#include "ScreenPlacement.h"
 #include "Unit1.h"
 #include "WindowTestSupport.h"
-
-Q_DECLARE_METATYPE(form::TBounds)
-
-namespace {
-
-// The window's frame at its designed place: the client area 249 x 300 at 375, 236 with a
-// title bar of 24 px and borders of 4 px.
-constexpr form::TBounds kDesignedFrame{375, 236, 249 + 8, 300 + 28};
-
-}  // namespace
 
 class TestPlacement : public QObject {
     Q_OBJECT
 
   private slots:
-    void rule_data();
-    void rule();
     void windowKeptWhereItFits();
     void windowMovedOntoScreen();
 };
-
-void TestPlacement::rule_data() {
-    QTest::addColumn<form::TBounds>("available");
-    QTest::addColumn<QPoint>("expected");
-
-    // Screens in device pixels, divided by the scale factor into the logical pixels the
-    // window is placed in, less a panel where the desktop has one.
-    const auto screen = [](int width, int height, double scale, int panelTop = 0) {
-        return form::TBounds{0, panelTop, static_cast<int>(width / scale),
-                             static_cast<int>(height / scale) - panelTop};
-    };
-    QTest::newRow("1280 x 1024 at 1") << screen(1280, 1024, 1) << QPoint(375, 236);
-    QTest::newRow("1920 x 1080 at 1.25, panel on top")
-        << screen(1920, 1080, 1.25, 32) << QPoint(375, 236);
-    QTest::newRow("1280 x 1024 at 2: moved up") << screen(1280, 1024, 2) << QPoint(375, 184);
-    QTest::newRow("1024 x 768 at 1.5: moved up") << screen(1024, 768, 1.5) << QPoint(375, 184);
-    QTest::newRow("800 x 600 at 1.5: moved up and left")
-        << screen(800, 600, 1.5) << QPoint(276, 72);
-    QTest::newRow("exactly the frame's size")
-        << form::TBounds{375, 236, 257, 328} << QPoint(375, 236);
-    QTest::newRow("panel on the left, wider than the place")
-        << form::TBounds{400, 0, 880, 1024} << QPoint(400, 236);
-    QTest::newRow("area lower than the frame: title bar kept on it")
-        << form::TBounds{0, 0, 640, 200} << QPoint(375, 0);
-    QTest::newRow("area smaller than the frame: top-left corner on it")
-        << form::TBounds{50, 40, 200, 200} << QPoint(50, 40);
-    QTest::newRow("second screen left of the first")
-        << form::TBounds{-1280, 0, 1280, 1024} << QPoint(-257, 236);
-}
-
-void TestPlacement::rule() {
-    QFETCH(form::TBounds, available);
-    QFETCH(QPoint, expected);
-    const TScreenPosition place = PlaceOnScreen(kDesignedFrame, available);
-    QCOMPARE(QPoint(place.left, place.top), expected);
-}
 
 // ctest runs this on Qt's offscreen screen of 800 x 800, which has room for the window.
 void TestPlacement::windowKeptWhereItFits() {

@@ -14,7 +14,7 @@
 #include "Unit1.h"
 #include "WindowTestSupport.h"
 
-Q_DECLARE_METATYPE(TMessageIcon)
+Q_DECLARE_METATYPE(form::TBoxIcon)
 
 class TestStart : public QObject {
     Q_OBJECT
@@ -70,7 +70,7 @@ void TestStart::outcomes_data() {
     QTest::addColumn<QString>("name1");
     QTest::addColumn<QString>("name2");
     QTest::addColumn<QString>("name3");
-    QTest::addColumn<TMessageIcon>("icon");
+    QTest::addColumn<form::TBoxIcon>("icon");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("text");
 
@@ -79,34 +79,34 @@ void TestStart::outcomes_data() {
     QTest::newRow("start-up texts")
         << "<Quelldatei1>"
         << "<Quelldatei2>"
-        << "<Koordinatendatei>" << TMessageIcon::Warning << "Fehler" << sourcesMissing;
+        << "<Koordinatendatei>" << form::TBoxIcon::Warning << "Fehler" << sourcesMissing;
     QTest::newRow("second source not named")
         << "one.ptn"
         << "<Quelldatei2>"
-        << "x.cor" << TMessageIcon::Warning << "Fehler" << sourcesMissing;
+        << "x.cor" << form::TBoxIcon::Warning << "Fehler" << sourcesMissing;
     QTest::newRow("first source empty")
         << ""
         << "two.ptn"
-        << "x.cor" << TMessageIcon::Warning << "Fehler" << sourcesMissing;
+        << "x.cor" << form::TBoxIcon::Warning << "Fehler" << sourcesMissing;
     QTest::newRow("target not named") << "one.ptn"
                                       << "two.ptn"
-                                      << "<Koordinatendatei>" << TMessageIcon::Warning << "Fehler"
+                                      << "<Koordinatendatei>" << form::TBoxIcon::Warning << "Fehler"
                                       << "Es wurde keine Zieldatei angegeben";
     QTest::newRow("target is a source") << "one.ptn"
                                         << "two.ptn"
-                                        << "two.ptn" << TMessageIcon::Warning << "Fehler"
+                                        << "two.ptn" << form::TBoxIcon::Warning << "Fehler"
                                         << "Die Zieldatei darf keine der Quelldateien sein";
     QTest::newRow("source file missing") << "none.ptn"
                                          << "two.ptn"
-                                         << "x.cor" << TMessageIcon::Error << "Pairs"
+                                         << "x.cor" << form::TBoxIcon::Error << "Pairs"
                                          << "File not found.";
     QTest::newRow("target folder missing") << "one.ptn"
                                            << "two.ptn"
-                                           << "none/x.cor" << TMessageIcon::Error << "Pairs"
+                                           << "none/x.cor" << form::TBoxIcon::Error << "Pairs"
                                            << "Invalid filename.";
     QTest::newRow("success") << "one.ptn"
                              << "two.ptn"
-                             << "x.cor" << TMessageIcon::Information << "Information"
+                             << "x.cor" << form::TBoxIcon::Information << "Information"
                              << "Umwandlung erfolgreich abgeschlossen";
 }
 
@@ -116,7 +116,7 @@ void TestStart::outcomes() {
     QFETCH(QString, name1);
     QFETCH(QString, name2);
     QFETCH(QString, name3);
-    QFETCH(TMessageIcon, icon);
+    QFETCH(form::TBoxIcon, icon);
     QFETCH(QString, caption);
     QFETCH(QString, text);
     TFakeUserDialogs dialogs;
@@ -162,7 +162,7 @@ void TestStart::namesAreTakenAsTheyStand() {
     QTest::mouseClick(Find<QPushButton>(form, "Button4"), Qt::LeftButton);
 
     QCOMPARE(dialogs.messages.size(), 1u);
-    QCOMPARE(dialogs.messages[0].icon, TMessageIcon::Information);
+    QCOMPARE(dialogs.messages[0].icon, form::TBoxIcon::Information);
     QCOMPARE(ReadWholeFile(InFolder(targetName)), QByteArray("3\r\n3\r\n1,3\r\n2,2\r\n3,1\r\n"));
     QCOMPARE(QDir(folder_->path()).entryList(QDir::Files).size(), 4);
 }

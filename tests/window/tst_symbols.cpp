@@ -225,7 +225,7 @@ void TestSymbols::listDecidesThePairsWritten() {
 
     QCOMPARE(dialogs.messages.size(), 3u);
     for (const TMessageBoxRequest& message : dialogs.messages) {
-        QCOMPARE(message.icon, TMessageIcon::Information);
+        QCOMPARE(message.icon, form::TBoxIcon::Information);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "QtUserDialogs.h"
 #include "Unit1.h"
 #include "WindowTestSupport.h"
+#include "form/file_choice.h"
 
 class TestTranslations : public QObject {
     Q_OBJECT
@@ -75,8 +76,8 @@ void TestTranslations::standardDialogs() {
         }
         dialog->reject();
     });
-    const std::optional<QString> chosen = dialogs.ExecuteFileDialog(
-        &form, {TFileDialogKind::Open, QStringLiteral("Proteinkettendatei (*.ptn)"), {}});
+    const std::optional<QString> chosen =
+        dialogs.ExecuteFileDialog(&form, {TFileDialogKind::Open, form::kChainFileFilter, {}});
     QVERIFY(!chosen);
     QCOMPARE(seenCancel, cancel);
     QCOMPARE(seenFileNameLabel, fileNameLabel);
@@ -90,7 +91,7 @@ void TestTranslations::standardDialogs() {
         seenCaption = box->windowTitle();
         box->accept();
     });
-    dialogs.ShowMessageBox(&form, {TMessageIcon::Warning, QStringLiteral("Fehler"),
+    dialogs.ShowMessageBox(&form, {form::TBoxIcon::Warning, QStringLiteral("Fehler"),
                                    QStringLiteral("Es wurde keine Zieldatei angegeben")});
     QCOMPARE(seenOk, ok);
     QCOMPARE(seenCaption, QStringLiteral("Fehler"));

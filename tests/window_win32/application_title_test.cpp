@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
-#include "ApplicationTitle.h"
+#include "Win32ApplicationTitle.h"
 
 namespace {
 

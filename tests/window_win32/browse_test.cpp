@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Win32UserDialogs.h"
+#include "temp_folder.h"
 #include "window_test_support.h"
 
 namespace {
@@ -304,7 +305,7 @@ void CALLBACK WorkDialogs(HWND /*window*/, UINT /*message*/, UINT_PTR /*timer*/,
 // existing coordinate file is taken without a question. (Where the dialog leaves the
 // working folder is the dialog's own business; Wine's leaves it alone for a typed name.)
 TEST(BrowseTest, SystemDialogsTakeTheNamesAsChosen) {
-    TTempFolder folder;
+    test_support::TempFolder folder;
     folder.Write(L"existing.cor", "old");
     const std::wstring chainFile = (folder / L"not-yet-written.ptn").wstring();
     const std::wstring coordinateFile = (folder / L"existing.cor").wstring();
@@ -326,5 +327,5 @@ TEST(BrowseTest, SystemDialogsTakeTheNamesAsChosen) {
     EXPECT_EQ(dialogScript.questionsAsked, 0u);
     EXPECT_EQ(Text(GetDlgItem(form.Handle(), ControlId(TControl::Edit1))), chainFile);
     EXPECT_EQ(Text(GetDlgItem(form.Handle(), ControlId(TControl::Edit3))), coordinateFile);
-    EXPECT_EQ(folder.Read(L"existing.cor"), "old");
+    EXPECT_EQ(test_support::ReadBytes(folder / L"existing.cor"), "old");
 }

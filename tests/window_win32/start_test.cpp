@@ -3,10 +3,13 @@
 // reports its outcome.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
 #include <ostream>
 #include <string>
 
 #include "Win32UserDialogs.h"
+#include "temp_folder.h"
 #include "window_test_support.h"
 
 namespace {
@@ -35,7 +38,7 @@ class StartTest : public testing::Test {
         SetText(shown.Control(TControl::Edit3), InFolder(target));
     }
 
-    TTempFolder folder_;
+    test_support::TempFolder folder_;
 };
 
 TEST_F(StartTest, NamedFilesAreConverted) {
@@ -46,7 +49,7 @@ TEST_F(StartTest, NamedFilesAreConverted) {
 
     shown.Click(TControl::Button4);
 
-    EXPECT_EQ(folder_.Read(L"out.cor"), "3\r\n3\r\n1,3\r\n2,2\r\n3,1\r\n");
+    EXPECT_EQ(test_support::ReadBytes(folder_ / L"out.cor"), "3\r\n3\r\n1,3\r\n2,2\r\n3,1\r\n");
     ASSERT_EQ(shown.dialogs.messages.size(), 1u);
     EXPECT_EQ(shown.dialogs.messages[0].text, L"Umwandlung erfolgreich abgeschlossen");
     EXPECT_EQ(shown.dialogs.owners[0], shown.Handle());
@@ -83,7 +86,7 @@ TEST_P(OutcomeTest, ShownInItsBox) {
     EXPECT_EQ(shown.dialogs.messages[0].icon, c.icon);
     EXPECT_EQ(shown.dialogs.messages[0].caption, c.caption);
     EXPECT_EQ(shown.dialogs.messages[0].text, c.text);
-    EXPECT_EQ(folder_.Read(L"two.ptn"), "dca\n");
+    EXPECT_EQ(test_support::ReadBytes(folder_ / L"two.ptn"), "dca\n");
 }
 
 const std::wstring kSourcesMissing = L"Es wurde keine oder nicht alle Quelldateien angegeben";
@@ -122,9 +125,11 @@ TEST_F(StartTest, NamesAreTakenAsTheyStand) {
 
         ASSERT_EQ(shown.dialogs.messages.size(), 1u);
         EXPECT_EQ(shown.dialogs.messages[0].icon, TBoxIcon::Information);
-        EXPECT_EQ(folder_.Read(target), "3\r\n3\r\n1,3\r\n2,2\r\n3,1\r\n");
+        EXPECT_EQ(test_support::ReadBytes(folder_ / target), "3\r\n3\r\n1,3\r\n2,2\r\n3,1\r\n");
     }
-    EXPECT_EQ(folder_.FileCount(), 6u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.path()),
+                            std::filesystem::directory_iterator()),
+              6);
 }
 
 TEST(MessageBoxStyleTest, OneOkButtonAndTheOutcomesIcon) {

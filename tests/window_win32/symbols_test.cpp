@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "temp_folder.h"
 #include "wide_text.h"
 #include "window_test_support.h"
 
@@ -180,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
 // character of the code page: its code there is the byte searched for in the chains.
 TEST(SymbolsTest, ListDecidesThePairsWritten) {
     if (GetACP() != 1252) GTEST_SKIP() << "the cases are written for code page 1252";
-    TTempFolder folder;
+    test_support::TempFolder folder;
     folder.Write(L"one.ptn", "abc\x80");
     folder.Write(L"two.ptn",
                  "\x80"
@@ -191,7 +192,7 @@ TEST(SymbolsTest, ListDecidesThePairsWritten) {
     SetText(shown.Control(TControl::Edit3), (folder / L"out.cor").wstring());
     const auto runAndRead = [&] {
         shown.Click(TControl::Button4);
-        return folder.Read(L"out.cor");
+        return test_support::ReadBytes(folder / L"out.cor");
     };
 
     EXPECT_EQ(runAndRead(), "4\r\n4\r\n1,4\r\n3,2\r\n");

@@ -1,10 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "window_test_support.h"
 
-#include <fstream>
-#include <iterator>
-#include <random>
-
 std::optional<std::wstring> TFakeUserDialogs::ExecuteFileDialog(HWND owner,
                                                                 const TFileDialogRequest& request) {
     fileRequests.push_back(request);
@@ -51,35 +47,6 @@ std::wstring Text(HWND control) {
 }
 
 void SetText(HWND control, const std::wstring& text) { SetWindowTextW(control, text.c_str()); }
-
-TTempFolder::TTempFolder() {
-    std::random_device seed;
-    path_ = std::filesystem::temp_directory_path() /
-            (L"vexaron-window-test-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-             std::to_wstring(seed()));
-    std::filesystem::create_directories(path_);
-}
-
-TTempFolder::~TTempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
-void TTempFolder::Write(const std::wstring& name, const std::string& bytes) const {
-    std::ofstream file(path_ / name, std::ios::binary | std::ios::trunc);
-    file << bytes;
-}
-
-std::string TTempFolder::Read(const std::wstring& name) const {
-    std::ifstream file(path_ / name, std::ios::binary);
-    if (!file) return "<cannot be read>";
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-std::size_t TTempFolder::FileCount() const {
-    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(path_),
-                                                  std::filesystem::directory_iterator()));
-}
 
 TShownForm::TShownForm(std::wstring applicationTitle) : form(dialogs, std::move(applicationTitle)) {
     form.Show();

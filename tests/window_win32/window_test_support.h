@@ -6,13 +6,12 @@
 #include <windows.h>
 
 #include <deque>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "Unit1.h"
-#include "UserDialogs.h"
+#include "Win32UserDialogs.h"
 #include "form/layout.h"
 
 // Answers file dialogs from `fileAnswers` (nullopt, or running out of answers, cancels)
@@ -39,23 +38,6 @@ void PressKey(HWND form, WPARAM virtualKey, bool shift = false);
 
 std::wstring Text(HWND control);
 void SetText(HWND control, const std::wstring& text);
-
-// A folder of its own for one test, removed afterwards.
-class TTempFolder {
-  public:
-    TTempFolder();
-    ~TTempFolder();
-    TTempFolder(const TTempFolder&) = delete;
-    TTempFolder& operator=(const TTempFolder&) = delete;
-
-    std::filesystem::path operator/(const std::wstring& name) const { return path_ / name; }
-    void Write(const std::wstring& name, const std::string& bytes) const;
-    std::string Read(const std::wstring& name) const;
-    std::size_t FileCount() const;
-
-  private:
-    std::filesystem::path path_;
-};
 
 // The window as the program shows it, with the fake dialogs, and its controls by name.
 class TShownForm {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ApplicationTitle.h"
+#include "QtApplicationTitle.h"
 
 #include "form/application_title.h"
 

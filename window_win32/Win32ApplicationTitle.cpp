@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ApplicationTitle.h"
+#include "Win32ApplicationTitle.h"
 
 #include <windows.h>
 
