@@ -79,26 +79,46 @@ void PairRowTemplate::LayOut(int digits) {
     line_starts_.push_back(text_.size());
 }
 
-FileStatus CoordinateFile::WritePairRow(std::uint32_t p1, PairRowTemplate& row) {
-    const int digit_count = CountDecimalDigits(p1);
-    if (digit_count > PairRowTemplate::kMaxDigits ||
-        row.column().size() > PairRowTemplate::kMaxLines) {
-        for (const std::uint32_t p2 : row.column()) {
-            if (FileStatus status = WritePairLine(p1, p2); !status.ok()) return status;
-        }
-        return {};
+// The bytes of p1's digits as every line of a row has them around: the CR LF that ends the
+// line before, the digits, the comma after them. PutRowLines stores a 4- or 8-byte word
+// from here that may reach over those neighbours.
+struct CoordinateFile::RowDigits {
+    explicit RowDigits(std::uint32_t p1) : count(CountDecimalDigits(p1)) {
+        std::memcpy(bytes.data(), "\r\n", 2);
+        *WriteDecimal(bytes.data() + 2, p1) = ',';
     }
-    row.LayOut(digit_count);
-    // The digits of p1 between the CR LF that ends every line before and the comma
-    // after them: those bytes are the same at every line start of the row.
-    std::array<char, 2 + PairRowTemplate::kMaxDigits + 1> line_start;
-    std::memcpy(line_start.data(), "\r\n", 2);
-    *WriteDecimal(line_start.data() + 2, p1) = ',';
-    const char* const digits = line_start.data() + 2;
+    [[nodiscard]] const char* digits() const { return bytes.data() + 2; }
 
-    // PutRowLines for each number of digits a template leaves room for, indexed by it.
-    using PutRowLinesFunction = void (CoordinateFile::*)(const PairRowTemplate&, std::size_t,
-                                                         std::size_t, const char*, bool);
+    int count;
+    std::array<char, 2 + kMaxDecimalLength + 1> bytes;
+};
+
+FileStatus CoordinateFile::WritePairRow(std::uint32_t p1, PairRowTemplate& row) {
+    const RowDigits digits(p1);
+    if (digits.count > PairRowTemplate::kMaxDigits ||
+        row.column().size() > PairRowTemplate::kMaxLines) {
+        return WriteRowLineByLine(p1, row.column());
+    }
+    row.LayOut(digits.count);
+    if (row.text_.size() <= kWholeRowLimit) return WriteWholeRow(row, digits);
+    return WriteRowInPieces(row, digits);
+}
+
+FileStatus CoordinateFile::WriteRowLineByLine(std::uint32_t p1,
+                                              std::span<const std::uint32_t> column) {
+    for (const std::uint32_t p2 : column) {
+        if (FileStatus status = WritePairLine(p1, p2); !status.ok()) return status;
+    }
+    return {};
+}
+
+// PutRowLines for each number of digits a template leaves room for, indexed by it. Each
+// puts the digits with one fixed-size store per line, where one function for every count
+// would copy a run-time number of bytes.
+//   Measured: 0.159 s -> 0.081 s (653.9 M -> 219.9 M instructions) for the run at 20000
+//   residues (coordinate_bench --runs 5 /dev/shm 20000, best of 5 rounds; callgrind with
+//   --toggle-collect='conversion::RunConversion*'), 2-core x86-64 VM, g++ 12 -O3.
+CoordinateFile::PutRowLinesFunction CoordinateFile::PutRowLinesFor(int digit_count) {
     static constexpr PutRowLinesFunction kPutRowLines[PairRowTemplate::kMaxDigits + 1] = {
         nullptr,
         &CoordinateFile::PutRowLines<1>,
@@ -110,37 +130,62 @@ FileStatus CoordinateFile::WritePairRow(std::uint32_t p1, PairRowTemplate& row) 
         &CoordinateFile::PutRowLines<7>,
         &CoordinateFile::PutRowLines<8>,
     };
+    return kPutRowLines[digit_count];
+}
 
+// Reuse. Every row of one column with the same number of digits in p1, one layout, has the
+// same bytes but for those digits. Rows of one layout written back to back from the
+// buffer's start are therefore still there, line for line at the same offsets, after the
+// buffer has been written out and the cursor is back at its start: the next rows of that
+// layout need only their digits put in, not the block copy.
+//
+// The bookkeeping keeps [buffer_, reusable_end_) as rows of layout reusable_layout_ that
+// start at the buffer's start and follow one another without a gap:
+//   - a row that starts at the buffer's start begins such a stretch;
+//   - a row of that layout that starts where the stretch ends lengthens it;
+//   - a row of another layout that starts inside the stretch has overwritten part of it,
+//     which ends it (reusable_layout_ 0); one that starts past it leaves it intact;
+//   - a single line (WritePairLine, WriteLengthLine) and a row written in pieces end it,
+//     as they may overwrite it at any offset.
+// A row may then reuse the stretch when it is of its layout and lies wholly inside it. The
+// cursor comes back into the stretch only when the buffer has been written out; from the
+// buffer's start it then moves on only by rows of that layout, all of one size (anything
+// else ends or replaces the stretch), so such a row starts exactly where one already there
+// starts.
+//   Measured: 0.108 s -> 0.081 s (438.1 M -> 219.9 M instructions) at 20000 residues,
+//   same bench and machine as above; at 5000 residues, where no layout fills a buffer,
+//   14.41 M -> 14.37 M instructions.
+FileStatus CoordinateFile::WriteWholeRow(const PairRowTemplate& row, const RowDigits& digits) {
+    const std::size_t row_size = row.text_.size();
+    if (row_size > static_cast<std::size_t>(buffer_ + kBufferSize - cursor_)) {
+        if (FileStatus status = WriteOutBuffer(); !status.ok()) return status;
+    }
+    char* const row_start = cursor_;
+    const bool in_stretch = row.layout_id_ == reusable_layout_;
+    const bool reuse = in_stretch && row_start + row_size <= reusable_end_;
+    (this->*PutRowLinesFor(digits.count))(row, 0, row.line_starts_.size() - 1, digits.digits(),
+                                          !reuse);
+    if (reuse) return {};
+    if (row_start == buffer_) {
+        reusable_layout_ = row.layout_id_;
+        reusable_end_ = cursor_;
+    } else if (in_stretch && row_start == reusable_end_) {
+        reusable_end_ = cursor_;
+    } else if (row_start < reusable_end_) {
+        reusable_layout_ = 0;
+    }
+    return {};
+}
+
+// A row longer than kWholeRowLimit: as many whole lines as fit into the buffer's free room
+// at a time, each piece one block copy.
+FileStatus CoordinateFile::WriteRowInPieces(const PairRowTemplate& row, const RowDigits& digits) {
+    reusable_layout_ = 0;
     const std::vector<std::size_t>& starts = row.line_starts_;
     const std::size_t line_count = starts.size() - 1;
-    const std::size_t row_size = row.text_.size();
-
-    // Rows up to a quarter of the buffer go in whole, so that they line up from the
-    // buffer's start and are found there again after it is written out.
-    if (row_size <= kBufferSize / 4) {
-        if (row_size > static_cast<std::size_t>(buffer_ + kBufferSize - cursor_)) {
-            if (FileStatus status = WriteOutBuffer(); !status.ok()) return status;
-        }
-        char* const row_start = cursor_;
-        const bool reuse =
-            row.layout_id_ == reusable_layout_ && row_start + row_size <= reusable_end_;
-        (this->*kPutRowLines[digit_count])(row, 0, line_count, digits, !reuse);
-        if (reuse) return {};
-        if (row_start == buffer_) {
-            reusable_layout_ = row.layout_id_;
-            reusable_end_ = cursor_;
-        } else if (row.layout_id_ == reusable_layout_ && row_start == reusable_end_) {
-            reusable_end_ = cursor_;
-        } else if (row_start < reusable_end_) {
-            reusable_layout_ = 0;  // a row of another layout overwrote some of them
-        }
-        return {};
-    }
-
-    reusable_layout_ = 0;
+    const PutRowLinesFunction put = PutRowLinesFor(digits.count);
     std::size_t line = 0;
     while (line < line_count) {
-        // As many whole lines as fit into the buffer's free room, one block copy for all.
         const std::size_t room = static_cast<std::size_t>(buffer_ + kBufferSize - cursor_);
         const auto fit = std::upper_bound(starts.begin() + static_cast<std::ptrdiff_t>(line),
                                           starts.end(), starts[line] + room);
@@ -149,7 +194,7 @@ FileStatus CoordinateFile::WritePairRow(std::uint32_t p1, PairRowTemplate& row) 
             if (FileStatus status = WriteOutBuffer(); !status.ok()) return status;
             continue;
         }
-        (this->*kPutRowLines[digit_count])(row, line, end_line, digits, true);
+        (this->*put)(row, line, end_line, digits.digits(), true);
         line = end_line;
     }
     return {};

@@ -22,6 +22,10 @@ namespace conversion {
 // The lines "p1,p2" CR LF of the rows of one column of the dot plot: laid out once
 // for the column's chain-2 positions and the number of digits of p1, with the digits
 // left blank. A row is then one block copy plus p1's digits put into each line.
+//   Measured against WritePairLine for every pair of the row: 0.194 s -> 0.081 s
+//   (1567.9 M -> 219.9 M instructions) for the run at 20000 residues
+//   (coordinate_bench --runs 5 /dev/shm 20000, best of 5 rounds; callgrind with
+//   --toggle-collect='conversion::RunConversion*'), 2-core x86-64 VM, g++ 12 -O3.
 class PairRowTemplate {
   public:
     // The most digits of p1 a template leaves room for; longer first positions are
@@ -57,7 +61,11 @@ class PairRowTemplate {
 // dropped. Destroying the object closes a file still open without writing its buffer.
 class CoordinateFile {
   public:
-    // Large enough that the kernel sees few, big writes.
+    // Large enough that the kernel sees few, big writes, and that a quarter of it, the
+    // longest row written whole (kWholeRowLimit), holds a column of the longest chains
+    // the window is used for.
+    //   Measured at 20000 residues (bench and machine as for PairRowTemplate), best wall
+    //   time: 64 KiB 0.154 s, 256 KiB 0.083 s, 1 MiB 0.081 s, 4 MiB 0.081 s.
     static constexpr std::size_t kBufferSize = 1024 * 1024;
 
     CoordinateFile();
@@ -101,7 +109,21 @@ class CoordinateFile {
     // The most one line takes, the copy slack of the prefix included.
     static constexpr std::size_t kMaxLineLength = Prefix{}.size() + kMaxDecimalLength + 2;
 
+    // Rows up to this size go into the buffer whole, so that they line up from its start
+    // and can be reused after it is written out (WriteWholeRow).
+    static constexpr std::size_t kWholeRowLimit = kBufferSize / 4;
+
+    struct RowDigits;
+    using PutRowLinesFunction = void (CoordinateFile::*)(const PairRowTemplate&, std::size_t,
+                                                         std::size_t, const char*, bool);
+
     FileStatus WriteOutBuffer();
+    // The three ways WritePairRow writes a row: a pair line at a time, where p1 has more
+    // digits or the column more lines than a template lays out; whole; and in pieces.
+    FileStatus WriteRowLineByLine(std::uint32_t p1, std::span<const std::uint32_t> column);
+    FileStatus WriteWholeRow(const PairRowTemplate& row, const RowDigits& digits);
+    FileStatus WriteRowInPieces(const PairRowTemplate& row, const RowDigits& digits);
+    static PutRowLinesFunction PutRowLinesFor(int digit_count);
     template <int kDigits>
     void PutRowLines(const PairRowTemplate& row, std::size_t first_line, std::size_t end_line,
                      const char* digits, bool copy_text);
@@ -123,7 +145,8 @@ class CoordinateFile {
     std::size_t prefix_length_ = 0;
     // Rows of one layout written back to back from the buffer's start are still there after
     // the buffer is written out: the next rows of that layout then need only their digits.
-    // [buffer_, reusable_end_) holds such rows of layout reusable_layout_ (0: none).
+    // [buffer_, reusable_end_) holds such rows of layout reusable_layout_ (0: none); see
+    // WriteWholeRow for how it is kept.
     std::uint64_t reusable_layout_ = 0;
     char* reusable_end_ = nullptr;
 };
