@@ -113,10 +113,11 @@ FileStatus CoordinateFile::WriteRowLineByLine(std::uint32_t p1,
 }
 
 // PutRowLines for each number of digits a template leaves room for, indexed by it. Each
-// puts the digits with one fixed-size store per line, where one function for every count
-// would copy a run-time number of bytes.
-//   Measured: 0.159 s -> 0.081 s (653.9 M -> 219.9 M instructions) for the run at 20000
-//   residues (coordinate_bench --runs 5 /dev/shm 20000, best of 5 rounds; callgrind with
+// puts the digits with one fixed-size store per line, where a single function for all
+// counts would copy a run-time number of bytes per line.
+//   Measured against that single function: 0.159 s -> 0.081 s (653.9 M -> 219.9 M instructions) for
+//   the run at 20000 residues (coordinate_bench --runs 5 /dev/shm 20000, best of 8 rounds;
+//   callgrind with
 //   --toggle-collect='conversion::RunConversion*'), 2-core x86-64 VM, g++ 12 -O3.
 CoordinateFile::PutRowLinesFunction CoordinateFile::PutRowLinesFor(int digit_count) {
     static constexpr PutRowLinesFunction kPutRowLines[PairRowTemplate::kMaxDigits + 1] = {

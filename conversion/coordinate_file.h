@@ -24,7 +24,7 @@ namespace conversion {
 // left blank. A row is then one block copy plus p1's digits put into each line.
 //   Measured against WritePairLine for every pair of the row: 0.194 s -> 0.081 s
 //   (1567.9 M -> 219.9 M instructions) for the run at 20000 residues
-//   (coordinate_bench --runs 5 /dev/shm 20000, best of 5 rounds; callgrind with
+//   (coordinate_bench --runs 5 /dev/shm 20000, best of 8 rounds; callgrind with
 //   --toggle-collect='conversion::RunConversion*'), 2-core x86-64 VM, g++ 12 -O3.
 class PairRowTemplate {
   public:
@@ -62,10 +62,13 @@ class PairRowTemplate {
 class CoordinateFile {
   public:
     // Large enough that the kernel sees few, big writes, and that a quarter of it, the
-    // longest row written whole (kWholeRowLimit), holds a column of the longest chains
-    // the window is used for.
-    //   Measured at 20000 residues (bench and machine as for PairRowTemplate), best wall
-    //   time: 64 KiB 0.154 s, 256 KiB 0.083 s, 1 MiB 0.081 s, 4 MiB 0.081 s.
+    // longest row written whole and so reused (kWholeRowLimit), holds the rows of the
+    // frequent symbols of long chains.
+    //   Measured (bench and machine as for PairRowTemplate): best wall time at 20000
+    //   residues 64 KiB 0.154 s, 256 KiB 0.083 s, 1 MiB 0.081 s, 4 MiB 0.081 s; callgrind
+    //   256 KiB -> 1 MiB at 40000 residues 637.1 M -> 691.2 M instructions, at 60000
+    //   residues, where the rows of the frequent symbols outgrow 64 KiB, 1795.9 M ->
+    //   1438.8 M.
     static constexpr std::size_t kBufferSize = 1024 * 1024;
 
     CoordinateFile();
