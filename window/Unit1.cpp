@@ -123,7 +123,8 @@ class TFixedRowHeightDelegate final : public QStyledItemDelegate {
     int rowHeight_;
 };
 
-// Qt keeps a stack of override cursors, so nothing needs to be given back but the top one.
+// Qt keeps a stack of override cursors: restoring takes the wait cursor off it, so there is
+// nothing to give back.
 struct TQtCursor {
     static bool ShowWait() {
         QApplication::setOverrideCursor(Qt::WaitCursor);

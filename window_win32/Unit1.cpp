@@ -69,8 +69,8 @@ int TextWidth(HWND window, HFONT font, const std::wstring& text) {
     return size.cx;
 }
 
-// The cursor set stays until the next mouse move: no message is handled during a run that
-// could put the arrow back.
+// SetCursor's cursor stays until a WM_SETCURSOR puts the class's arrow back, and no message
+// is handled during a run.
 struct TWin32Cursor {
     static HCURSOR ShowWait() { return SetCursor(LoadCursorW(nullptr, IDC_WAIT)); }
     static void Restore(HCURSOR replaced) { SetCursor(replaced); }

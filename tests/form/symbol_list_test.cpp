@@ -21,7 +21,7 @@ TEST(SymbolListTest, AddsOnlyATypedSymbolWhileThereIsRoom) {
     EXPECT_FALSE(AddsSymbol(false, 19));
 }
 
-TEST(SymbolListTest, DefaultListFillsEverySlotInAscendingOrder) {
+TEST(SymbolListTest, DefaultListIsFullAndAscending) {
     EXPECT_EQ(kDefaultSymbols.size(), kSymbolCapacity);
     EXPECT_TRUE(std::is_sorted(kDefaultSymbols.begin(), kDefaultSymbols.end()));
     EXPECT_EQ(std::string(kDefaultSymbols), "acdefghiklmnpqrstvwy");
