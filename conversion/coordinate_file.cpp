@@ -11,7 +11,8 @@ CoordinateFile::CoordinateFile()
     : storage_(std::make_unique_for_overwrite<char[]>(kHeadroom + kBufferSize)),
       buffer_(storage_.get() + kHeadroom),
       cursor_(buffer_),
-      last_line_start_(buffer_ + kBufferSize - kMaxLineLength) {}
+      last_line_start_(buffer_ + kBufferSize - kMaxLineLength),
+      reusable_end_(buffer_) {}
 
 CoordinateFile::~CoordinateFile() = default;
 
@@ -115,10 +116,10 @@ FileStatus CoordinateFile::WriteRowLineByLine(std::uint32_t p1,
 // PutRowLines for each number of digits a template leaves room for, indexed by it. Each
 // puts the digits with one fixed-size store per line, where a single function for all
 // counts would copy a run-time number of bytes per line.
-//   Measured against that single function: 0.159 s -> 0.081 s (653.9 M -> 219.9 M instructions) for
-//   the run at 20000 residues (coordinate_bench --runs 5 /dev/shm 20000, best of 8 rounds;
-//   callgrind with
-//   --toggle-collect='conversion::RunConversion*'), 2-core x86-64 VM, g++ 12 -O3.
+//   Measured against that single function: 0.159 s -> 0.081 s (653.9 M -> 219.9 M
+//   instructions) for the run at 20000 residues (coordinate_bench --runs 5 /dev/shm 20000,
+//   best of 8 rounds; callgrind with --toggle-collect='conversion::RunConversion*'),
+//   2-core x86-64 VM, g++ 12 -O3.
 CoordinateFile::PutRowLinesFunction CoordinateFile::PutRowLinesFor(int digit_count) {
     static constexpr PutRowLinesFunction kPutRowLines[PairRowTemplate::kMaxDigits + 1] = {
         nullptr,

@@ -151,7 +151,7 @@ class CoordinateFile {
     // [buffer_, reusable_end_) holds such rows of layout reusable_layout_ (0: none); see
     // WriteWholeRow for how it is kept.
     std::uint64_t reusable_layout_ = 0;
-    char* reusable_end_ = nullptr;
+    char* reusable_end_;
 };
 
 }  // namespace conversion
