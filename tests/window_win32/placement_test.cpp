@@ -45,13 +45,16 @@ RECT FrameOf(HWND window) {
 // A work area that a task bar on the right and at the bottom leaves too small: the frame's
 // right and bottom edges come to the area's, and the window keeps its size.
 TEST(PlacementTest, MovedOntoASmallWorkArea) {
-    const RECT small{0, 0, 560, 480};
-    const TWorkArea workArea(small);
-    if (!(WorkArea() == small)) GTEST_SKIP() << "The system keeps its own work area";
+    const RECT narrowArea{0, 0, 560, 480};
+    const TWorkArea workArea(narrowArea);
+    if (!(WorkArea() == narrowArea)) {
+        GTEST_SKIP() << "This system does not let a program set the work area (Wine takes it "
+                        "from the X display)";
+    }
     TShownForm shown;
     const RECT frame = FrameOf(shown.Handle());
-    EXPECT_EQ(frame.right, small.right);
-    EXPECT_EQ(frame.bottom, small.bottom);
+    EXPECT_EQ(frame.right, narrowArea.right);
+    EXPECT_EQ(frame.bottom, narrowArea.bottom);
     RECT client{};
     GetClientRect(shown.Handle(), &client);
     EXPECT_EQ(client.right, 249);
