@@ -31,9 +31,6 @@ struct TMessageBoxRequest {
 template <typename Owner, typename Text>
 class TUserDialogs {
   public:
-    using TOwner = Owner;
-    using TText = Text;
-
     virtual ~TUserDialogs() = default;
 
     // Shows a modal file dialog owned by `owner` and returns the chosen name, or nothing
