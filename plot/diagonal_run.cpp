@@ -25,8 +25,9 @@ namespace {
 // The positions a stored cell stands for along one axis: "13", or "31-33" on a coarse plot.
 std::string Positions(std::uint64_t stored, std::uint64_t scale, std::uint64_t length) {
     const std::uint64_t first = stored * scale + 1;
-    if (scale == 1) return std::to_string(first);
-    return std::to_string(first) + "-" + std::to_string(std::min(first + scale - 1, length));
+    const std::uint64_t last = std::min(first + scale - 1, length);
+    if (last <= first) return std::to_string(first);
+    return std::to_string(first) + "-" + std::to_string(last);
 }
 
 std::string Signed(std::int64_t value) {

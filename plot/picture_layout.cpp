@@ -141,7 +141,7 @@ void PlaceResidues(const std::string& residues, double origin, double cells_per_
                                          std::ceil(origin + pixels * cells_per_pixel));
     for (double cell = first; cell < last; ++cell) {
         const double offset = (cell + 0.5 - origin) / cells_per_pixel;
-        if (offset < 0 || offset > pixels) continue;
+        if (offset < 0 || offset >= pixels) continue;
         place(offset, residues.substr(static_cast<std::size_t>(cell), 1));
     }
 }
@@ -239,10 +239,10 @@ PictureMargins MarginsFor(const PictureContent& content, const TextMeasure& meas
     margins.top =
         kPad + line + kTitleGap + line + kLabelGap + kTickLength + TopBand(content, measure) + 1;
     // A horizontal label centred on the plot's first or last pixel reaches half its width
-    // beyond the plot.
+    // beyond the plot, and stays clear of the left title's column.
     margins.left = std::max(kPad + line + kTitleGap + vertical_label + kLabelGap + kTickLength +
                                 LeftBand(content, measure) + 1,
-                            horizontal_label / 2 + kPad);
+                            horizontal_label / 2 + kPad + line + kTitleGap);
     margins.right = std::max(kSmallestMargin, horizontal_label / 2 + kPad);
     const std::size_t rows = RowsOf(content).count();
     // A vertical label centred on the plot's last row reaches half a line below it.
@@ -281,8 +281,16 @@ PictureLayout LayOutPicture(const PictureContent& content, const TextMeasure& me
         widest_row = std::max(widest_row, measure.Width(note));
     layout.width = std::ceil(std::max({margins.left + plot_width + margins.right,
                                        horizontal_title + 2 * kPad, widest_row + 2 * kPad}));
-    layout.height =
-        std::ceil(std::max(margins.top + plot_height + margins.bottom, vertical_title + 2 * kPad));
+    // The rows start below the plot, and below the left title where the plot is thinner.
+    const double below_plot = std::max(kSmallestMargin, line / 2 + kPad);
+    const double rows_top = std::max(margins.top + plot_height + below_plot,
+                                     rows.count() > 0 ? kPad + vertical_title + kRowGap : 0.0);
+    const double rows_bottom =
+        std::max(margins.top + plot_height + margins.bottom,
+                 rows_top + static_cast<double>(rows.count()) * RowHeight(measure) +
+                     (rows.count() > 0 ? kPad : 0));
+    layout.height = std::ceil(std::max(rows_bottom, vertical_title + 2 * kPad));
+    const double title_limit = rows.count() > 0 ? rows_top - kRowGap : layout.height - kPad;
 
     const PictureRect& plot = layout.plot;
     const double top_band = TopBand(content, measure);
@@ -333,7 +341,7 @@ PictureLayout LayOutPicture(const PictureContent& content, const TextMeasure& me
     AddText(layout, content.horizontal_title, title_x, kPad + measure.Ascent(), TextAlign::Middle,
             measure);
     const double title_y = std::clamp(plot.y + plot.height / 2, kPad + vertical_title / 2,
-                                      layout.height - kPad - vertical_title / 2);
+                                      title_limit - vertical_title / 2);
     PictureText vertical;
     vertical.text = content.vertical_title;
     vertical.x = kPad + measure.Ascent();
@@ -345,7 +353,7 @@ PictureLayout LayOutPicture(const PictureContent& content, const TextMeasure& me
 
     // The rows under the plot, from its left edge, or the picture's where the picture is
     // wider than the plot's margins.
-    double row_top = plot.bottom() + 1 + std::max(kSmallestMargin, line / 2 + kPad);
+    double row_top = rows_top;
     const double row_left = std::min(frame_left, layout.width - kPad - widest_row);
     const double row_height = std::max(line, kSwatchSide);
     if (rows.shade_row) {

@@ -75,7 +75,9 @@ struct PictureSwatch {
 // What a shade of the legend stands for.
 struct LegendShade {
     std::uint8_t grey = 0;
-    std::string meaning;  // "black: 12 set cells a pixel"
+    std::string meaning;  // "12 set cells a pixel"
+
+    friend bool operator==(const LegendShade&, const LegendShade&) = default;
 };
 
 // Everything the picture shows besides the plot's pixels.
