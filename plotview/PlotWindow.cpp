@@ -48,10 +48,16 @@ QString DroppedFile(const QMimeData* data) {
 
 QString DescribePlot(const dotplot::DotPlot& plot) {
     const QLocale locale;
-    QString text = QObject::tr("%1 × %2 positions, %3 cells")
+    const dotplot::CellTally tally = plot.Tally();
+    // A coarse plot that may repeat a cell can only count its lines, and says so.
+    const QString count =
+        tally.distinct
+            ? QObject::tr("%1 cells").arg(locale.toString(static_cast<qulonglong>(tally.count)))
+            : QObject::tr("%1 pair lines")
+                  .arg(locale.toString(static_cast<qulonglong>(tally.count)));
+    QString text = QObject::tr("%1 × %2 positions, %3")
                        .arg(locale.toString(static_cast<qulonglong>(plot.length1)),
-                            locale.toString(static_cast<qulonglong>(plot.length2)),
-                            locale.toString(static_cast<qulonglong>(plot.cells.CellCount())));
+                            locale.toString(static_cast<qulonglong>(plot.length2)), count);
     if (!plot.exact())
         text += QObject::tr("; too large to keep exactly: %1")
                     .arg(QString::fromStdString(dotplot::CoarseNote(plot.scale)));
@@ -112,7 +118,8 @@ TPlotWindow::TPlotWindow(TPlotDialogs& dialogs, QWidget* parent)
             true);
     add(view_menu, tr("Zoom &out"), "zoomOutAction", view_, &TPlotView::ZoomOut,
         {QKeySequence(Qt::Key_Minus), QKeySequence(Qt::KeypadModifier | Qt::Key_Minus),
-         QKeySequence::ZoomOut, QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Minus)},
+         QKeySequence::ZoomOut,
+         QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Minus)},
         true);
     QAction* fit_action = add(
         view_menu, tr("&Fit"), "fitAction", view_, &TPlotView::Fit,

@@ -49,7 +49,8 @@ PictureContent Content(std::uint32_t width, std::uint32_t height, std::uint64_t 
     const double cells1 = std::ceil(static_cast<double>(length1) / static_cast<double>(scale));
     const double cells2 = std::ceil(static_cast<double>(length2) / static_cast<double>(scale));
     content.region.cells_per_pixel = std::max(cells1 / width, cells2 / height);
-    content.legend_shades = {{200, "up to 3 set cells"}, {0, "12 set cells a pixel"}};
+    content.legend_shades = {{200, "lightest: 1 in 2500 cells set"},
+                             {0, "darkest: 12% of cells set"}};
     return content;
 }
 
@@ -119,7 +120,7 @@ TEST(PictureLayout, ShowsTitlesLabelsLegendAndCoarseNote) {
         EXPECT_EQ(count(content.vertical_title), 1);
         EXPECT_EQ(count("kept at " + std::to_string(content.scale) + " positions a cell"),
                   content.scale > 1 ? 1 : 0);
-        EXPECT_EQ(count("12 set cells a pixel"), content.show_legend ? 1 : 0);
+        EXPECT_EQ(count("darkest: 12% of cells set"), content.show_legend ? 1 : 0);
         EXPECT_EQ(layout.swatches.size(), content.show_legend ? 2U : 0U);
         // Every axis has a label, even a plot of a few pixels.
         const auto labels_along = [&layout](bool horizontal) {
@@ -173,20 +174,28 @@ TEST(PictureLayout, AWindowsPlotAreaStaysWhileTheViewMoves) {
     EXPECT_EQ(layout.height, 700);
 }
 
-TEST(PictureLayout, LegendSaysWhatAPixelCovers) {
-    dotplot::CountRaster counts{4, 1, {0, 1, 3, 12}};
-    const std::vector<std::uint8_t> greys = {255, 200, 200, 0};
-    EXPECT_EQ(dotplot::CountLegend(counts, greys, 4.0),
-              (std::vector<dotplot::LegendShade>{{200, "up to 3 set cells"},
-                                                 {0, "12 set cells a pixel"}}));
-    const std::vector<std::uint8_t> black = {255, 0, 0, 0};
-    counts.counts = {0, 1, 1, 1};
-    EXPECT_EQ(dotplot::CountLegend(counts, black, 2.0),
-              (std::vector<dotplot::LegendShade>{{0, "1 set cell a pixel"}}));
-    EXPECT_EQ(dotplot::CountLegend(counts, black, 0.25),
+TEST(PictureLayout, LegendSaysWhatItsShadesStandFor) {
+    // Four pixels of 2 x 2 cells each, and one beyond the plot.
+    dotplot::CountRaster counts{5, 1, {0, 1, 2, 4, 0}, {2, 2, 2, 2, 0}, {2}};
+    const std::vector<std::uint8_t> greys = dotplot::ShadeCounts(counts);
+    EXPECT_EQ(dotplot::DensityLegend(counts, greys),
+              (std::vector<dotplot::LegendShade>{{greys[1], "lightest: 25% of cells set"},
+                                                 {0, "black: every cell set"}}));
+    counts.counts = {0, 1, 2, 2, 0};
+    EXPECT_EQ(dotplot::DensityLegend(counts, dotplot::ShadeCounts(counts)).back().meaning,
+              "darkest: 50% of cells set");
+    // Sparse pixels of 100 x 100 cells.
+    counts = {2, 1, {1, 3}, {100, 100}, {100}};
+    EXPECT_EQ(dotplot::DensityLegend(counts, dotplot::ShadeCounts(counts)),
+              (std::vector<dotplot::LegendShade>{
+                  {dotplot::ShadeCounts(counts)[0], "lightest: 1 in 10000 cells set"},
+                  {dotplot::ShadeCounts(counts)[1], "darkest: 1 in 3333 cells set"}}));
+    // Zoomed in, a pixel shows a part of one cell.
+    counts = {2, 1, {1, 0}, {1, 1}, {1}};
+    EXPECT_EQ(dotplot::DensityLegend(counts, dotplot::ShadeCounts(counts)),
               (std::vector<dotplot::LegendShade>{{0, "black: a set cell"}}));
-    counts.counts = {0, 0, 0, 0};
-    EXPECT_EQ(dotplot::CountLegend(counts, {255, 255, 255, 255}, 2.0).front().meaning,
+    counts.counts = {0, 0};
+    EXPECT_EQ(dotplot::DensityLegend(counts, dotplot::ShadeCounts(counts)).front().meaning,
               "no set cell in view");
 
     EXPECT_EQ(dotplot::PixelSizeNote(2.5, 1), "a pixel: 2.5 \u00d7 2.5 positions");

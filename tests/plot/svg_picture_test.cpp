@@ -29,7 +29,8 @@ dotplot::PictureLayout SampleLayout() {
     content.length1 = 300;
     content.length2 = 200;
     content.horizontal_title = "chain 1 <a&b>";
-    content.legend_shades = {{200, "up to 3 set cells"}, {0, "12 set cells a pixel"}};
+    content.legend_shades = {{200, "lightest: 1 in 2500 cells set"},
+                             {0, "darkest: 12% of cells set"}};
     content.scale = 3;
     return dotplot::LayOutPicture(content, dotplot::ExportFontMeasure());
 }
