@@ -54,13 +54,13 @@ std::string DescribeCell(const DotPlot& plot, const CellStore& shown, std::uint3
     const std::uint32_t last_y = run->y + run->length - 1;
     const auto offset = static_cast<std::int64_t>(run->x) - static_cast<std::int64_t>(run->y);
     if (plot.scale == 1)
-        return text + ", " + CellPositions(plot, run->x, run->y) + " to " +
-               CellPositions(plot, last_x, last_y) + ", p1 \u2212 p2 = " + Signed(offset);
+        return text + " from (" + CellPositions(plot, run->x, run->y) + ") to (" +
+               CellPositions(plot, last_x, last_y) + "), p1 \u2212 p2 = " + Signed(offset);
     // A coarse cell's positions differ by up to scale - 1 either way.
     const auto scale = static_cast<std::int64_t>(plot.scale);
-    return text + (run->length == 1 ? " cell, " : " cells, ") +
-           CellPositions(plot, run->x, run->y) + " to " + CellPositions(plot, last_x, last_y) +
-           ", p1 \u2212 p2 from " + Signed(offset * scale - (scale - 1)) + " to " +
+    return text + (run->length == 1 ? " cell from (" : " cells from (") +
+           CellPositions(plot, run->x, run->y) + ") to (" + CellPositions(plot, last_x, last_y) +
+           "), p1 \u2212 p2 from " + Signed(offset * scale - (scale - 1)) + " to " +
            Signed(offset * scale + (scale - 1));
 }
 

@@ -44,13 +44,13 @@ TEST(DiagonalRun, DescribesTheCellAndItsRun) {
         const char* text;
     } cases[] = {
         {"on a run", exact, exact.cells, 1, 11, 21,
-         "p1 = 12, p2 = 22: set; run of 3, 11,21 to 13,23, p1 \u2212 p2 = \u221210"},
+         "p1 = 12, p2 = 22: set; run of 3 from (11,21) to (13,23), p1 \u2212 p2 = \u221210"},
         {"alone", exact, exact.cells, 1, 40, 5,
-         "p1 = 41, p2 = 6: set; run of 1, 41,6 to 41,6, p1 \u2212 p2 = 35"},
+         "p1 = 41, p2 = 6: set; run of 1 from (41,6) to (41,6), p1 \u2212 p2 = 35"},
         {"not set", exact, exact.cells, 1, 41, 5, "p1 = 42, p2 = 6: not set"},
         {"filtered out", exact, on_runs_of_3, 3, 40, 5, "p1 = 41, p2 = 6: set, on no run of 3"},
         {"coarse", coarse, coarse.cells, 1, 3, 6,
-         "p1 = 10-12, p2 = 19-21: set; run of 2 cells, 7-9,16-18 to 10-12,19-21, "
+         "p1 = 10-12, p2 = 19-21: set; run of 2 cells from (7-9,16-18) to (10-12,19-21), "
          "p1 \u2212 p2 from \u221211 to \u22127"},
         {"coarse, last cell cut short", coarse, coarse.cells, 1, 9, 10,
          "p1 = 28-30, p2 = 31: not set"},

@@ -199,9 +199,10 @@ class TPlotWindowTest : public QObject {
         SendMouse(view, QEvent::MouseMove, from + target - PointOfCell(view, 0, 0), Qt::LeftButton);
         SendMouse(view, QEvent::MouseButtonRelease, from, Qt::NoButton);
         SendMouse(view, QEvent::MouseMove, PointOfCell(view, 0, 0), Qt::NoButton);
-        QCOMPARE(Find<QLabel>(*window_, "cellLabel")->text(),
-                 QStringLiteral("p1 = 1-2, p2 = 1-2: set; run of 1 cell, 1-2,1-2 to 1-2,1-2, "
-                                "p1 − p2 from −1 to 1"));
+        QCOMPARE(
+            Find<QLabel>(*window_, "cellLabel")->text(),
+            QStringLiteral("p1 = 1-2, p2 = 1-2: set; run of 1 cell from (1-2,1-2) to (1-2,1-2), "
+                           "p1 − p2 from −1 to 1"));
         // The exported picture says so too.
         const TPlotPicture picture = view.CurrentPicture();
         bool noted = false;
@@ -279,13 +280,14 @@ class TPlotWindowTest : public QObject {
         QTest::addColumn<int>("minimumRun");
         QTest::addColumn<QPoint>("cell");  // stored, from 0
         QTest::addColumn<QString>("text");
-        QTest::newRow("set") << 1 << QPoint(12, 22)
-                             << "p1 = 13, p2 = 23: set; run of 5, 11,21 to 15,25, p1 − p2 = −10";
+        QTest::newRow("set")
+            << 1 << QPoint(12, 22)
+            << "p1 = 13, p2 = 23: set; run of 5 from (11,21) to (15,25), p1 − p2 = −10";
         QTest::newRow("not set") << 1 << QPoint(12, 23) << "p1 = 13, p2 = 24: not set";
         QTest::newRow("corner") << 1 << QPoint(199, 99) << "p1 = 200, p2 = 100: not set";
         QTest::newRow("on a run of 2")
             << 2 << QPoint(100, 50)
-            << "p1 = 101, p2 = 51: set; run of 2, 101,51 to 102,52, p1 − p2 = 50";
+            << "p1 = 101, p2 = 51: set; run of 2 from (101,51) to (102,52), p1 − p2 = 50";
         QTest::newRow("filtered out")
             << 3 << QPoint(101, 51) << "p1 = 102, p2 = 52: set, on no run of 3";
     }
