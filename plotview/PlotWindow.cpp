@@ -183,6 +183,9 @@ TPlotWindow::TPlotWindow(TPlotDialogs& dialogs, QWidget* parent)
     connect(loader_, &TPlotLoader::Progress, this, &TPlotWindow::ShowProgress);
     connect(loader_, &TPlotLoader::Finished, this, &TPlotWindow::ShowLoaded);
     connect(loader_, &TPlotLoader::FilterFinished, this, &TPlotWindow::ShowFiltered);
+    connect(loader_, &TPlotLoader::FilterProgress, this, [this](qint64 done, qint64 total) {
+        if (!loader_->IsLoading()) ShowProgress(done, total);
+    });
 
     RebuildRecentMenu();
     UpdateTitle();
