@@ -34,6 +34,7 @@
 namespace {
 
 const char kRecentFilesKey[] = "recentFiles";
+const char kLegendKey[] = "legendShown";
 // Filter results kept besides the plot's own cells, and the memory they may take.
 constexpr std::size_t kKeptFilters = 4;
 constexpr std::size_t kKeptFilterBytes = std::size_t{256} << 20;
@@ -132,8 +133,13 @@ TPlotWindow::TPlotWindow(TPlotDialogs& dialogs, QWidget* parent)
     QAction* legend_action = view_menu->addAction(tr("&Legend"));
     legend_action->setObjectName(QStringLiteral("legendAction"));
     legend_action->setCheckable(true);
+    // The legend stays as the user last left it.
+    view_->SetLegendShown(QSettings().value(QLatin1String(kLegendKey), true).toBool());
     legend_action->setChecked(view_->LegendShown());
-    connect(legend_action, &QAction::toggled, view_, &TPlotView::SetLegendShown);
+    connect(legend_action, &QAction::toggled, this, [this](bool shown) {
+        view_->SetLegendShown(shown);
+        QSettings().setValue(QLatin1String(kLegendKey), shown);
+    });
     (void)zoom_in;
 
     QMenu* help_menu = menuBar()->addMenu(tr("&Help"));

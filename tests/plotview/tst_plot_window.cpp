@@ -592,6 +592,10 @@ class TPlotWindowTest : public QObject {
         QCOMPARE(view.Region(),
                  dotplot::FitRegion(200, 100, static_cast<std::uint32_t>(view.PlotArea().width()),
                                     static_cast<std::uint32_t>(view.PlotArea().height())));
+        // And stays off in the next window.
+        window_ = std::make_unique<TPlotWindow>(*dialogs_);
+        QVERIFY(!Find<QAction>(*window_, "legendAction")->isChecked());
+        QVERIFY(!window_->View()->LegendShown());
     }
 
     void aboutNamesVersionAndLicense() {
