@@ -22,6 +22,7 @@
 #include "PlotDialogs.h"
 #include "PlotLoader.h"
 #include "PlotView.h"
+#include "run_filter.h"
 
 namespace {
 
@@ -35,10 +36,13 @@ QString DroppedFile(const QMimeData* data) {
 
 QString DescribePlot(const dotplot::DotPlot& plot) {
     const QLocale locale;
-    QString text = QObject::tr("%1 × %2 positions, %3 cells")
+    const dotplot::CellTally tally = plot.Tally();
+    QString text = (tally.distinct ? QObject::tr("%1 × %2 positions, %3 cells")
+                                   : QObject::tr("%1 × %2 positions, %3 pair lines (repeated "
+                                                 "cells counted each time)"))
                        .arg(locale.toString(static_cast<qulonglong>(plot.length1)),
                             locale.toString(static_cast<qulonglong>(plot.length2)),
-                            locale.toString(static_cast<qulonglong>(plot.cells.CellCount())));
+                            locale.toString(static_cast<qulonglong>(tally.count)));
     if (!plot.exact())
         text += QObject::tr("; too large to keep exactly, shown at %1 × %1 positions a cell")
                     .arg(locale.toString(static_cast<qulonglong>(plot.scale)));
@@ -142,6 +146,11 @@ void TPlotWindow::ShowLoaded(const QString& file_name,
             auto plot = std::shared_ptr<const dotplot::DotPlot>(result, &result->plot);
             file_name_ = file_name;
             plot_label_->setText(DescribePlot(*plot));
+            // Runs need the exact cells: a coarse plot shows all its cells and says why.
+            const std::string refusal = dotplot::MinimumRunRefusal(*plot, 2);
+            if (!refusal.empty()) minimum_run_->setValue(1);
+            minimum_run_->setEnabled(refusal.empty());
+            if (!refusal.empty()) statusBar()->showMessage(QString::fromStdString(refusal));
             view_->SetPlot(std::move(plot));
             view_->SetMinimumRun(static_cast<std::uint32_t>(minimum_run_->value()));
             export_action_->setEnabled(true);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // vexaron-plot's command line, run as a process without a display: exit codes, silence on
 // success, the message on stderr and no picture on failure, and the pictures it writes.
+#include <sys/stat.h>
+
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -19,6 +21,9 @@ class TPlotCommandLineTest : public QObject {
         good_ = WriteFile(folder_, QStringLiteral("good.cor"),
                           CoordinateBytes(5, 4, {"1,1", "2,2", "3,3", "5,1"}));
         bad_ = WriteFile(folder_, QStringLiteral("bad.cor"), "5\r\n4\r\n1,1\r\n2;2\r\n");
+        // Too large to keep exactly: two positions a cell.
+        coarse_ = WriteFile(folder_, QStringLiteral("coarse.cor"),
+                            CoordinateBytes(65537, 65537, {"10001,20001", "10002,20002"}));
     }
 
     void exitsAndWrites_data() {
@@ -50,6 +55,10 @@ class TPlotCommandLineTest : public QObject {
             << QStringList{"GOOD", "-o", "OUT.png", "--colour"} << 1 << "unknown option --colour";
         QTest::newRow("two files")
             << QStringList{"GOOD", "BAD", "-o", "OUT.png"} << 1 << "only one coordinate file";
+        QTest::newRow("coarse plot") << QStringList{"COARSE", "-o", "OUT.png"} << 0 << "";
+        QTest::newRow("coarse plot, min-run")
+            << QStringList{"COARSE", "-o", "OUT.png", "--min-run", "2"} << 1
+            << "Minimum run needs the exact cells; this plot is kept at 2 positions a cell.";
         QTest::newRow("size without -o")
             << QStringList{"GOOD", "--size", "10"} << 1 << "--size needs -o";
     }
@@ -63,6 +72,7 @@ class TPlotCommandLineTest : public QObject {
         for (QString& argument : arguments) {
             if (argument == QLatin1String("GOOD")) argument = good_;
             if (argument == QLatin1String("BAD")) argument = bad_;
+            if (argument == QLatin1String("COARSE")) argument = coarse_;
             if (argument == QLatin1String("NONE"))
                 argument = folder_.filePath(QStringLiteral("none.cor"));
             if (argument.contains(QLatin1String("OUT"))) {
@@ -128,6 +138,23 @@ class TPlotCommandLineTest : public QObject {
         QCOMPARE(qGray(image.pixel(2, image.height() - 2)), 255);  // the margin is white
     }
 
+    // "-" reads the standard input; a named pipe that no program writes to ends the export
+    // after a few seconds, as an empty file.
+    void readsStandardInputAndEndsOnAPipeWithoutWriter() {
+        const QString output = folder_.filePath(QStringLiteral("from-input.png"));
+        const QByteArray bytes = CoordinateBytes(5, 4, {"1,1", "2,2"});
+        Run run = RunProgram({"-", "-o", output}, &bytes);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.err, QByteArray());
+        QVERIFY(QFile::exists(output));
+
+        const QByteArray pipe = QFile::encodeName(folder_.filePath(QStringLiteral("pipe.cor")));
+        QCOMPARE(::mkfifo(pipe.constData(), 0600), 0);
+        run = RunProgram({QFile::decodeName(pipe), "-o", output + ".2.png"});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains("line 1: the file is empty"), run.err.constData());
+    }
+
   private:
     struct Run {
         int exitCode;
@@ -135,13 +162,17 @@ class TPlotCommandLineTest : public QObject {
         QByteArray err;
     };
 
-    static Run RunProgram(const QStringList& arguments) {
+    static Run RunProgram(const QStringList& arguments, const QByteArray* input = nullptr) {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
             environment.remove(QString::fromLatin1(name));
         process.setProcessEnvironment(environment);
         process.start(QStringLiteral(VEXARON_PLOT_PROGRAM), arguments);
+        if (input != nullptr) {
+            process.write(*input);
+            process.closeWriteChannel();
+        }
         if (!process.waitForFinished(60000)) qFatal("vexaron-plot did not finish");
         return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
                 process.readAllStandardOutput(), process.readAllStandardError()};
@@ -150,6 +181,7 @@ class TPlotCommandLineTest : public QObject {
     QTemporaryDir folder_;
     QString good_;
     QString bad_;
+    QString coarse_;
 };
 
 QTEST_MAIN(TPlotCommandLineTest)
