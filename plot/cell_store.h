@@ -104,6 +104,10 @@ class CellStore {
     void ForEachColumnWordInRect(std::uint32_t x0, std::uint32_t y0, std::uint32_t x1,
                                  std::uint32_t y1, Visit&& visit) const;
 
+    // Sets in `words` the bits of column x's cells: bit y % 64 of word y / 64, for
+    // (height + 63) / 64 words, leaving the other bits as they are.
+    void ColumnWords(std::uint32_t x, std::uint64_t* words) const;
+
     // Calls visit(y) for every set cell of column x, in no particular order.
     template <typename Visit>
     void ForEachInColumn(std::uint32_t x, Visit&& visit) const {

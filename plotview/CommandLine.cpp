@@ -32,7 +32,7 @@ QString UsageText() {
         "       vexaron-plot FILE.cor -o OUT.png|OUT.svg [--size PIXELS] [--min-run K]\n"
         "Shows the dot plot of a Vexaron coordinate file, or writes it as a picture whose\n"
         "longer side is PIXELS pixels (default 1000), showing only the cells on diagonal\n"
-        "runs of at least K cells (default 1: all).\n");
+        "runs of at least K cells (default 1: all). FILE.cor - reads the standard input.\n");
 }
 
 TCommandLine ParseCommandLine(const QStringList& arguments) {
@@ -128,6 +128,11 @@ int RunExport(const TExportRequest& request, QString& error) {
         return 1;
     }
     const dotplot::DotPlot& plot = read.plot;
+    if (const std::string refusal = dotplot::MinimumRunRefusal(plot, request.minimum_run);
+        !refusal.empty()) {
+        error = QString::fromStdString(refusal);
+        return 1;
+    }
     dotplot::RunFilterCache filters(plot.cells);
     const dotplot::CellStore& shown = filters.ForMinimumRun(request.minimum_run);
     const QSize size = ExportPlotSize(plot, request.size);

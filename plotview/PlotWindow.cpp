@@ -30,6 +30,7 @@
 #ifndef VEXARON_VERSION
 #define VEXARON_VERSION "unknown"
 #endif
+#include "run_filter.h"
 
 namespace {
 
@@ -47,6 +48,10 @@ QString DroppedFile(const QMimeData* data) {
     return {};
 }
 
+QString MinimumRunToolTip() {
+    return QObject::tr("Show only cells on diagonal runs of at least this many set cells");
+}
+
 QString DescribePlot(const dotplot::DotPlot& plot) {
     const QLocale locale;
     const dotplot::CellTally tally = plot.Tally();
@@ -54,7 +59,7 @@ QString DescribePlot(const dotplot::DotPlot& plot) {
     const QString count =
         tally.distinct
             ? QObject::tr("%1 cells").arg(locale.toString(static_cast<qulonglong>(tally.count)))
-            : QObject::tr("%1 pair lines")
+            : QObject::tr("%1 pair lines (repeated cells counted each time)")
                   .arg(locale.toString(static_cast<qulonglong>(tally.count)));
     QString text = QObject::tr("%1 × %2 positions, %3")
                        .arg(locale.toString(static_cast<qulonglong>(plot.length1)),
@@ -156,8 +161,7 @@ TPlotWindow::TPlotWindow(TPlotDialogs& dialogs, QWidget* parent)
     minimum_run_->setObjectName(QStringLiteral("minimumRunSpinBox"));
     minimum_run_->setRange(1, kLargestMinimumRun);
     minimum_run_->setValue(1);
-    minimum_run_->setToolTip(
-        tr("Show only cells on diagonal runs of at least this many set cells"));
+    minimum_run_->setToolTip(MinimumRunToolTip());
     run_label->setBuddy(minimum_run_);
     tools->addWidget(minimum_run_);
     connect(minimum_run_, &QSpinBox::valueChanged, this, &TPlotWindow::MinimumRunChanged);
@@ -252,6 +256,16 @@ void TPlotWindow::ShowLoaded(const QString& file_name,
             plot_label_->setText(DescribePlot(*plot));
             plot_label_->setToolTip(plot_label_->text());
             SetPlotNames(tr("chain 1"), tr("chain 2"));
+            // Runs need the exact cells: a coarse plot shows all its cells, its box says 1
+            // and is off, and both say why.
+            const QString refusal = QString::fromStdString(dotplot::MinimumRunRefusal(*plot, 2));
+            {
+                const QSignalBlocker blocker(minimum_run_);
+                if (!refusal.isEmpty()) minimum_run_->setValue(1);
+            }
+            minimum_run_->setEnabled(refusal.isEmpty());
+            minimum_run_->setToolTip(refusal.isEmpty() ? MinimumRunToolTip() : refusal);
+            if (!refusal.isEmpty()) statusBar()->showMessage(refusal, 10000);
             view_->SetPlot(std::move(plot));
             for (QAction* action : plot_actions_) action->setEnabled(true);
             // The title changes once the new plot is drawn, not before.

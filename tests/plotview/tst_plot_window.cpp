@@ -183,9 +183,18 @@ class TPlotWindowTest : public QObject {
         const QString huge = WriteFile(folder_, QStringLiteral("huge.cor"),
                                        CoordinateBytes(100000, 70000, {"1,1", "100000,70000"}));
         QSignalSpy finished(window_.get(), &TPlotWindow::LoadFinished);
+        window_->SetMinimumRun(3);  // as the command line's --min-run would
         window_->OpenFile(huge);
         QVERIFY(finished.wait(5000));
         QCOMPARE(window_->View()->Plot()->scale, 2U);
+        // Runs need exact cells: the box says 1, is off, and the window says why.
+        const QString refusal = QStringLiteral(
+            "Minimum run needs the exact cells; this plot is kept at 2 positions a cell.");
+        auto* spin = Find<QSpinBox>(*window_, "minimumRunSpinBox");
+        QCOMPARE(spin->value(), 1);
+        QVERIFY(!spin->isEnabled());
+        QCOMPARE(spin->toolTip(), refusal);
+        QCOMPARE(window_->statusBar()->currentMessage(), refusal);
         QVERIFY(Find<QLabel>(*window_, "plotLabel")
                     ->text()
                     .endsWith(QStringLiteral(" positions, 2 cells; too large to keep exactly: "
