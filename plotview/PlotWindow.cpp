@@ -189,6 +189,7 @@ TPlotWindow::TPlotWindow(TPlotDialogs& dialogs, QWidget* parent)
         cell_label_->setText(text);
         FitStatusTexts();
     });
+    connect(statusBar(), &QStatusBar::messageChanged, this, &TPlotWindow::FitStatusTexts);
     connect(cancel_, &QPushButton::clicked, this, &TPlotWindow::CancelWork);
     connect(loader_, &TPlotLoader::Progress, this, &TPlotWindow::ShowProgress);
     connect(loader_, &TPlotLoader::Finished, this, &TPlotWindow::ShowLoaded);
@@ -434,8 +435,12 @@ void TPlotWindow::FitStatusTexts() {
     for (QWidget* widget : {static_cast<QWidget*>(progress_), static_cast<QWidget*>(cancel_)})
         if (!widget->isHidden()) others += widget->sizeHint().width() + 8;
     const int room = statusBar()->width() - others - 24;
-    const int wanted = cell_label_->sizeHint().width() + plot_label_->sizeHint().width();
-    plot_label_->setVisible(cell_label_->text().isEmpty() || wanted <= room);
+    // A passing message takes the pointer's place, and needs the same room.
+    const QString message = statusBar()->currentMessage();
+    const int left = message.isEmpty()
+                         ? (cell_label_->text().isEmpty() ? 0 : cell_label_->sizeHint().width())
+                         : statusBar()->fontMetrics().horizontalAdvance(message) + 16;
+    plot_label_->setVisible(left == 0 || left + plot_label_->sizeHint().width() <= room);
 }
 
 void TPlotWindow::resizeEvent(QResizeEvent* event) {

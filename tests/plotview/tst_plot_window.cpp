@@ -195,6 +195,12 @@ class TPlotWindowTest : public QObject {
         QVERIFY(!spin->isEnabled());
         QCOMPARE(spin->toolTip(), refusal);
         QCOMPARE(window_->statusBar()->currentMessage(), refusal);
+        // In full: the plot's size makes room for it.
+        auto* size = Find<QLabel>(*window_, "plotLabel");
+        QVERIFY(!size->isVisible() ||
+                window_->statusBar()->fontMetrics().horizontalAdvance(refusal) +
+                        size->sizeHint().width() <
+                    window_->statusBar()->width());
         QVERIFY(Find<QLabel>(*window_, "plotLabel")
                     ->text()
                     .endsWith(QStringLiteral(" positions, 2 cells; too large to keep exactly: "
