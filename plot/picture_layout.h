@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "coordinate_reader.h"
 #include "raster.h"
 #include "view_region.h"
 
@@ -114,6 +115,21 @@ struct PictureLayout {
     std::vector<PictureSwatch> swatches;
     std::vector<PictureText> texts;
 };
+
+// What a view of `plot` shows: the grey pixels of `shown` (the plot's cells, filtered or
+// not) in `region`, `width` x `height` of them, row-major, tinted beyond the plot's edges,
+// and everything else the picture shows (`base` giving its titles, residues and switches).
+struct PlotPicture {
+    std::vector<std::uint8_t> greys;
+    PictureContent content;
+};
+[[nodiscard]] PlotPicture MakePlotPicture(const DotPlot& plot, const CellStore& shown,
+                                          const ViewRegion& region, std::uint32_t width,
+                                          std::uint32_t height, PictureContent base = {});
+
+// The grey of pixels beyond the plot's edges, so its extent shows where it does not fill
+// the view.
+inline constexpr std::uint8_t kOutsideGrey = 228;
 
 // The room around the plot area that its texts need; depends on the lengths, the titles and
 // whether the legend shows, not on the view, so a window keeps its plot area while zooming.
