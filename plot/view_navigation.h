@@ -26,8 +26,8 @@ inline constexpr double kLargestPixelsPerCell = 40;
 [[nodiscard]] double LargestCellsPerPixel(const ViewFrame& frame);
 // One step of the wheel or of zoom in/out.
 inline constexpr double kZoomStepFactor = 1.25;
-// Pixels a cell where a position gone to is plainly readable.
-inline constexpr double kReadablePixelsPerCell = 12;
+// Pixels a cell where a position gone to is plainly readable, its residues too.
+inline constexpr double kReadablePixelsPerCell = 16;
 // At least this many pixels of the plot (or all of it, where it is smaller) stay in view.
 inline constexpr double kPixelsKeptInView = 48;
 

@@ -210,10 +210,14 @@ void TPlotWindow::OpenFile(const QString& file_name) {
     UpdateBusy();
 }
 
-void TPlotWindow::SetPlotNames(const QString& horizontal_title, const QString& vertical_title,
-                               const QString& horizontal_residues,
-                               const QString& vertical_residues) {
-    view_->SetNames(horizontal_title, vertical_title, horizontal_residues, vertical_residues);
+void TPlotWindow::SetPlotNames(const TPlotNames& names) {
+    view_->SetNames(names.horizontal_title, names.vertical_title, names.horizontal_residues,
+                    names.vertical_residues);
+}
+
+TPlotWindow::TPlotNames TPlotWindow::NamesOfLoadedPlot(const QString& /*file_name*/,
+                                                       const dotplot::DotPlot& /*plot*/) const {
+    return {tr("chain 1"), tr("chain 2"), {}, {}};
 }
 
 void TPlotWindow::ShowProgress(qint64 bytes_read, qint64 bytes_total) {
@@ -256,7 +260,7 @@ void TPlotWindow::ShowLoaded(const QString& file_name,
             file_name_ = file_name;
             plot_label_->setText(DescribePlot(*plot));
             plot_label_->setToolTip(plot_label_->text());
-            SetPlotNames(tr("chain 1"), tr("chain 2"));
+            SetPlotNames(NamesOfLoadedPlot(file_name, *plot));
             // Runs need the exact cells: a coarse plot shows all its cells, its box says 1
             // and is off, and both say why.
             const QString refusal = QString::fromStdString(dotplot::MinimumRunRefusal(*plot, 2));

@@ -40,12 +40,15 @@ class TPlotWindow : public QMainWindow {
     void SetMinimumRun(std::uint32_t minimum_run);
     // Writes what the view shows to a PNG or SVG file; reports failures in the error box.
     void ExportTo(const QString& file_name);
-    // The names a loaded plot's picture shows: the axis titles and, where known, the
-    // residues of each chain, one letter a position. A loaded file starts with
-    // "chain 1" and "chain 2" and no residues.
-    void SetPlotNames(const QString& horizontal_title, const QString& vertical_title,
-                      const QString& horizontal_residues = {},
-                      const QString& vertical_residues = {});
+    // The names the plot's picture shows: the axis titles and, where known, the residues of
+    // each chain, one letter a position from position 1.
+    struct TPlotNames {
+        QString horizontal_title;
+        QString vertical_title;
+        QString horizontal_residues;
+        QString vertical_residues;
+    };
+    void SetPlotNames(const TPlotNames& names);
 
     [[nodiscard]] TPlotView* View() const { return view_; }
     [[nodiscard]] const QString& FileName() const { return file_name_; }
@@ -71,6 +74,10 @@ class TPlotWindow : public QMainWindow {
     void CopyPicture();
     void ShowAbout();
     void ShowLoaded(const QString& file_name, std::shared_ptr<dotplot::ReadResult> result);
+    // The one place a loaded plot's names come from: a coordinate file tells none, so its
+    // axes are "chain 1" and "chain 2", without residues.
+    [[nodiscard]] TPlotNames NamesOfLoadedPlot(const QString& file_name,
+                                               const dotplot::DotPlot& plot) const;
     void ShowProgress(qint64 bytes_read, qint64 bytes_total);
     void ShowFiltered(std::shared_ptr<const dotplot::DotPlot> plot, std::uint32_t minimum_run,
                       std::shared_ptr<const dotplot::CellStore> cells);

@@ -613,6 +613,33 @@ class TPlotWindowTest : public QObject {
         QVERIFY(!window_->View()->LegendShown());
     }
 
+    // The names a plot is given show as its axis titles, its residues once zoomed in.
+    void namesShowInThePicture() {
+        LoadSample();
+        QString residues1(200, QLatin1Char('A'));
+        residues1[149] = QLatin1Char('W');
+        QString residues2(100, QLatin1Char('C'));
+        residues2[79] = QLatin1Char('Y');
+        window_->SetPlotNames(
+            {QStringLiteral("Serum albumin"), QStringLiteral("Myoglobin"), residues1, residues2});
+        TPlotView& view = *window_->View();
+        view.GoTo(150, 80);
+        QStringList texts;
+        for (const dotplot::PictureText& text : LayoutOf(view.CurrentPicture()).texts)
+            texts.append(QString::fromStdString(text.text));
+        QVERIFY(texts.contains(QStringLiteral("Serum albumin")));
+        QVERIFY(texts.contains(QStringLiteral("Myoglobin")));
+        QVERIFY(texts.contains(QStringLiteral("W")));
+        QVERIFY(texts.contains(QStringLiteral("Y")));
+        // A file loaded next has the names a coordinate file has.
+        LoadSample();
+        QStringList after;
+        for (const dotplot::PictureText& text : LayoutOf(view.CurrentPicture()).texts)
+            after.append(QString::fromStdString(text.text));
+        QVERIFY(after.contains(QStringLiteral("chain 1")));
+        QVERIFY(!after.contains(QStringLiteral("W")));
+    }
+
     void aboutNamesVersionAndLicense() {
         Find<QAction>(*window_, "aboutAction")->trigger();
         QCOMPARE(dialogs_->abouts.size(), 1);
