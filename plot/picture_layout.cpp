@@ -166,7 +166,7 @@ double ExportFontMeasure::Width(std::string_view utf8) const {
         }
         index += length;
     }
-    return units * kPixelSize / 2048;
+    return units * kPixelSize / 2048 * room_;
 }
 
 std::string FormatNumber(double value, int decimals) {

@@ -30,13 +30,18 @@ class TextMeasure {
 };
 
 // Liberation Sans (whose widths are Arial's and Helvetica's) at 11 pixels, from its advance
-// widths: the measure of the SVG export, whose text the viewer's own font draws.
+// widths: the measure of the SVG export, whose text the viewer's own font draws. `room`
+// widens every text by that factor, for a viewer that falls back to a wider face.
 class ExportFontMeasure final : public TextMeasure {
   public:
     static constexpr double kPixelSize = 11;
+    explicit ExportFontMeasure(double room = 1) : room_(room) {}
     [[nodiscard]] double Width(std::string_view utf8) const override;
     [[nodiscard]] double Ascent() const override { return 0.905 * kPixelSize; }
     [[nodiscard]] double Descent() const override { return 0.212 * kPixelSize; }
+
+  private:
+    double room_;
 };
 
 struct PictureRect {

@@ -136,7 +136,7 @@ QString WritePicture(const QString& file_name, const TPlotPicture& picture) {
         // The viewer's own font draws the text, so the layout takes the widths of the font
         // the document names rather than those of whatever font Qt has here.
         const dotplot::PictureLayout layout =
-            dotplot::LayOutPicture(picture.content, dotplot::ExportFontMeasure());
+            dotplot::LayOutPicture(picture.content, dotplot::SvgTextMeasure());
         bytes = QByteArray::fromStdString(dotplot::SvgDocument(
             layout, std::string_view(png.constData(), static_cast<std::size_t>(png.size()))));
     } else {

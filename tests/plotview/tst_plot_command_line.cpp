@@ -16,6 +16,7 @@
 #include "PlotPicture.h"
 #include "PlotTestSupport.h"
 #include "raster.h"
+#include "svg_picture.h"
 
 class TPlotCommandLineTest : public QObject {
     Q_OBJECT
@@ -214,7 +215,7 @@ class TPlotCommandLineTest : public QObject {
                         plotSize);
         const dotplot::PictureLayout layout =
             name.endsWith(QLatin1String(".svg"))
-                ? dotplot::LayOutPicture(picture.content, dotplot::ExportFontMeasure())
+                ? dotplot::LayOutPicture(picture.content, dotplot::SvgTextMeasure())
                 : LayoutOf(picture);
         QCOMPARE(image.size(),
                  QSize(static_cast<int>(layout.width), static_cast<int>(layout.height)));
