@@ -57,6 +57,22 @@ QPoint PointOfCell(const TPlotView& view, double x, double y) {
         area.top() + static_cast<int>(std::floor((y + 0.5 - region.top) / region.cells_per_pixel))};
 }
 
+// Remembers which plot the view last began to paint.
+class TPaintWatch : public QObject {
+  public:
+    explicit TPaintWatch(TPlotView& view) : view_(view) { view.installEventFilter(this); }
+    const dotplot::DotPlot* painted_plot = nullptr;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &view_ && event->type() == QEvent::Paint) painted_plot = view_.Plot();
+        return false;
+    }
+
+  private:
+    TPlotView& view_;
+};
+
 void SendWheel(QWidget& widget, QPoint at, int degrees_times_eight) {
     QWheelEvent event(at, widget.mapToGlobal(at), QPoint(), QPoint(0, degrees_times_eight),
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
@@ -611,6 +627,24 @@ class TPlotWindowTest : public QObject {
         window_ = std::make_unique<TPlotWindow>(*dialogs_);
         QVERIFY(!Find<QAction>(*window_, "legendAction")->isChecked());
         QVERIFY(!window_->View()->LegendShown());
+    }
+
+    // The title names the new file only once the new plot is drawn, not while the old one
+    // still shows.
+    void titleChangesWhenTheNewPlotIsDrawn() {
+        LoadSample();
+        const QString other = WriteFile(folder_, QStringLiteral("other.cor"), SamplePlot());
+        TPlotView& view = *window_->View();
+        TPaintWatch watch(view);
+        QStringList seen;
+        connect(window_.get(), &QWidget::windowTitleChanged, this, [&](const QString& title) {
+            seen.append(title);
+            QCOMPARE(watch.painted_plot, view.Plot());
+        });
+        QSignalSpy finished(window_.get(), &TPlotWindow::LoadFinished);
+        window_->OpenFile(other);
+        QVERIFY(finished.wait(5000));
+        QCOMPARE(seen, QStringList{QStringLiteral("other.cor – Vexaron Plot")});
     }
 
     // The names a plot is given show as its axis titles, its residues once zoomed in.
