@@ -73,11 +73,21 @@ class CellStore {
                 return;
             }
             store_.Insert(x, y);
-            const Tile& tile =
-                store_.tiles_[(y >> kTileShift) * store_.tiles_across_ + (x >> kTileShift)];
-            words_ = tile.bits ? tile.bits + (x & kTileMask) * (kTileSide / 64) : nullptr;
+            const std::size_t index =
+                std::size_t{y >> kTileShift} * store_.tiles_across_ + (x >> kTileShift);
+            const Tile& tile = store_.tiles_[index];
+            const std::uint32_t column = (x & kTileMask) * (kTileSide / 64);
+            words_ = tile.bits ? tile.bits + column : nullptr;
             x_ = x;
             tile_row_ = y >> kTileShift;
+            // The column's cells further down come next in a coordinate file: its words in
+            // the next two tiles are fetched while this one fills. FIXME figure
+            for (std::uint32_t ahead = 1; ahead <= 2; ++ahead) {
+                if (tile_row_ + ahead >= store_.tiles_down_) break;
+                const std::uint64_t* const bits =
+                    store_.tiles_[index + std::size_t{ahead} * store_.tiles_across_].bits;
+                if (bits != nullptr) __builtin_prefetch(bits + column, 1);
+            }
         }
 
       private:
