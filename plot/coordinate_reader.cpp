@@ -444,16 +444,23 @@ ReadResult ReadCoordinateFile(const std::filesystem::path& file, const ReadProgr
     InputFile& input = opened.file;
     total = input.size();
 
-    const auto buffer = std::make_unique<char[]>(kBlockSize + kLineReach);
+    // A small file takes a buffer of its size (and one byte to see its end) rather than a
+    // whole block, which the parser does not need to have zeroed. Never below kSmallestBlock,
+    // so that a block always holds whole lines to parse, even of a file that grows.
+    constexpr std::size_t kSmallestBlock = 4096;
+    const std::size_t block = total > 0 && total < kBlockSize
+                                  ? std::max(kSmallestBlock, static_cast<std::size_t>(total) + 1)
+                                  : kBlockSize;
+    const auto buffer = std::make_unique_for_overwrite<char[]>(block + kLineReach);
     // Lines of a plot worth showing are mostly "ddddd,ddddd" CR LF.
     constexpr std::uint64_t kTypicalLineBytes = 12;
     LineParser parser(name, total / kTypicalLineBytes);
     std::size_t filled = 0;
     bool at_end = false;
     while (true) {
-        while (filled < kBlockSize && !at_end) {
+        while (filled < block && !at_end) {
             const InputFile::ReadResult read =
-                input.Read(buffer.get() + filled, kBlockSize - filled, keep_waiting);
+                input.Read(buffer.get() + filled, block - filled, keep_waiting);
             if (read.status == InputFile::Status::Cancelled) {
                 result.status = ReadStatus::Cancelled;
                 return result;
