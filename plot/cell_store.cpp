@@ -10,6 +10,7 @@
 #include <new>
 #include <utility>
 
+#include "bit_count.h"
 namespace dotplot {
 
 namespace {
@@ -118,13 +119,7 @@ void CellStore::Finish() {
     cell_count_ = 0;
     for (Tile& tile : tiles_) {
         if (tile.bits) {
-            // std::popcount, though a library call per word on the baseline instruction set:
-            // choosing the processor's instruction at run time made no difference that
-            // plot_bench could see (read and draw at 20,000, 0.252-0.254 s of processor time
-            // without it, 0.251-0.259 s with it, 2 shared cores), so it was taken out.
-            std::size_t count = 0;
-            for (std::size_t word = 0; word < kWordsPerTile; ++word)
-                count += static_cast<std::size_t>(std::popcount(tile.bits[word]));
+            const auto count = static_cast<std::size_t>(CountBits(tile.bits, kWordsPerTile));
             cell_count_ += count;
             // Repeated cells can turn a tile into a bitmap that a list would hold in less.
             if (count < kListLimit) ConvertToList(tile, count);

@@ -21,6 +21,9 @@ namespace {
 constexpr std::size_t kBlockSize = std::size_t{1} << 20;
 // A valid line has at most 20 + 1 + 20 + 2 bytes, and the line parser decides about any
 // line within its first 43 bytes; so it may run unchecked while this many bytes are left.
+// The buffer holds this many readable bytes past the data, zero at the file's end, so that
+// the vector parsers below load 16 bytes at once without a bounds check; they are what this
+// over-read pays for.
 constexpr std::size_t kLineReach = 64;
 constexpr std::uint64_t kLargest = ~std::uint64_t{0};
 
@@ -88,6 +91,10 @@ inline std::uint64_t ShortNumber(const char* digits, unsigned count) {
     return chunk;
 }
 
+// The vector parsers, one SSE2 load and a few compares a line with the SWAR conversion of
+// the digits above: build-test/bench/plot_bench FOLDER 20000 (Release, g++ 12, 2 cores
+// shared with other builds), processor time of reading and drawing 23.9 million lines,
+// byte by byte 0.350-0.365 s -> vector 0.240-0.259 s.
 #if defined(__SSE2__) && (defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)
 #define VEXARON_PLOT_VECTOR_LINES 1
 #endif

@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "bit_count.h"
 #include "plot_model.h"
 
 namespace {
@@ -70,6 +71,19 @@ INSTANTIATE_TEST_SUITE_P(
                     StoreCase{"NearTurn", 600, 300, 0.06}, StoreCase{"Dense", 520, 270, 0.5},
                     StoreCase{"Full", 300, 260, 1.0}, StoreCase{"OneCell", 1, 1, 1.0}),
     plot_test::NameOfCase);
+
+TEST(CountBits, CountsEveryWordWhateverItsBits) {
+    std::vector<std::uint64_t> words = {
+        0, ~std::uint64_t{0}, 1, std::uint64_t{1} << 63, 0x8000000000000001, 0x5555555555555555};
+    std::mt19937_64 random(5);
+    for (int word = 0; word < 1100; ++word) words.push_back(random() & random());
+    for (const std::size_t count : {std::size_t{0}, std::size_t{1}, std::size_t{6}, words.size()}) {
+        std::uint64_t expected = 0;
+        for (std::size_t index = 0; index < count; ++index)
+            expected += static_cast<std::uint64_t>(std::popcount(words[index]));
+        EXPECT_EQ(dotplot::CountBits(words.data(), count), expected) << count << " words";
+    }
+}
 
 TEST(CellStoreMemory, RepeatsDoNotGrowAndDenseTilesCostOneBitACell) {
     CellStore repeated(256, 256);
