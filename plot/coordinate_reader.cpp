@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "input_file.h"
@@ -430,10 +431,11 @@ std::uint64_t StorageScale(std::uint64_t length1, std::uint64_t length2) {
     return scale;
 }
 
-ReadResult ReadCoordinateFile(const std::filesystem::path& file, const ReadProgress& progress) {
+namespace {
+
+ReadResult ReadInput(const std::filesystem::path& file, const std::string& name,
+                     const ReadProgress& progress) {
     ReadResult result;
-    const bool standard_input = file.native() == "-";
-    const std::string name = standard_input ? std::string(kStandardInputName) : file.string();
     std::uint64_t bytes_read = 0;
     std::uint64_t total = 0;
     const KeepWaiting keep_waiting = [&]() { return !progress || progress(bytes_read, total); };
@@ -503,6 +505,21 @@ ReadResult ReadCoordinateFile(const std::filesystem::path& file, const ReadProgr
     result.status = ReadStatus::Loaded;
     result.plot = parser.TakePlot();
     return result;
+}
+
+}  // namespace
+
+ReadResult ReadCoordinateFile(const std::filesystem::path& file, const ReadProgress& progress) {
+    const std::string name = file.native() == "-" ? std::string(kStandardInputName) : file.string();
+    // The cells of a large plot take up to 512 MiB; where the system has not that much to
+    // give, the load ends with that cause rather than ending the program.
+    try {
+        return ReadInput(file, name, progress);
+    } catch (const std::bad_alloc&) {
+        ReadResult result;
+        result.message = name + ": too large for the memory left: " + SystemErrorText(ENOMEM) + ".";
+        return result;
+    }
 }
 
 }  // namespace dotplot
