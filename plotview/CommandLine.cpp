@@ -10,11 +10,17 @@
 
 namespace {
 
+// Plain digits without a leading zero, as the coordinate file's own numbers are: no sign,
+// no spaces, no other notation.
 bool ParsePositive(const QString& text, int largest, int& value) {
-    bool ok = false;
-    const int number = text.toInt(&ok);
-    if (!ok || number < 1 || number > largest) return false;
-    value = number;
+    if (text.isEmpty() || text.front() == QLatin1Char('0')) return false;
+    long long number = 0;
+    for (const QChar character : text) {
+        if (character < QLatin1Char('0') || character > QLatin1Char('9')) return false;
+        number = number * 10 + (character.unicode() - '0');
+        if (number > largest) return false;
+    }
+    value = static_cast<int>(number);
     return true;
 }
 
@@ -27,7 +33,8 @@ QString UsageText() {
         "       vexaron-plot --help | --version\n"
         "Shows the dot plot of a Vexaron coordinate file, or writes it as a picture whose\n"
         "longer side is PIXELS pixels (default 1000), showing only the cells on diagonal\n"
-        "runs of at least K cells (default 1: all). Writing a picture needs no display.\n"
+        "runs of at least K cells (default 1: all). FILE.cor - reads the standard input.\n"
+        "Writing a picture needs no display.\n"
         "  -h, --help     show this text and exit\n"
         "  -v, --version  show the version and exit\n");
 }
@@ -36,6 +43,7 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
     TCommandLine line;
     QStringList files;
     bool size_given = false;
+    QStringList given;  // the options seen, each by its long name
     for (qsizetype index = 0; index < arguments.size(); ++index) {
         const QString& argument = arguments[index];
         QString option = argument;
@@ -59,6 +67,16 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
         if (option == QLatin1String("-v") || option == QLatin1String("--version")) {
             line.mode = TCommandLine::Mode::Version;
             return line;
+        }
+        // A second value would silently override the first.
+        const QString name = option == QLatin1String("-o") ? QStringLiteral("--output") : option;
+        if (name.startsWith(QLatin1String("--"))) {
+            if (given.contains(name)) {
+                line.error = QObject::tr("%1 can be given only once")
+                                 .arg(argument.section(QLatin1Char('='), 0, 0));
+                return line;
+            }
+            given.append(name);
         }
         if (option == QLatin1String("-o") || option == QLatin1String("--output")) {
             if (!take_value() || value.isEmpty()) {
@@ -118,6 +136,11 @@ int RunExport(const TExportRequest& request, QString& error) {
         return 1;
     }
     const dotplot::DotPlot& plot = read.plot;
+    if (const std::string refusal = dotplot::MinimumRunRefusal(plot, request.minimum_run);
+        !refusal.empty()) {
+        error = QString::fromStdString(refusal);
+        return 1;
+    }
     dotplot::RunFilterCache filters(plot.cells);
     const dotplot::CellStore& shown = filters.ForMinimumRun(request.minimum_run);
     const QSize size = ExportPlotSize(plot, request.size);

@@ -10,8 +10,10 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSettings>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QToolBar>
@@ -22,8 +24,19 @@
 #include "PlotDialogs.h"
 #include "PlotLoader.h"
 #include "PlotView.h"
+#include "diagonal_run.h"
+#include "picture_layout.h"
+
+#include "run_filter.h"
+#include "vexaron_version.h"
 
 namespace {
+
+const char kRecentFilesKey[] = "recentFiles";
+const char kLegendKey[] = "legendShown";
+// Filter results kept besides the plot's own cells, and the memory they may take.
+constexpr std::size_t kKeptFilters = 4;
+constexpr std::size_t kKeptFilterBytes = std::size_t{256} << 20;
 
 // The first local file among dropped data, if any.
 QString DroppedFile(const QMimeData* data) {
@@ -33,15 +46,25 @@ QString DroppedFile(const QMimeData* data) {
     return {};
 }
 
+QString MinimumRunToolTip() {
+    return QObject::tr("Show only cells on diagonal runs of at least this many set cells");
+}
+
 QString DescribePlot(const dotplot::DotPlot& plot) {
     const QLocale locale;
-    QString text = QObject::tr("%1 × %2 positions, %3 cells")
+    const dotplot::CellTally tally = plot.Tally();
+    // A coarse plot that may repeat a cell can only count its lines, and says so.
+    const QString count =
+        tally.distinct
+            ? QObject::tr("%1 cells").arg(locale.toString(static_cast<qulonglong>(tally.count)))
+            : QObject::tr("%1 pair lines (repeated cells counted each time)")
+                  .arg(locale.toString(static_cast<qulonglong>(tally.count)));
+    QString text = QObject::tr("%1 × %2 positions, %3")
                        .arg(locale.toString(static_cast<qulonglong>(plot.length1)),
-                            locale.toString(static_cast<qulonglong>(plot.length2)),
-                            locale.toString(static_cast<qulonglong>(plot.cells.CellCount())));
+                            locale.toString(static_cast<qulonglong>(plot.length2)), count);
     if (!plot.exact())
-        text += QObject::tr("; too large to keep exactly, shown at %1 × %1 positions a cell")
-                    .arg(locale.toString(static_cast<qulonglong>(plot.scale)));
+        text += QObject::tr("; too large to keep exactly: %1")
+                    .arg(QString::fromStdString(dotplot::CoarseNote(plot.scale)));
     return text;
 }
 
@@ -62,43 +85,95 @@ TPlotWindow::TPlotWindow(TPlotDialogs& dialogs, QWidget* parent)
     setCentralWidget(view_);
     view_->setObjectName(QStringLiteral("plotView"));
 
+    const auto add = [this](QMenu* menu, const QString& text, const char* name, auto slot_object,
+                            auto slot, QList<QKeySequence> keys, bool needs_plot) {
+        QAction* action = menu->addAction(text, slot_object, slot);
+        action->setObjectName(QLatin1String(name));
+        action->setShortcuts(keys);
+        if (needs_plot) {
+            action->setEnabled(false);
+            plot_actions_.append(action);
+        }
+        return action;
+    };
+
     QMenu* file_menu = menuBar()->addMenu(tr("&File"));
-    QAction* open_action = file_menu->addAction(tr("&Open..."), this, &TPlotWindow::ChooseAndOpen);
-    open_action->setObjectName(QStringLiteral("openAction"));
-    open_action->setShortcut(QKeySequence::Open);
-    export_action_ =
-        file_menu->addAction(tr("&Export view..."), this, &TPlotWindow::ChooseAndExport);
-    export_action_->setObjectName(QStringLiteral("exportAction"));
-    export_action_->setShortcut(QKeySequence(tr("Ctrl+E")));
-    export_action_->setEnabled(false);
+    add(file_menu, tr("&Open..."), "openAction", this, &TPlotWindow::ChooseAndOpen,
+        {QKeySequence::Open}, false);
+    recent_menu_ = file_menu->addMenu(tr("Open &recent"));
+    recent_menu_->setObjectName(QStringLiteral("recentMenu"));
+    export_action_ = add(file_menu, tr("&Export view..."), "exportAction", this,
+                         &TPlotWindow::ChooseAndExport, {QKeySequence(tr("Ctrl+E"))}, true);
     file_menu->addSeparator();
-    QAction* quit_action = file_menu->addAction(tr("&Quit"), this, &QWidget::close);
-    quit_action->setShortcut(QKeySequence::Quit);
+    add(file_menu, tr("&Quit"), "quitAction", this, &QWidget::close, {QKeySequence::Quit}, false);
+
+    QMenu* edit_menu = menuBar()->addMenu(tr("&Edit"));
+    add(edit_menu, tr("&Copy cell"), "copyCellAction", this, &TPlotWindow::CopyCell,
+        {QKeySequence::Copy}, true);
+    add(edit_menu, tr("Copy &picture"), "copyPictureAction", this, &TPlotWindow::CopyPicture,
+        {QKeySequence(tr("Ctrl+Shift+C"))}, true);
+
+    QMenu* view_menu = menuBar()->addMenu(tr("&View"));
+    QAction* zoom_in =
+        add(view_menu, tr("Zoom &in"), "zoomInAction", view_, &TPlotView::ZoomIn,
+            {QKeySequence(Qt::Key_Plus), QKeySequence(Qt::KeypadModifier | Qt::Key_Plus),
+             QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal),
+             QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Plus)},
+            true);
+    add(view_menu, tr("Zoom &out"), "zoomOutAction", view_, &TPlotView::ZoomOut,
+        {QKeySequence(Qt::Key_Minus), QKeySequence(Qt::KeypadModifier | Qt::Key_Minus),
+         QKeySequence::ZoomOut,
+         QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Minus)},
+        true);
+    QAction* fit_action = add(
+        view_menu, tr("&Fit"), "fitAction", view_, &TPlotView::Fit,
+        {QKeySequence(Qt::Key_Home), QKeySequence(Qt::Key_F), QKeySequence(Qt::CTRL | Qt::Key_0)},
+        false);
+    fit_action->setToolTip(tr("Show the whole plot (Home, F)"));
+    add(view_menu, tr("&Go to position..."), "goToAction", this, &TPlotWindow::ChooseAndGoTo,
+        {QKeySequence(tr("Ctrl+G"))}, true);
+    view_menu->addSeparator();
+    QAction* legend_action = view_menu->addAction(tr("&Legend"));
+    legend_action->setObjectName(QStringLiteral("legendAction"));
+    legend_action->setCheckable(true);
+    // The legend stays as the user last left it.
+    view_->SetLegendShown(QSettings().value(QLatin1String(kLegendKey), true).toBool());
+    legend_action->setChecked(view_->LegendShown());
+    connect(legend_action, &QAction::toggled, this, [this](bool shown) {
+        view_->SetLegendShown(shown);
+        QSettings().setValue(QLatin1String(kLegendKey), shown);
+    });
+    (void)zoom_in;
+
+    QMenu* help_menu = menuBar()->addMenu(tr("&Help"));
+    add(help_menu, tr("&About Vexaron Plot"), "aboutAction", this, &TPlotWindow::ShowAbout, {},
+        false);
 
     QToolBar* tools = addToolBar(tr("View"));
     tools->setObjectName(QStringLiteral("viewToolBar"));
     tools->setMovable(false);
-    QAction* fit_action = tools->addAction(tr("Fit"), view_, &TPlotView::Fit);
-    fit_action->setObjectName(QStringLiteral("fitAction"));
-    fit_action->setShortcuts({QKeySequence(Qt::Key_F), QKeySequence(Qt::CTRL | Qt::Key_0)});
-    fit_action->setToolTip(tr("Show the whole plot (F)"));
+    tools->addAction(fit_action);
     tools->addSeparator();
     auto* run_label = new QLabel(tr(" Minimum run: "), this);
     tools->addWidget(run_label);
     minimum_run_->setObjectName(QStringLiteral("minimumRunSpinBox"));
     minimum_run_->setRange(1, kLargestMinimumRun);
     minimum_run_->setValue(1);
-    minimum_run_->setToolTip(
-        tr("Show only cells on diagonal runs of at least this many set cells"));
+    minimum_run_->setToolTip(MinimumRunToolTip());
     run_label->setBuddy(minimum_run_);
     tools->addWidget(minimum_run_);
-    connect(minimum_run_, &QSpinBox::valueChanged, this,
-            [this](int value) { view_->SetMinimumRun(static_cast<std::uint32_t>(value)); });
+    connect(minimum_run_, &QSpinBox::valueChanged, this, &TPlotWindow::MinimumRunChanged);
 
     cell_label_->setObjectName(QStringLiteral("cellLabel"));
     plot_label_->setObjectName(QStringLiteral("plotLabel"));
     progress_->setObjectName(QStringLiteral("loadProgress"));
     cancel_->setObjectName(QStringLiteral("cancelLoadButton"));
+    // Apart from each other, and never squeezed into each other: where both do not fit,
+    // the plot's size gives way to the pointer's cell (it is in the tooltip too).
+    cell_label_->setContentsMargins(4, 0, 16, 0);
+    cell_label_->setMinimumWidth(0);
+    cell_label_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    plot_label_->setContentsMargins(8, 0, 4, 0);
     progress_->setMaximumWidth(200);
     progress_->hide();
     cancel_->hide();
@@ -108,11 +183,20 @@ TPlotWindow::TPlotWindow(TPlotDialogs& dialogs, QWidget* parent)
     statusBar()->addPermanentWidget(cancel_);
     plot_label_->setText(tr("No plot; open a coordinate file (Ctrl+O) or drop one here"));
 
-    connect(view_, &TPlotView::PointerCellChanged, cell_label_, &QLabel::setText);
-    connect(cancel_, &QPushButton::clicked, loader_, &TPlotLoader::Cancel);
+    connect(view_, &TPlotView::PointerCellChanged, this, [this](const QString& text) {
+        cell_label_->setText(text);
+        FitStatusTexts();
+    });
+    connect(statusBar(), &QStatusBar::messageChanged, this, &TPlotWindow::FitStatusTexts);
+    connect(cancel_, &QPushButton::clicked, this, &TPlotWindow::CancelWork);
     connect(loader_, &TPlotLoader::Progress, this, &TPlotWindow::ShowProgress);
     connect(loader_, &TPlotLoader::Finished, this, &TPlotWindow::ShowLoaded);
+    connect(loader_, &TPlotLoader::FilterFinished, this, &TPlotWindow::ShowFiltered);
+    connect(loader_, &TPlotLoader::FilterProgress, this, [this](qint64 done, qint64 total) {
+        if (!loader_->IsLoading()) ShowProgress(done, total);
+    });
 
+    RebuildRecentMenu();
     UpdateTitle();
     resize(900, 760);
 }
@@ -120,10 +204,18 @@ TPlotWindow::TPlotWindow(TPlotDialogs& dialogs, QWidget* parent)
 TPlotWindow::~TPlotWindow() = default;
 
 void TPlotWindow::OpenFile(const QString& file_name) {
-    progress_->setRange(0, 0);
-    progress_->show();
-    cancel_->show();
     loader_->Start(file_name);
+    UpdateBusy();
+}
+
+void TPlotWindow::SetPlotNames(const TPlotNames& names) {
+    view_->SetNames(names.horizontal_title, names.vertical_title, names.horizontal_residues,
+                    names.vertical_residues);
+}
+
+TPlotWindow::TPlotNames TPlotWindow::NamesOfLoadedPlot(const QString& /*file_name*/,
+                                                       const dotplot::DotPlot& /*plot*/) const {
+    return {tr("chain 1"), tr("chain 2"), {}, {}};
 }
 
 void TPlotWindow::ShowProgress(qint64 bytes_read, qint64 bytes_total) {
@@ -133,22 +225,62 @@ void TPlotWindow::ShowProgress(qint64 bytes_read, qint64 bytes_total) {
     progress_->setValue(static_cast<int>(bytes_read * 1000 / bytes_total));
 }
 
+void TPlotWindow::UpdateBusy() {
+    const bool busy = loader_->IsLoading() || loader_->IsFiltering();
+    if (busy && !progress_->isVisible()) progress_->setRange(0, 0);
+    if (!loader_->IsLoading()) progress_->setRange(0, 0);  // a filter tells no progress yet
+    progress_->setVisible(busy);
+    cancel_->setVisible(busy);
+    FitStatusTexts();
+}
+
+void TPlotWindow::CancelWork() {
+    if (loader_->IsLoading()) {
+        loader_->Cancel();
+    } else if (loader_->IsFiltering()) {
+        loader_->CancelFilter();
+        // The box shows what the view shows.
+        const QSignalBlocker blocker(minimum_run_);
+        minimum_run_->setValue(static_cast<int>(view_->MinimumRun()));
+        statusBar()->showMessage(tr("Filtering cancelled"), 4000);
+        emit ShownCellsChanged();
+    }
+    UpdateBusy();
+}
+
 void TPlotWindow::ShowLoaded(const QString& file_name,
                              std::shared_ptr<dotplot::ReadResult> result) {
-    progress_->hide();
-    cancel_->hide();
     switch (result->status) {
         case dotplot::ReadStatus::Loaded: {
             auto plot = std::shared_ptr<const dotplot::DotPlot>(result, &result->plot);
+            loader_->CancelFilter();
+            filtered_.clear();
             file_name_ = file_name;
             plot_label_->setText(DescribePlot(*plot));
+            plot_label_->setToolTip(plot_label_->text());
+            SetPlotNames(NamesOfLoadedPlot(file_name, *plot));
+            // Runs need the exact cells: a coarse plot shows all its cells, its box says 1
+            // and is off, and both say why.
+            const QString refusal = QString::fromStdString(dotplot::MinimumRunRefusal(*plot, 2));
+            {
+                const QSignalBlocker blocker(minimum_run_);
+                if (!refusal.isEmpty()) minimum_run_->setValue(1);
+            }
+            minimum_run_->setEnabled(refusal.isEmpty());
+            minimum_run_->setToolTip(refusal.isEmpty() ? MinimumRunToolTip() : refusal);
+            if (!refusal.isEmpty()) statusBar()->showMessage(refusal, 10000);
             view_->SetPlot(std::move(plot));
-            view_->SetMinimumRun(static_cast<std::uint32_t>(minimum_run_->value()));
-            export_action_->setEnabled(true);
+            for (QAction* action : plot_actions_) action->setEnabled(true);
+            // The title changes once the new plot is drawn, not before.
+            view_->repaint();
             UpdateTitle();
+            RememberRecent(file_name);
+            view_->setFocus();
+            MinimumRunChanged(minimum_run_->value());
             break;
         }
         case dotplot::ReadStatus::Refused:
+            UpdateBusy();
             dialogs_.ShowError(this, QFile::decodeName(QByteArray::fromStdString(result->message)));
             break;
         case dotplot::ReadStatus::Cancelled:
@@ -156,7 +288,57 @@ void TPlotWindow::ShowLoaded(const QString& file_name,
                 tr("Loading %1 cancelled").arg(QFileInfo(file_name).fileName()), 4000);
             break;
     }
+    UpdateBusy();
     emit LoadFinished();
+}
+
+void TPlotWindow::MinimumRunChanged(int value) {
+    const auto minimum_run = static_cast<std::uint32_t>(std::max(value, 1));
+    const std::shared_ptr<const dotplot::DotPlot>& plot = view_->SharedPlot();
+    if (!plot) return;
+    if (minimum_run == 1) {
+        loader_->CancelFilter();
+        view_->SetShownCells(1, std::shared_ptr<const dotplot::CellStore>(plot, &plot->cells));
+        UpdateBusy();
+        emit ShownCellsChanged();
+        return;
+    }
+    const auto kept =
+        std::find_if(filtered_.begin(), filtered_.end(),
+                     [minimum_run](const auto& entry) { return entry.first == minimum_run; });
+    if (kept != filtered_.end()) {
+        loader_->CancelFilter();
+        filtered_.splice(filtered_.begin(), filtered_, kept);
+        view_->SetShownCells(minimum_run, filtered_.front().second);
+        UpdateBusy();
+        emit ShownCellsChanged();
+        return;
+    }
+    loader_->StartFilter(plot, minimum_run);
+    UpdateBusy();
+}
+
+void TPlotWindow::ShowFiltered(std::shared_ptr<const dotplot::DotPlot> plot,
+                               std::uint32_t minimum_run,
+                               std::shared_ptr<const dotplot::CellStore> cells) {
+    if (plot != view_->SharedPlot()) return;
+    filtered_.emplace_front(minimum_run, cells);
+    std::size_t bytes = 0;
+    std::size_t kept = 0;
+    for (auto entry = filtered_.begin(); entry != filtered_.end();) {
+        bytes += entry->second->MemoryBytes();
+        // The latest always stays.
+        if (kept > 0 && (kept >= kKeptFilters || bytes > kKeptFilterBytes)) {
+            entry = filtered_.erase(entry);
+        } else {
+            ++kept;
+            ++entry;
+        }
+    }
+    if (static_cast<std::uint32_t>(minimum_run_->value()) == minimum_run)
+        view_->SetShownCells(minimum_run, std::move(cells));
+    UpdateBusy();
+    emit ShownCellsChanged();
 }
 
 void TPlotWindow::SetMinimumRun(std::uint32_t minimum_run) {
@@ -178,10 +360,94 @@ void TPlotWindow::ChooseAndExport() {
     if (const std::optional<QString> name = dialogs_.ChooseExportFile(this)) ExportTo(*name);
 }
 
+void TPlotWindow::ChooseAndGoTo() {
+    const dotplot::DotPlot* plot = view_->Plot();
+    if (plot == nullptr) return;
+    if (const std::optional<TGoToAnswer> answer =
+            dialogs_.ChooseGoTo(this, plot->length1, plot->length2))
+        view_->GoTo(answer->p1, answer->p2);
+}
+
+void TPlotWindow::CopyCell() {
+    const std::optional<QPoint> cell = view_->PointerCell();
+    if (!cell) {
+        statusBar()->showMessage(tr("Point at a cell of the plot to copy it"), 4000);
+        return;
+    }
+    dialogs_.CopyText(QString::fromStdString(
+        dotplot::CellPositions(*view_->Plot(), static_cast<std::uint32_t>(cell->x()),
+                               static_cast<std::uint32_t>(cell->y()))));
+}
+
+void TPlotWindow::CopyPicture() {
+    const TPlotPicture picture = view_->CurrentPicture();
+    const dotplot::PictureLayout layout = LayoutOf(picture);
+    QImage image(static_cast<int>(layout.width), static_cast<int>(layout.height),
+                 QImage::Format_RGB32);
+    QPainter painter(&image);
+    PaintPicture(painter, QPoint(0, 0), picture, layout);
+    painter.end();
+    dialogs_.CopyImage(image);
+}
+
+void TPlotWindow::ShowAbout() {
+    dialogs_.ShowAbout(this,
+                       tr("<h3>Vexaron Plot %1</h3>"
+                          "<p>Shows the dot plot of a Vexaron coordinate file and exports it as a "
+                          "PNG or SVG picture.</p><p>License: MIT</p>")
+                           .arg(QStringLiteral(VEXARON_VERSION_STRING)));
+}
+
+QStringList TPlotWindow::RecentFiles() const {
+    return QSettings().value(QLatin1String(kRecentFilesKey)).toStringList();
+}
+
+void TPlotWindow::RememberRecent(const QString& file_name) {
+    const QString absolute = QFileInfo(file_name).absoluteFilePath();
+    QStringList files = RecentFiles();
+    files.removeAll(absolute);
+    files.prepend(absolute);
+    while (files.size() > kRecentFiles) files.removeLast();
+    QSettings().setValue(QLatin1String(kRecentFilesKey), files);
+    RebuildRecentMenu();
+}
+
+void TPlotWindow::RebuildRecentMenu() {
+    recent_menu_->clear();
+    const QStringList files = RecentFiles();
+    for (qsizetype index = 0; index < files.size(); ++index) {
+        const QString& file = files[index];
+        QAction* action = recent_menu_->addAction(
+            QStringLiteral("&%1 %2").arg(index + 1).arg(QFileInfo(file).fileName()), this,
+            [this, file] { OpenFile(file); });
+        action->setToolTip(file);
+        action->setStatusTip(file);
+    }
+    recent_menu_->setEnabled(!files.isEmpty());
+}
+
 void TPlotWindow::UpdateTitle() {
     setWindowTitle(file_name_.isEmpty()
                        ? tr("Vexaron Plot")
                        : tr("%1 – Vexaron Plot").arg(QFileInfo(file_name_).fileName()));
+}
+
+void TPlotWindow::FitStatusTexts() {
+    int others = 0;
+    for (QWidget* widget : {static_cast<QWidget*>(progress_), static_cast<QWidget*>(cancel_)})
+        if (!widget->isHidden()) others += widget->sizeHint().width() + 8;
+    const int room = statusBar()->width() - others - 24;
+    // A passing message takes the pointer's place, and needs the same room.
+    const QString message = statusBar()->currentMessage();
+    const int left = message.isEmpty()
+                         ? (cell_label_->text().isEmpty() ? 0 : cell_label_->sizeHint().width())
+                         : statusBar()->fontMetrics().horizontalAdvance(message) + 16;
+    plot_label_->setVisible(left == 0 || left + plot_label_->sizeHint().width() <= room);
+}
+
+void TPlotWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    FitStatusTexts();
 }
 
 void TPlotWindow::dragEnterEvent(QDragEnterEvent* event) {

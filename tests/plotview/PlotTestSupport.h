@@ -17,7 +17,11 @@ class TFakePlotDialogs final : public TPlotDialogs {
   public:
     std::deque<QString> openAnswers;  // running out of answers cancels
     std::deque<QString> exportAnswers;
+    std::deque<TGoToAnswer> goToAnswers;
     QStringList errors;
+    QStringList abouts;
+    QStringList copiedTexts;
+    QList<QImage> copiedImages;
 
     std::optional<QString> ChooseFileToOpen(QWidget* /*owner*/) override {
         return Take(openAnswers);
@@ -25,12 +29,20 @@ class TFakePlotDialogs final : public TPlotDialogs {
     std::optional<QString> ChooseExportFile(QWidget* /*owner*/) override {
         return Take(exportAnswers);
     }
+    std::optional<TGoToAnswer> ChooseGoTo(QWidget* /*owner*/, std::uint64_t /*length1*/,
+                                          std::uint64_t /*length2*/) override {
+        return Take(goToAnswers);
+    }
     void ShowError(QWidget* /*owner*/, const QString& text) override { errors.append(text); }
+    void ShowAbout(QWidget* /*owner*/, const QString& text) override { abouts.append(text); }
+    void CopyText(const QString& text) override { copiedTexts.append(text); }
+    void CopyImage(const QImage& image) override { copiedImages.append(image); }
 
   private:
-    static std::optional<QString> Take(std::deque<QString>& answers) {
+    template <typename Answer>
+    static std::optional<Answer> Take(std::deque<Answer>& answers) {
         if (answers.empty()) return std::nullopt;
-        QString answer = answers.front();
+        Answer answer = answers.front();
         answers.pop_front();
         return answer;
     }
