@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "Unit1.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <optional>
@@ -10,6 +12,7 @@
 
 #include "UserDialogs.h"
 #include "conversion.h"
+#include "dpi_scale.h"
 #include "form/file_choice.h"
 #include "form/outcome_box.h"
 #include "form/symbol_list.h"
@@ -26,12 +29,23 @@ constexpr int kFirstControlId = 100;
 HINSTANCE Instance() { return GetModuleHandleW(nullptr); }
 
 void RegisterWindowClass(WNDPROC windowProc) {
+    // The controls come from the common controls the program's manifest names (version 6,
+    // the system's current look); this loads them and registers their classes.
+    const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = windowProc;
     windowClass.hInstance = Instance();
-    // No icon of the window's own: a dialog frame shows none. Explorer shows the program's
-    // icon, resource MAINICON, for the program file and its taskbar button.
+    // The program's icon, resource MAINICON, as the class's large and small icon: the taskbar
+    // button and Alt+Tab show it. The dialog frame (WS_EX_DLGMODALFRAME) keeps it out of the
+    // title bar, since the window itself is never given an icon with WM_SETICON.
+    windowClass.hIcon = static_cast<HICON>(LoadImageW(Instance(), L"MAINICON", IMAGE_ICON,
+                                                      GetSystemMetrics(SM_CXICON),
+                                                      GetSystemMetrics(SM_CYICON), LR_SHARED));
+    windowClass.hIconSm = static_cast<HICON>(LoadImageW(Instance(), L"MAINICON", IMAGE_ICON,
+                                                        GetSystemMetrics(SM_CXSMICON),
+                                                        GetSystemMetrics(SM_CYSMICON), LR_SHARED));
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
     windowClass.lpszClassName = kWindowClass;
@@ -40,12 +54,34 @@ void RegisterWindowClass(WNDPROC windowProc) {
     }
 }
 
-TFont MakeFont(bool bold) {
-    const std::wstring face = WideFromUtf8(form::kWindow.fontFace);
-    return TFont(CreateFontW(-form::kWindow.fontPixelHeight, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL,
-                             FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                             face.c_str()));
+bool HasFontFamily(const wchar_t* face) {
+    LOGFONTW wanted{};
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    lstrcpynW(wanted.lfFaceName, face, LF_FACESIZE);
+    HDC context = GetDC(nullptr);
+    if (context == nullptr) return false;
+    const int found = EnumFontFamiliesExW(
+        context, &wanted, [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM) { return 0; }, 0,
+        0);
+    ReleaseDC(nullptr, context);
+    return found == 0;  // the callback stopped the search at the first match
+}
+
+// The face the window's text is drawn in at `dpi`. At 96 dpi that is the table's face. Windows
+// holds "MS Sans Serif" as a bitmap face, sharp only at the few sizes it has; at any other
+// density its TrueType twin "Microsoft Sans Serif", drawn to the same widths, scales cleanly.
+std::wstring FontFace(int dpi) {
+    static const bool hasTrueTypeTwin = HasFontFamily(L"Microsoft Sans Serif");
+    if (dpi != kLayoutDpi && hasTrueTypeTwin) return L"Microsoft Sans Serif";
+    return WideFromUtf8(form::kWindow.fontFace);
+}
+
+TFont MakeFont(bool bold, int dpi) {
+    const std::wstring face = FontFace(dpi);
+    return TFont(CreateFontW(-ScaledToDpi(form::kWindow.fontPixelHeight, dpi), 0, 0, 0,
+                             bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                             DEFAULT_PITCH | FF_DONTCARE, face.c_str()));
 }
 
 std::wstring WindowText(HWND window) {
@@ -80,6 +116,32 @@ class TWaitCursor {
     HCURSOR previous_;
 };
 
+// The keys and clicks that queued up while a run held the thread were meant for a window that
+// could not answer. Left in the queue they would reach the outcome box, and Escape, Enter or
+// Space would close it before it was seen.
+void DropQueuedInput() {
+    MSG message{};
+    while (PeekMessageW(&message, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+    }
+    while (PeekMessageW(&message, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
+    }
+}
+
+// The name a run uses for what `field` holds.
+std::filesystem::path FieldFileName(HWND field) {
+    // Wide names reach the file system as they stand, in any script Windows allows.
+    return std::filesystem::path(form::UnquotedFileName(std::wstring_view(WindowText(field))));
+}
+
+// The window's frame on the screen for a client area of the table's size at `dpi`, its
+// top-left corner at `left`, `top`.
+RECT FrameAt(int dpi, int left, int top) {
+    RECT frame{0, 0, ScaledToDpi(form::kWindow.clientWidth, dpi),
+               ScaledToDpi(form::kWindow.clientHeight, dpi)};
+    AdjustWindowRectExForDpi(&frame, kWindowStyle, FALSE, kWindowExStyle, static_cast<UINT>(dpi));
+    return {left, top, left + frame.right - frame.left, top + frame.bottom - frame.top};
+}
+
 }  // namespace
 
 int ControlId(form::TControl control) { return kFirstControlId + static_cast<int>(control); }
@@ -90,18 +152,24 @@ TForm1::TForm1(TUserDialogs& dialogs, std::wstring applicationTitle, TOnDestroy 
       SaveDialog1(TFileDialogKind::Save, dialogs),
       dialogs_(dialogs),
       applicationTitle_(std::move(applicationTitle)),
-      onDestroy_(onDestroy),
-      font_(MakeFont(false)),
-      boldFont_(MakeFont(true)) {
+      onDestroy_(onDestroy) {
     RegisterWindowClass(&TForm1::WindowProc);
-    RECT frame{0, 0, form::kWindow.clientWidth, form::kWindow.clientHeight};
-    AdjustWindowRectEx(&frame, kWindowStyle, FALSE, kWindowExStyle);
+    const RECT frame = FrameAt(kLayoutDpi, form::kWindow.left, form::kWindow.top);
     const std::wstring caption = WideFromUtf8(form::kWindow.caption);
-    // WM_NCCREATE ties the handle to this object; the controls are made in WM_CREATE.
-    CreateWindowExW(kWindowExStyle, kWindowClass, caption.c_str(), kWindowStyle, form::kWindow.left,
-                    form::kWindow.top, frame.right - frame.left, frame.bottom - frame.top, nullptr,
-                    nullptr, Instance(), this);
+    // WM_NCCREATE ties the handle to this object; the controls are made in WM_CREATE, at the
+    // density of the screen the window opens on.
+    CreateWindowExW(kWindowExStyle, kWindowClass, caption.c_str(), kWindowStyle, frame.left,
+                    frame.top, frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
+                    Instance(), this);
     if (handle_ == nullptr) throw std::runtime_error("The window cannot be created");
+    if (dpi_ != kLayoutDpi) {
+        // The table's place is scaled with its sizes, so the window opens where it would at
+        // 96 dpi, relative to the screen.
+        const RECT scaled = FrameAt(dpi_, ScaledToDpi(form::kWindow.left, dpi_),
+                                    ScaledToDpi(form::kWindow.top, dpi_));
+        SetWindowPos(handle_, nullptr, scaled.left, scaled.top, scaled.right - scaled.left,
+                     scaled.bottom - scaled.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     // Files dropped from Explorer arrive at the window, which hands them to the field below.
     DragAcceptFiles(handle_, TRUE);
     focusWhileInactive_ = Button1;
@@ -212,15 +280,10 @@ HWND TForm1::CreateControl(const form::TControlLayout& layout) {
     }
     const std::wstring text = WideFromUtf8(layout.text);
     const HFONT font = layout.bold ? boldFont_.get() : font_.get();
-    int width = layout.bounds.width;
-    if (layout.kind == form::TControlKind::Label) {
-        // Labels grow to their text, as far as the window's right edge.
-        width = std::clamp(TextWidth(handle_, font, text), layout.bounds.width,
-                           form::kWindow.clientWidth - layout.bounds.left);
-    }
+    const form::TBounds bounds = ControlBounds(layout, font);
     HWND control =
-        CreateWindowExW(exStyle, windowClass, text.c_str(), style, layout.bounds.left,
-                        layout.bounds.top, width, layout.bounds.height, handle_,
+        CreateWindowExW(exStyle, windowClass, text.c_str(), style, bounds.left, bounds.top,
+                        bounds.width, bounds.height, handle_,
                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(layout.control))),
                         Instance(), nullptr);
     if (control == nullptr) throw std::runtime_error("A control cannot be created");
@@ -230,9 +293,47 @@ HWND TForm1::CreateControl(const form::TControlLayout& layout) {
         SendMessageW(control, EM_LIMITTEXT, static_cast<WPARAM>(layout.maxLength), 0);
     }
     if (layout.itemHeight > 0) {
-        SendMessageW(control, LB_SETITEMHEIGHT, 0, static_cast<LPARAM>(layout.itemHeight));
+        SendMessageW(control, LB_SETITEMHEIGHT, 0,
+                     static_cast<LPARAM>(ScaledToDpi(layout.itemHeight, dpi_)));
     }
     return control;
+}
+
+form::TBounds TForm1::ControlBounds(const form::TControlLayout& layout, HFONT font) const {
+    form::TBounds bounds = ScaledToDpi(layout.bounds, dpi_);
+    if (layout.kind == form::TControlKind::Label) {
+        // Labels grow to their text, as far as the window's right edge.
+        const int room = ScaledToDpi(form::kWindow.clientWidth, dpi_) - bounds.left;
+        bounds.width = std::clamp(TextWidth(handle_, font, WideFromUtf8(layout.text)),
+                                  std::min(bounds.width, room), room);
+    }
+    return bounds;
+}
+
+void TForm1::ApplyDpi(int dpi, const RECT& suggestedFrame) {
+    dpi_ = dpi;
+    TFont font = MakeFont(false, dpi);
+    TFont boldFont = MakeFont(true, dpi);
+    for (const form::TControlLayout& layout : form::Controls()) {
+        HWND control = *Component(layout.control);
+        const HFONT controlFont = layout.bold ? boldFont.get() : font.get();
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(controlFont), FALSE);
+        const form::TBounds bounds = ControlBounds(layout, controlFont);
+        SetWindowPos(control, nullptr, bounds.left, bounds.top, bounds.width, bounds.height,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        if (layout.itemHeight > 0) {
+            SendMessageW(control, LB_SETITEMHEIGHT, 0,
+                         static_cast<LPARAM>(ScaledToDpi(layout.itemHeight, dpi)));
+        }
+    }
+    // The old fonts go only now that no control draws with them.
+    font_ = std::move(font);
+    boldFont_ = std::move(boldFont);
+    // The system suggests where the frame goes; its size follows from the scaled table.
+    const RECT frame = FrameAt(dpi, suggestedFrame.left, suggestedFrame.top);
+    SetWindowPos(handle_, nullptr, frame.left, frame.top, frame.right - frame.left,
+                 frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    RedrawWindow(handle_, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
 bool TForm1::IsButton(HWND control) const {
@@ -268,6 +369,10 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_CREATE:
             try {
+                dpi_ = static_cast<int>(GetDpiForWindow(handle_));
+                if (dpi_ <= 0) dpi_ = kLayoutDpi;
+                font_ = MakeFont(false, dpi_);
+                boldFont_ = MakeFont(true, dpi_);
                 CreateControls();
             } catch (const std::exception&) {
                 return -1;
@@ -300,6 +405,16 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             DrawEdge(item->hDC, &line, BDR_RAISEDINNER, BF_RECT);
             return TRUE;
         }
+        case WM_GETDPISCALEDSIZE: {
+            // The frame at the new density, exactly: the client area scales as the table does.
+            const RECT frame = FrameAt(static_cast<int>(wParam), 0, 0);
+            *reinterpret_cast<SIZE*>(lParam) = {frame.right, frame.bottom};
+            return TRUE;
+        }
+        case WM_DPICHANGED:
+            // Moved to a screen of another density, or the screen's scale changed.
+            ApplyDpi(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+            return 0;
         case WM_DROPFILES:
             TakeDroppedFile(reinterpret_cast<HDROP>(wParam));
             return 0;
@@ -395,11 +510,10 @@ void TForm1::Button4Click() {
 
     const conversion::ConversionOutcome outcome = [&] {
         const TWaitCursor waitCursor;
-        // Wide names reach the file system as they stand, in any script Windows allows.
-        return conversion::RunConversion(std::filesystem::path(WindowText(Edit1)),
-                                         std::filesystem::path(WindowText(Edit2)),
-                                         std::filesystem::path(WindowText(Edit3)), symbols);
+        return conversion::RunConversion(FieldFileName(Edit1), FieldFileName(Edit2),
+                                         FieldFileName(Edit3), symbols);
     }();
+    DropQueuedInput();
 
     const form::TOutcomeBox box = form::BoxForOutcome(outcome, Utf8FromWide(applicationTitle_));
     HWND focus = GetFocus();
