@@ -28,6 +28,15 @@ constexpr int kFirstControlId = 100;
 
 HINSTANCE Instance() { return GetModuleHandleW(nullptr); }
 
+// The program's icon at the size of the given system metrics, loaded once and kept for the
+// life of the process, as the window class that shows it is. Shared loading would hand out
+// whichever size was loaded first.
+HICON ProgramIcon(int widthMetric, int heightMetric) {
+    return static_cast<HICON>(LoadImageW(Instance(), L"MAINICON", IMAGE_ICON,
+                                         GetSystemMetrics(widthMetric),
+                                         GetSystemMetrics(heightMetric), 0));
+}
+
 void RegisterWindowClass(WNDPROC windowProc) {
     // The controls come from the common controls the program's manifest names (version 6,
     // the system's current look); this loads them and registers their classes.
@@ -40,12 +49,10 @@ void RegisterWindowClass(WNDPROC windowProc) {
     // The program's icon, resource MAINICON, as the class's large and small icon: the taskbar
     // button and Alt+Tab show it. The dialog frame (WS_EX_DLGMODALFRAME) keeps it out of the
     // title bar, since the window itself is never given an icon with WM_SETICON.
-    windowClass.hIcon = static_cast<HICON>(LoadImageW(Instance(), L"MAINICON", IMAGE_ICON,
-                                                      GetSystemMetrics(SM_CXICON),
-                                                      GetSystemMetrics(SM_CYICON), LR_SHARED));
-    windowClass.hIconSm = static_cast<HICON>(LoadImageW(Instance(), L"MAINICON", IMAGE_ICON,
-                                                        GetSystemMetrics(SM_CXSMICON),
-                                                        GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+    static const HICON largeIcon = ProgramIcon(SM_CXICON, SM_CYICON);
+    static const HICON smallIcon = ProgramIcon(SM_CXSMICON, SM_CYSMICON);
+    windowClass.hIcon = largeIcon;
+    windowClass.hIconSm = smallIcon;
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
     windowClass.lpszClassName = kWindowClass;
@@ -165,10 +172,8 @@ TForm1::TForm1(TUserDialogs& dialogs, std::wstring applicationTitle, TOnDestroy 
     if (dpi_ != kLayoutDpi) {
         // The table's place is scaled with its sizes, so the window opens where it would at
         // 96 dpi, relative to the screen.
-        const RECT scaled = FrameAt(dpi_, ScaledToDpi(form::kWindow.left, dpi_),
-                                    ScaledToDpi(form::kWindow.top, dpi_));
-        SetWindowPos(handle_, nullptr, scaled.left, scaled.top, scaled.right - scaled.left,
-                     scaled.bottom - scaled.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        PlaceFrame(FrameAt(dpi_, ScaledToDpi(form::kWindow.left, dpi_),
+                           ScaledToDpi(form::kWindow.top, dpi_)));
     }
     // Files dropped from Explorer arrive at the window, which hands them to the field below.
     DragAcceptFiles(handle_, TRUE);
@@ -299,6 +304,22 @@ HWND TForm1::CreateControl(const form::TControlLayout& layout) {
     return control;
 }
 
+void TForm1::PlaceFrame(const RECT& frame) {
+    SetWindowPos(handle_, nullptr, frame.left, frame.top, frame.right - frame.left,
+                 frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    // Where the frame's own parts (title bar, borders) are drawn at another density than the
+    // one computed for (Wine draws them at the system's), the client area comes out another
+    // size: the frame grows or shrinks by the difference.
+    RECT client{};
+    GetClientRect(handle_, &client);
+    const int extraWidth = ScaledToDpi(form::kWindow.clientWidth, dpi_) - client.right;
+    const int extraHeight = ScaledToDpi(form::kWindow.clientHeight, dpi_) - client.bottom;
+    if (extraWidth == 0 && extraHeight == 0) return;
+    SetWindowPos(handle_, nullptr, 0, 0, frame.right - frame.left + extraWidth,
+                 frame.bottom - frame.top + extraHeight,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+}
+
 form::TBounds TForm1::ControlBounds(const form::TControlLayout& layout, HFONT font) const {
     form::TBounds bounds = ScaledToDpi(layout.bounds, dpi_);
     if (layout.kind == form::TControlKind::Label) {
@@ -330,9 +351,7 @@ void TForm1::ApplyDpi(int dpi, const RECT& suggestedFrame) {
     font_ = std::move(font);
     boldFont_ = std::move(boldFont);
     // The system suggests where the frame goes; its size follows from the scaled table.
-    const RECT frame = FrameAt(dpi, suggestedFrame.left, suggestedFrame.top);
-    SetWindowPos(handle_, nullptr, frame.left, frame.top, frame.right - frame.left,
-                 frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    PlaceFrame(FrameAt(dpi, suggestedFrame.left, suggestedFrame.top));
     RedrawWindow(handle_, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 

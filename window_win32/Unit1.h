@@ -55,6 +55,9 @@ class TForm1 {
     // Lays the window out anew for `dpi`: fonts, every control, the frame's size; the frame's
     // top-left corner goes where the system suggests.
     void ApplyDpi(int dpi, const RECT& suggestedFrame);
+    // Moves the window's frame to `frame`, sized so that the client area is the table's at
+    // the window's density.
+    void PlaceFrame(const RECT& frame);
     HWND* Component(form::TControl control);
     void Command(int id, int code);
     void KeepSymbolFieldToOneByte();
