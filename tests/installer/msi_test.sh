@@ -41,7 +41,14 @@ uninstall_entries() {
 
 drive_c="$WINEPREFIX/drive_c"
 folder="$drive_c/Program Files/Vexaron"
-menu="$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs"
+# The shortcuts of a package installed for every user go into the common Start menu on
+# Windows; Wine puts them into the installing user's, which the test takes as well.
+common_menu="$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs"
+user_menu="$(ls -d "$drive_c"/users/*/AppData/Roaming/Microsoft/Windows/Start\ Menu/Programs 2>/dev/null |
+    grep -v /Public/ | head -n1)"
+shortcut() {  # name: whether the Start menu has it
+    [[ -f $common_menu/$1.lnk || ( -n $user_menu && -f $user_menu/$1.lnk ) ]]
+}
 
 # A newer version of the same package, with a stand-in for vexaron-plot.exe while that
 # program is not built; it must upgrade the installed one in place.
@@ -58,7 +65,7 @@ msiexec /i "$(windows_path "$msi")" /qn || fail "msiexec /i exits with $?"
 [[ -f $folder/Vexaron.exe ]] || fail "no Program Files\\Vexaron\\Vexaron.exe"
 cmp -s "$folder/Vexaron.exe" "$stage/Vexaron.exe" || fail "Vexaron.exe differs from the built one"
 [[ -f $folder/LICENSE.txt ]] || fail "no LICENSE.txt"
-[[ -f $menu/Vexaron.lnk ]] || fail "no Start menu shortcut Vexaron.lnk"
+shortcut Vexaron || fail "no Start menu shortcut Vexaron.lnk"
 entry=$(vexaron_entry)
 grep -q "DisplayVersion.*REG_SZ.*$version" <<<"$entry" || fail "Apps & features: no version $version"
 grep -q 'Publisher.*REG_SZ.*The Vexaron developers' <<<"$entry" || fail "Apps & features: no publisher"
@@ -73,7 +80,7 @@ msiexec /i "$(windows_path "$work/newer.msi")" /qn || fail "msiexec /i of the ne
 entry=$(vexaron_entry)
 grep -q "DisplayVersion.*REG_SZ.*$newer" <<<"$entry" || fail "Apps & features: not version $newer"
 [[ -f $folder/Vexaron.exe && -f $folder/vexaron-plot.exe ]] || fail "programs missing after the upgrade"
-[[ -f $menu/Vexaron.lnk && -f $menu/Vexaron\ Plot.lnk ]] || fail "shortcuts missing after the upgrade"
+shortcut Vexaron && shortcut "Vexaron Plot" || fail "shortcuts missing after the upgrade"
 reg_query 'HKCR\.cor' | grep -q 'REG_SZ.*Vexaron.Koordinatendatei' || fail ".cor is not associated"
 reg_query 'HKCR\Vexaron.Koordinatendatei' | grep -q 'REG_SZ.*Vexaron-Koordinatendatei$' ||
     fail "the file type is not named Vexaron-Koordinatendatei"
@@ -85,7 +92,7 @@ reg_query 'HKCR\Vexaron.Koordinatendatei\shell\open\command' |
 echo "--- uninstall"
 msiexec /x "$(windows_path "$work/newer.msi")" /qn || fail "msiexec /x exits with $?"
 [[ ! -e $folder ]] || fail "Program Files\\Vexaron is left: $(ls "$folder")"
-[[ ! -e $menu/Vexaron.lnk && ! -e $menu/Vexaron\ Plot.lnk ]] || fail "a shortcut is left"
+! shortcut Vexaron && ! shortcut "Vexaron Plot" || fail "a shortcut is left"
 [[ $(uninstall_entries) == 0 ]] || fail "Apps & features still lists Vexaron"
 reg_query 'HKLM\Software\Vexaron' >/dev/null && fail "HKLM\\Software\\Vexaron is left"
 reg_query 'HKCR\.cor' >/dev/null && fail ".cor is still associated"
