@@ -28,13 +28,19 @@ constexpr int kFirstControlId = 100;
 
 HINSTANCE Instance() { return GetModuleHandleW(nullptr); }
 
-// The program's icon at the size of the given system metrics, loaded once and kept for the
-// life of the process, as the window class that shows it is. Shared loading would hand out
-// whichever size was loaded first.
-HICON ProgramIcon(int widthMetric, int heightMetric) {
+// The program's icon, resource MAINICON, at the size of the given system metrics.
+HICON LoadProgramIcon(int widthMetric, int heightMetric) {
     return static_cast<HICON>(LoadImageW(Instance(), L"MAINICON", IMAGE_ICON,
                                          GetSystemMetrics(widthMetric),
                                          GetSystemMetrics(heightMetric), 0));
+}
+
+// The program's icon in the sizes WM_GETICON asks for, loaded once and kept for the life of
+// the process. (Shared loading would hand out whichever size was loaded first.)
+HICON ProgramIcon(WPARAM size) {
+    static const HICON large = LoadProgramIcon(SM_CXICON, SM_CYICON);
+    static const HICON small = LoadProgramIcon(SM_CXSMICON, SM_CYSMICON);
+    return size == ICON_BIG ? large : small;
 }
 
 void RegisterWindowClass(WNDPROC windowProc) {
@@ -46,13 +52,8 @@ void RegisterWindowClass(WNDPROC windowProc) {
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = windowProc;
     windowClass.hInstance = Instance();
-    // The program's icon, resource MAINICON, as the class's large and small icon: the taskbar
-    // button and Alt+Tab show it. The dialog frame (WS_EX_DLGMODALFRAME) keeps it out of the
-    // title bar, since the window itself is never given an icon with WM_SETICON.
-    static const HICON largeIcon = ProgramIcon(SM_CXICON, SM_CYICON);
-    static const HICON smallIcon = ProgramIcon(SM_CXSMICON, SM_CYSMICON);
-    windowClass.hIcon = largeIcon;
-    windowClass.hIconSm = smallIcon;
+    // No icon of the class's or the window's own: the title bar would show it, even under
+    // the dialog frame. The taskbar and Alt+Tab ask with WM_GETICON, answered below.
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
     windowClass.lpszClassName = kWindowClass;
@@ -61,25 +62,14 @@ void RegisterWindowClass(WNDPROC windowProc) {
     }
 }
 
-bool HasFontFamily(const wchar_t* face) {
-    LOGFONTW wanted{};
-    wanted.lfCharSet = DEFAULT_CHARSET;
-    lstrcpynW(wanted.lfFaceName, face, LF_FACESIZE);
-    HDC context = GetDC(nullptr);
-    if (context == nullptr) return false;
-    const int found = EnumFontFamiliesExW(
-        context, &wanted, [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM) { return 0; }, 0,
-        0);
-    ReleaseDC(nullptr, context);
-    return found == 0;  // the callback stopped the search at the first match
-}
-
-// The face the window's text is drawn in at `dpi`. At 96 dpi that is the table's face. Windows
-// holds "MS Sans Serif" as a bitmap face, sharp only at the few sizes it has; at any other
-// density its TrueType twin "Microsoft Sans Serif", drawn to the same widths, scales cleanly.
+// The face the window's text is drawn in at `dpi`. At 96 dpi that is the table's face.
+// "MS Sans Serif" is a bitmap face, which comes in a few sizes only: past them the text
+// would stop growing with the layout. At any other density the text is drawn in its outline
+// twin "Microsoft Sans Serif", made to the same widths, which every Windows has. (Wine has
+// only the bitmap face, whose text stops growing past 150 %; it still fits.)
 std::wstring FontFace(int dpi) {
-    static const bool hasTrueTypeTwin = HasFontFamily(L"Microsoft Sans Serif");
-    if (dpi != kLayoutDpi && hasTrueTypeTwin) return L"Microsoft Sans Serif";
+    static const bool hasOutlineTwin = HasFontFamily(kOutlineFontFace);
+    if (dpi != kLayoutDpi && hasOutlineTwin) return kOutlineFontFace;
     return WideFromUtf8(form::kWindow.fontFace);
 }
 
@@ -424,6 +414,10 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             DrawEdge(item->hDC, &line, BDR_RAISEDINNER, BF_RECT);
             return TRUE;
         }
+        case WM_GETICON:
+            // The taskbar button and Alt+Tab show the program's icon; the title bar draws
+            // only an icon set on the window or its class, so the dialog frame keeps none.
+            return reinterpret_cast<LRESULT>(ProgramIcon(wParam));
         case WM_GETDPISCALEDSIZE: {
             // The frame at the new density, exactly: the client area scales as the table does.
             const RECT frame = FrameAt(static_cast<int>(wParam), 0, 0);

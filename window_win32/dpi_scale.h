@@ -8,6 +8,13 @@
 
 inline constexpr int kLayoutDpi = 96;
 
+// The face the text is drawn in at any other density: the outline twin of the table's
+// bitmap face, drawn to the same widths.
+inline constexpr wchar_t kOutlineFontFace[] = L"Microsoft Sans Serif";
+
+// Whether the system has fonts of the family `face`.
+bool HasFontFamily(const wchar_t* face);
+
 // `length` at `dpi`, rounded half away from zero (as MulDiv rounds).
 constexpr int ScaledToDpi(int length, int dpi) {
     const long long product = static_cast<long long>(length) * dpi;

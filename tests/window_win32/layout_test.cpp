@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "dpi_scale.h"
 #include "wide_text.h"
 #include "window_test_support.h"
 
@@ -83,8 +87,8 @@ TEST(LayoutTest, Window) {
     EXPECT_EQ(frame.top, 236);
 
     // A fixed dialog frame: title bar, system menu and close box, nothing to resize,
-    // minimize or maximize with, and no icon in the frame: the window has none of its own.
-    // The taskbar button shows the class's icons, the program's MAINICON.
+    // minimize or maximize with, and no icon in the frame: neither the window nor its class
+    // has one. The taskbar button asks with WM_GETICON and gets the program's MAINICON.
     const LONG_PTR style = Style(form);
     EXPECT_EQ(style & WS_CAPTION, WS_CAPTION);
     EXPECT_TRUE(style & WS_SYSMENU);
@@ -92,17 +96,18 @@ TEST(LayoutTest, Window) {
     EXPECT_FALSE(style & WS_MINIMIZEBOX);
     EXPECT_FALSE(style & WS_MAXIMIZEBOX);
     EXPECT_TRUE(ExStyle(form) & WS_EX_DLGMODALFRAME);
-    EXPECT_EQ(SendMessageW(form, WM_GETICON, ICON_SMALL, 0), 0);
-    EXPECT_EQ(SendMessageW(form, WM_GETICON, ICON_BIG, 0), 0);
-    for (const int which : {GCLP_HICON, GCLP_HICONSM}) {
-        const auto icon = reinterpret_cast<HICON>(GetClassLongPtrW(form, which));
+    EXPECT_EQ(GetClassLongPtrW(form, GCLP_HICON), 0);
+    EXPECT_EQ(GetClassLongPtrW(form, GCLP_HICONSM), 0);
+    for (const auto& [which, metric] : {std::pair<WPARAM, int>{ICON_BIG, SM_CXICON},
+                                        std::pair<WPARAM, int>{ICON_SMALL, SM_CXSMICON},
+                                        std::pair<WPARAM, int>{ICON_SMALL2, SM_CXSMICON}}) {
+        const auto icon = reinterpret_cast<HICON>(SendMessageW(form, WM_GETICON, which, 0));
         ASSERT_NE(icon, nullptr) << which;
         ICONINFO info{};
         ASSERT_TRUE(GetIconInfo(icon, &info));
         BITMAP picture{};
         GetObjectW(info.hbmColor, sizeof picture, &picture);
-        const int size = GetSystemMetrics(which == GCLP_HICON ? SM_CXICON : SM_CXSMICON);
-        EXPECT_EQ(picture.bmWidth, size) << which;
+        EXPECT_EQ(picture.bmWidth, GetSystemMetrics(metric)) << which;
         DeleteObject(info.hbmColor);
         DeleteObject(info.hbmMask);
     }
@@ -212,6 +217,13 @@ TEST_P(DpiTest, TheLayoutScalesWithTheScreen) {
     const int dpi = GetParam();
     TShownForm shown;
     HWND form = shown.Handle();
+    const bool hasOutlineFace = HasFontFamily(kOutlineFontFace);
+    if (!hasOutlineFace) std::cout << "No Microsoft Sans Serif here: text widths not compared\n";
+    std::vector<int> widthAt96;
+    for (const form::TControlLayout& layout : form::Controls()) {
+        widthAt96.push_back(
+            Measure(shown.Control(layout.control), WideFromUtf8(layout.text)).width);
+    }
     RECT suggested{200, 150, 900, 800};  // only its corner is taken
     SendMessageW(form, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
 
@@ -240,6 +252,13 @@ TEST_P(DpiTest, TheLayoutScalesWithTheScreen) {
         EXPECT_EQ(font.lfHeight, Scaled(-11, dpi));
         EXPECT_EQ(font.lfWeight >= FW_BOLD, layout.bold);
         const TMeasured text = Measure(control, WideFromUtf8(layout.text));
+        // The text grows with the layout, where the system has the outline face to draw it
+        // in (every Windows does; Wine's bitmap face stops growing past 150 %).
+        if (hasOutlineFace) {
+            const int atLayoutDpi = widthAt96[static_cast<std::size_t>(layout.control)];
+            EXPECT_EQ(text.face, kOutlineFontFace);
+            EXPECT_NEAR(text.width, atLayoutDpi * dpi / 96.0, atLayoutDpi * 0.08 + 2);
+        }
         const int room = RoomForText(control, layout, dpi);
         EXPECT_LE(text.width, room) << "room " << room;
     }
