@@ -3,8 +3,9 @@
 // the version resource Explorer shows, and the manifest's common controls and DPI awareness.
 #include <gtest/gtest.h>
 #include <windows.h>
-// commctrl.h and winver.h need windows.h first.
+// These need windows.h first.
 #include <commctrl.h>
+#include <shlwapi.h>
 #include <winver.h>
 
 #include <string>
@@ -51,23 +52,22 @@ TEST(ResourcesTest, VersionResourceNamesProductVersionPublisherAndLicence) {
     EXPECT_EQ(HIWORD(info->dwFileVersionLS), VEXARON_TEST_VERSION_PATCH);
 }
 
-// The manifest asks for the common controls of version 6 and for per-monitor DPI awareness
-// (version 2), under which the window scales itself.
+// The manifest asks for the common controls of version 6 and for per-monitor DPI awareness,
+// under which the window scales itself. (Windows 10 and 11 take its version 2, Wine the
+// first version; both send WM_DPICHANGED.)
 TEST(ResourcesTest, ManifestGivesCommonControlsSixAndPerMonitorAwareness) {
+    // Buttons of version 6 answer BCM_GETIDEALSIZE; older ones know no such message.
     const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
     ASSERT_TRUE(InitCommonControlsEx(&controls));
-    HMODULE commonControls = GetModuleHandleW(L"comctl32.dll");
-    ASSERT_NE(commonControls, nullptr);
-    const auto getVersion =
-        reinterpret_cast<DLLGETVERSIONPROC>(GetProcAddress(commonControls, "DllGetVersion"));
-    ASSERT_NE(getVersion, nullptr);
-    DLLVERSIONINFO version{};
-    version.cbSize = sizeof version;
-    ASSERT_EQ(getVersion(&version), S_OK);
-    EXPECT_EQ(version.dwMajorVersion, 6u);
+    HWND button = CreateWindowExW(0, L"BUTTON", L"Browse...", WS_POPUP | BS_PUSHBUTTON, 0, 0, 49,
+                                  25, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(button, nullptr);
+    SIZE ideal{};
+    EXPECT_TRUE(SendMessageW(button, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal)));
+    DestroyWindow(button);
 
-    EXPECT_TRUE(AreDpiAwarenessContextsEqual(GetThreadDpiAwarenessContext(),
-                                             DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2));
+    const DPI_AWARENESS_CONTEXT awareness = GetThreadDpiAwarenessContext();
+    EXPECT_EQ(GetAwarenessFromDpiAwarenessContext(awareness), DPI_AWARENESS_PER_MONITOR_AWARE);
 }
 
 }  // namespace
