@@ -24,9 +24,12 @@ QString UsageText() {
     return QStringLiteral(
         "Usage: vexaron-plot [FILE.cor] [--min-run K]\n"
         "       vexaron-plot FILE.cor -o OUT.png|OUT.svg [--size PIXELS] [--min-run K]\n"
+        "       vexaron-plot --help | --version\n"
         "Shows the dot plot of a Vexaron coordinate file, or writes it as a picture whose\n"
         "longer side is PIXELS pixels (default 1000), showing only the cells on diagonal\n"
-        "runs of at least K cells (default 1: all).\n");
+        "runs of at least K cells (default 1: all). Writing a picture needs no display.\n"
+        "  -h, --help     show this text and exit\n"
+        "  -v, --version  show the version and exit\n");
 }
 
 TCommandLine ParseCommandLine(const QStringList& arguments) {
@@ -51,6 +54,10 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
         };
         if (option == QLatin1String("-h") || option == QLatin1String("--help")) {
             line.mode = TCommandLine::Mode::Help;
+            return line;
+        }
+        if (option == QLatin1String("-v") || option == QLatin1String("--version")) {
+            line.mode = TCommandLine::Mode::Version;
             return line;
         }
         if (option == QLatin1String("-o") || option == QLatin1String("--output")) {

@@ -3,6 +3,7 @@
 //   vexaron-plot [FILE.cor] [--min-run K]                      opens the window
 //   vexaron-plot FILE.cor -o OUT.png|OUT.svg [--size PIXELS] [--min-run K]
 //                                                              exports without a window
+//   vexaron-plot --help | -h, --version | -v
 #pragma once
 
 #include <QString>
@@ -17,7 +18,7 @@ struct TExportRequest {
 };
 
 struct TCommandLine {
-    enum class Mode { Window, Export, Help };
+    enum class Mode { Window, Export, Help, Version };
     Mode mode = Mode::Window;
     QString file;  // the file the window opens; empty opens none
     TExportRequest export_request;

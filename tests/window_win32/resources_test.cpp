@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "vexaron_version.h"
+
 namespace {
 
 std::wstring OwnFileName() {
@@ -39,17 +41,20 @@ TEST(ResourcesTest, VersionResourceNamesProductVersionPublisherAndLicence) {
     EXPECT_EQ(VersionString(resource, L"CompanyName"), L"The Vexaron developers");
     EXPECT_EQ(VersionString(resource, L"LegalCopyright"),
               L"Copyright (c) 2026 The Vexaron developers. MIT License.");
-    EXPECT_EQ(VersionString(resource, L"ProductVersion"), L"" VEXARON_TEST_VERSION);
-    EXPECT_EQ(VersionString(resource, L"FileVersion"), L"" VEXARON_TEST_VERSION L".0");
+    const std::string version = VEXARON_VERSION_STRING;
+    EXPECT_EQ(VersionString(resource, L"ProductVersion"),
+              std::wstring(version.begin(), version.end()));
+    EXPECT_EQ(VersionString(resource, L"FileVersion"),
+              std::wstring(version.begin(), version.end()));
     EXPECT_FALSE(VersionString(resource, L"FileDescription").empty());
 
     void* fixed = nullptr;
     UINT length = 0;
     ASSERT_TRUE(VerQueryValueW(resource.data(), L"\\", &fixed, &length));
     const auto* info = static_cast<const VS_FIXEDFILEINFO*>(fixed);
-    EXPECT_EQ(HIWORD(info->dwFileVersionMS), VEXARON_TEST_VERSION_MAJOR);
-    EXPECT_EQ(LOWORD(info->dwFileVersionMS), VEXARON_TEST_VERSION_MINOR);
-    EXPECT_EQ(HIWORD(info->dwFileVersionLS), VEXARON_TEST_VERSION_PATCH);
+    EXPECT_EQ(HIWORD(info->dwFileVersionMS), VEXARON_VERSION_MAJOR);
+    EXPECT_EQ(LOWORD(info->dwFileVersionMS), VEXARON_VERSION_MINOR);
+    EXPECT_EQ(HIWORD(info->dwFileVersionLS), VEXARON_VERSION_PATCH);
 }
 
 // The manifest asks for the common controls of version 6 and for per-monitor DPI awareness,
