@@ -3,10 +3,12 @@
 # The Windows installer under Wine, in the prefix tools/build-windows.sh set up:
 #   msi_test.sh <msi> <wxs> <stage folder> <version>
 # Installs the package quietly and looks for the program, its license, the Start menu
-# shortcut and the Apps & features entry with version and publisher; then installs a newer
-# package (from the same source, with a stand-in vexaron-plot.exe) over it, which must
-# replace it in place and associate .cor with vexaron-plot; then uninstalls, which must
-# leave nothing behind. Exits 77 (skipped) where Wine or wixl is missing.
+# shortcut and the Apps & features entry with version and publisher; installs the same
+# version rebuilt over it, which must replace it; then a newer package (from the same
+# source, with a stand-in vexaron-plot.exe), which must replace it in place and associate
+# .cor with vexaron-plot; then the first package again, which must be refused; then
+# uninstalls, which must leave nothing behind. Exits 77 (skipped) where Wine or wixl is
+# missing.
 set -uo pipefail
 
 msi=$1 wxs=$2 stage=$3 version=$4
@@ -59,6 +61,10 @@ cp -r "$stage" "$work/stage"
 (cd "$work/stage" && wixl -a x64 -D Version="$newer" -D VexaronExe=Vexaron.exe \
     -D PlotExe=vexaron-plot.exe -D IconFile=vexaron.ico -D LicenseFile=LICENSE.txt \
     -o "$work/newer.msi" "$wxs" 2>/dev/null) || fail "the newer package cannot be built"
+# The same version built again, which has a product code of its own.
+(cd "$stage" && wixl -a x64 -D Version="$version" -D VexaronExe=Vexaron.exe \
+    -D IconFile=vexaron.ico -D LicenseFile=LICENSE.txt -o "$work/rebuilt.msi" "$wxs" 2>/dev/null) ||
+    fail "the package cannot be rebuilt"
 
 echo "--- install $version"
 msiexec /i "$(windows_path "$msi")" /qn || fail "msiexec /i exits with $?"
@@ -74,6 +80,11 @@ if [[ ! -f $stage/vexaron-plot.exe ]]; then
     reg_query 'HKLM\Software\Classes\.cor' >/dev/null && fail ".cor is claimed without vexaron-plot"
 fi
 
+echo "--- the same version rebuilt"
+msiexec /i "$(windows_path "$work/rebuilt.msi")" /qn || fail "msiexec /i of the rebuilt package exits with $?"
+[[ $(uninstall_entries) == 1 ]] || fail "after a rebuild Apps & features lists Vexaron $(uninstall_entries) times"
+[[ -f $folder/Vexaron.exe ]] || fail "Vexaron.exe missing after the rebuild"
+
 echo "--- upgrade to $newer"
 msiexec /i "$(windows_path "$work/newer.msi")" /qn || fail "msiexec /i of the newer package exits with $?"
 [[ $(uninstall_entries) == 1 ]] || fail "after the upgrade Apps & features lists Vexaron $(uninstall_entries) times"
@@ -88,6 +99,12 @@ reg_query 'HKCR\Vexaron.Koordinatendatei\DefaultIcon' | grep -q 'vexaron-plot.ex
     fail "the file type has not vexaron-plot's icon"
 reg_query 'HKCR\Vexaron.Koordinatendatei\shell\open\command' |
     grep -qF 'Program Files\Vexaron\vexaron-plot.exe" "%1"' || fail "no open verb for vexaron-plot"
+
+echo "--- the older package over the newer one"
+msiexec /i "$(windows_path "$msi")" /qn && fail "the older package installs over the newer one"
+entry=$(vexaron_entry)
+grep -q "DisplayVersion.*REG_SZ.*$newer" <<<"$entry" || fail "the newer version is gone after a refused downgrade"
+[[ -f $folder/vexaron-plot.exe ]] || fail "a refused downgrade removed vexaron-plot.exe"
 
 echo "--- uninstall"
 msiexec /x "$(windows_path "$work/newer.msi")" /qn || fail "msiexec /x exits with $?"
