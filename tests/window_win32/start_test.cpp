@@ -145,7 +145,7 @@ TEST_F(StartTest, QuotedNamesAreUsedWithoutTheirQuotes) {
 
     ASSERT_EQ(shown.dialogs.messages.size(), 1u);
     EXPECT_EQ(shown.dialogs.messages[0].text, L"Umwandlung erfolgreich abgeschlossen");
-    EXPECT_EQ(folder_.Read(L"out file.cor"), "3\r\n3\r\n1,3\r\n2,2\r\n3,1\r\n");
+    EXPECT_EQ(test_support::ReadBytes(folder_ / L"out file.cor"), "3\r\n3\r\n1,3\r\n2,2\r\n3,1\r\n");
     // The field keeps what was pasted.
     EXPECT_EQ(Text(shown.Control(TControl::Edit3)), quoted(L"out file.cor"));
 }
