@@ -13,6 +13,10 @@
 
 int WINAPI WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, LPSTR /*commandLine*/,
                    int showCommand) {
+    // A run holds the window's thread for as long as it takes, on purpose, with the wait
+    // cursor up. Without this the system would, after five seconds, swap the window for a
+    // "not responding" ghost with the arrow cursor.
+    DisableProcessWindowsGhosting();
     const std::wstring applicationTitle = RunningApplicationTitle();
     try {
         TWin32UserDialogs dialogs;

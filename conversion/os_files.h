@@ -79,13 +79,15 @@ struct [[nodiscard]] TransferResult {
 
 // Opens an existing file for reading only; others may read it meanwhile but not write
 // it. Never waits forever: a named pipe that no program writes to yet is given a few
-// seconds for a writer to come, and then reads as empty.
+// seconds for a writer to come, and then reads as empty. On Windows a character device
+// (COM1, AUX, CON, NUL) is refused with ERROR_NOT_SUPPORTED, since a read from it may never
+// return.
 OpenResult OpenForReading(const std::filesystem::path& name);
 
 // Creates the file, or empties an existing one, then opens it again for reading and
 // writing at its start. Each of the two steps fails with its own error number; after a
 // failed second step the emptied file stays. A named pipe that no program reads fails
-// at once.
+// at once. On Windows a character device is refused with ERROR_NOT_SUPPORTED, untouched.
 OpenResult CreateForReadingAndWriting(const std::filesystem::path& name);
 
 // Reads at most bytes.size() bytes. A count of 0 without an error is the end of the file.

@@ -51,6 +51,17 @@ bool IsPipeName(const std::filesystem::path& name) {
     return IsSeparator(text[position + 1 + kPipe.size()]);
 }
 
+// A character device (COM1, AUX, LPT1, CON, NUL and the like) is no file: a read from a
+// serial port waits for data that may never come, with no way to give up on a handle opened
+// for plain blocking reads, and a write may wait as long on the line's flow control. Both
+// would hold the window's thread for good, so such a name is refused at once with this
+// number ("The request is not supported"), before anything is read or written.
+constexpr int kDeviceRefused = ERROR_NOT_SUPPORTED;
+
+bool IsCharacterDevice(const File& file) {
+    return ::GetFileType(AsHandle(file.native())) == FILE_TYPE_CHAR;
+}
+
 // ReadFile and WriteFile take 32-bit counts.
 DWORD ClampedCount(std::size_t size) {
     return static_cast<DWORD>(std::min<std::size_t>(size, std::numeric_limits<DWORD>::max()));
@@ -63,12 +74,16 @@ void CloseQuietly(NativeFile native) noexcept { ::CloseHandle(AsHandle(native));
 OpenResult OpenForReading(const std::filesystem::path& name) {
     // A folder fails here with ERROR_ACCESS_DENIED: without FILE_FLAG_BACKUP_SEMANTICS
     // CreateFileW opens files only.
-    return Open(name, GENERIC_READ, OPEN_EXISTING);
+    OpenResult opened = Open(name, GENERIC_READ, OPEN_EXISTING);
+    if (opened.error == 0 && IsCharacterDevice(opened.file)) return {File(), kDeviceRefused};
+    return opened;
 }
 
 OpenResult CreateForReadingAndWriting(const std::filesystem::path& name) {
     OpenResult created = Open(name, GENERIC_WRITE, CREATE_ALWAYS);
     if (created.error != 0) return created;
+    // A device is neither emptied nor written by opening it.
+    if (IsCharacterDevice(created.file)) return {File(), kDeviceRefused};
     if (const int error = Close(created.file); error != 0) return {File(), error};
     return Open(name, GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING);
 }

@@ -41,10 +41,40 @@ std::basic_string<Char> DeriveTargetNameOf(std::basic_string_view<Char> chainFil
 }
 
 template <typename Char>
-std::basic_string<Char> EnsureCorSuffixOf(std::basic_string_view<Char> fileName) {
+Char AsciiLower(Char character) {
+    return character >= Char('A') && character <= Char('Z') ? Char(character - 'A' + 'a')
+                                                            : character;
+}
+
+template <typename Char>
+bool EndsInCorSuffix(std::basic_string_view<Char> fileName, TPathStyle style) {
+    const std::basic_string<Char> suffix = CorSuffix<Char>();
+    if (style == TPathStyle::Posix) return fileName.ends_with(suffix);
+    if (fileName.size() < suffix.size()) return false;
+    // The suffix is ASCII, and no other character folds to one of its letters.
+    const std::basic_string_view<Char> end = fileName.substr(fileName.size() - suffix.size());
+    for (std::size_t index = 0; index < suffix.size(); ++index) {
+        if (AsciiLower(end[index]) != suffix[index]) return false;
+    }
+    return true;
+}
+
+template <typename Char>
+std::basic_string<Char> EnsureCorSuffixOf(std::basic_string_view<Char> fileName, TPathStyle style) {
     std::basic_string<Char> result(fileName);
-    if (!fileName.ends_with(CorSuffix<Char>())) result += CorSuffix<Char>();
+    if (!EndsInCorSuffix(fileName, style)) result += CorSuffix<Char>();
     return result;
+}
+
+template <typename Char>
+std::basic_string<Char> UnquotedFileNameOf(std::basic_string_view<Char> fieldText,
+                                           TPathStyle style) {
+    const bool quoted = style == TPathStyle::Windows && fieldText.size() >= 2 &&
+                        fieldText.front() == Char('"') && fieldText.back() == Char('"') &&
+                        fieldText.substr(1, fieldText.size() - 2).find(Char('"')) ==
+                            std::basic_string_view<Char>::npos;
+    if (!quoted) return std::basic_string<Char>(fieldText);
+    return std::basic_string<Char>(fieldText.substr(1, fieldText.size() - 2));
 }
 
 template <typename Char>
@@ -55,9 +85,10 @@ std::optional<std::basic_string<Char>> ProposedTargetNameOf(
 }
 
 template <typename Char>
-std::optional<std::basic_string<Char>> ChosenCoordinateFileOf(std::basic_string_view<Char> chosen) {
+std::optional<std::basic_string<Char>> ChosenCoordinateFileOf(std::basic_string_view<Char> chosen,
+                                                              TPathStyle style) {
     if (chosen.empty()) return std::nullopt;
-    return EnsureCorSuffixOf(chosen);
+    return EnsureCorSuffixOf(chosen, style);
 }
 
 }  // namespace
@@ -76,8 +107,12 @@ std::wstring DeriveTargetName(std::wstring_view chainFileName, TPathStyle style)
     return DeriveTargetNameOf(chainFileName, style);
 }
 
-std::string EnsureCorSuffix(std::string_view fileName) { return EnsureCorSuffixOf(fileName); }
-std::wstring EnsureCorSuffix(std::wstring_view fileName) { return EnsureCorSuffixOf(fileName); }
+std::string EnsureCorSuffix(std::string_view fileName, TPathStyle style) {
+    return EnsureCorSuffixOf(fileName, style);
+}
+std::wstring EnsureCorSuffix(std::wstring_view fileName, TPathStyle style) {
+    return EnsureCorSuffixOf(fileName, style);
+}
 
 std::optional<std::string> ProposedTargetName(std::string_view chainFileName, TPathStyle style) {
     return ProposedTargetNameOf(chainFileName, style);
@@ -86,11 +121,18 @@ std::optional<std::wstring> ProposedTargetName(std::wstring_view chainFileName, 
     return ProposedTargetNameOf(chainFileName, style);
 }
 
-std::optional<std::string> ChosenCoordinateFile(std::string_view chosen) {
-    return ChosenCoordinateFileOf(chosen);
+std::optional<std::string> ChosenCoordinateFile(std::string_view chosen, TPathStyle style) {
+    return ChosenCoordinateFileOf(chosen, style);
 }
-std::optional<std::wstring> ChosenCoordinateFile(std::wstring_view chosen) {
-    return ChosenCoordinateFileOf(chosen);
+std::optional<std::wstring> ChosenCoordinateFile(std::wstring_view chosen, TPathStyle style) {
+    return ChosenCoordinateFileOf(chosen, style);
+}
+
+std::string UnquotedFileName(std::string_view fieldText, TPathStyle style) {
+    return UnquotedFileNameOf(fieldText, style);
+}
+std::wstring UnquotedFileName(std::wstring_view fieldText, TPathStyle style) {
+    return UnquotedFileNameOf(fieldText, style);
 }
 
 }  // namespace form

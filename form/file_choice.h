@@ -42,10 +42,11 @@ std::size_t FileNameStart(std::wstring_view path, TPathStyle style);
 std::string DeriveTargetName(std::string_view chainFileName, TPathStyle style = kNativePathStyle);
 std::wstring DeriveTargetName(std::wstring_view chainFileName, TPathStyle style = kNativePathStyle);
 
-// `fileName` unchanged if its last four characters are exactly ".cor" (case counts),
-// otherwise with ".cor" appended.
-std::string EnsureCorSuffix(std::string_view fileName);
-std::wstring EnsureCorSuffix(std::wstring_view fileName);
+// `fileName` unchanged if it already ends in ".cor", otherwise with ".cor" appended. On
+// Windows, whose file system compares names without regard to case, "result.COR" already
+// ends in ".cor"; on Linux case counts, and it becomes "result.COR.cor".
+std::string EnsureCorSuffix(std::string_view fileName, TPathStyle style = kNativePathStyle);
+std::wstring EnsureCorSuffix(std::wstring_view fileName, TPathStyle style = kNativePathStyle);
 
 // What Edit3 shows after the first chain file's dialog has closed with `chainFileName` as
 // its current name: the derived name, or nothing (Edit3 keeps its text) when the dialog has
@@ -58,7 +59,16 @@ std::optional<std::wstring> ProposedTargetName(std::wstring_view chainFileName,
 // The name the save dialog keeps, and Edit3 shows, after it has closed with `chosen` as its
 // current name: the suffixed name, or nothing (neither changes) when the dialog has never
 // had a confirmed choice.
-std::optional<std::string> ChosenCoordinateFile(std::string_view chosen);
-std::optional<std::wstring> ChosenCoordinateFile(std::wstring_view chosen);
+std::optional<std::string> ChosenCoordinateFile(std::string_view chosen,
+                                                TPathStyle style = kNativePathStyle);
+std::optional<std::wstring> ChosenCoordinateFile(std::wstring_view chosen,
+                                                 TPathStyle style = kNativePathStyle);
+
+// The name a run uses for what a field holds. On Windows a name wholly enclosed in one pair
+// of double quotes, as Explorer's "Copy as path" gives it, is used without them: a Windows
+// name cannot hold a double quote, so no name that could open a file changes. On Linux,
+// where a name may hold quotes, every name is used as it stands.
+std::string UnquotedFileName(std::string_view fieldText, TPathStyle style = kNativePathStyle);
+std::wstring UnquotedFileName(std::wstring_view fieldText, TPathStyle style = kNativePathStyle);
 
 }  // namespace form

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Builds the Windows program with MinGW-w64 into build-windows/ (a single static
-# build-windows/app/Vexaron.exe, and the test programs), with warnings as errors.
+# build-windows/app/Vexaron.exe, and the test programs), with warnings as errors, and packs
+# it: the installer build-windows/packaging/Vexaron-<version>-x64.msi and the portable
+# build-windows/packaging/Vexaron-<version>-x64.zip.
 #   --test   then runs every test there through ctest under Wine, in a new Wine prefix
 #            inside the build folder and on a virtual X display of its own
 # Installs the Debian packages it needs first, so it works on a fresh Debian 12 machine.
@@ -28,8 +30,14 @@ fi
 build=build-windows
 jobs=$(nproc)
 
+# ccache, where there is one, keeps rebuilds short.
+launcher=()
+if command -v ccache >/dev/null; then
+    launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-w64.cmake \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DVEXARON_BUILD_TESTS=ON
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DVEXARON_BUILD_TESTS=ON \
+    "${launcher[@]}"
 cmake --build "$build" --parallel "$jobs"
 program="$build/app/Vexaron.exe"
 if [[ -f $program ]]; then
@@ -42,6 +50,9 @@ if [[ -f $program ]]; then
         exit 1
     fi
 fi
+for package in "$build"/packaging/Vexaron-*-x64.msi "$build"/packaging/Vexaron-*-x64.zip; do
+    [[ -f $package ]] && echo "Packed $package ($(stat -c %s "$package") bytes)"
+done
 $run_tests || exit 0
 
 # Everything Wine keeps lives in the build folder; no debug chatter, and no offer to

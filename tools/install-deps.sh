@@ -42,6 +42,7 @@ test_packages=(
 windows_packages=(
     cmake make
     g++-mingw-w64-x86-64-posix googletest
+    wixl msitools zip
 )
 windows_test_packages=(
     wine wine64 fonts-wine

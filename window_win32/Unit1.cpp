@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "Unit1.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <optional>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "conversion.h"
+#include "dpi_scale.h"
 #include "form/file_choice.h"
 #include "form/label_width.h"
 #include "form/outcome_box.h"
@@ -27,13 +30,32 @@ constexpr int kFirstControlId = 100;
 
 HINSTANCE Instance() { return GetModuleHandleW(nullptr); }
 
+// The program's icon, resource MAINICON, at the size of the given system metrics.
+HICON LoadProgramIcon(int widthMetric, int heightMetric) {
+    return static_cast<HICON>(LoadImageW(Instance(), L"MAINICON", IMAGE_ICON,
+                                         GetSystemMetrics(widthMetric),
+                                         GetSystemMetrics(heightMetric), 0));
+}
+
+// The program's icon in the sizes WM_GETICON asks for, loaded once and kept for the life of
+// the process. (Shared loading would hand out whichever size was loaded first.)
+HICON ProgramIcon(WPARAM size) {
+    static const HICON large = LoadProgramIcon(SM_CXICON, SM_CYICON);
+    static const HICON small = LoadProgramIcon(SM_CXSMICON, SM_CYSMICON);
+    return size == ICON_BIG ? large : small;
+}
+
 void RegisterWindowClass(WNDPROC windowProc) {
+    // The controls come from the common controls the program's manifest names (version 6,
+    // the system's current look); this loads them and registers their classes.
+    const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = windowProc;
     windowClass.hInstance = Instance();
-    // No icon of the window's own: a dialog frame shows none. Explorer shows the program's
-    // icon, resource MAINICON, for the program file and its taskbar button.
+    // No icon of the class's or the window's own: the title bar would show it, even under
+    // the dialog frame. The taskbar and Alt+Tab ask with WM_GETICON, answered below.
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
     windowClass.lpszClassName = kWindowClass;
@@ -42,12 +64,23 @@ void RegisterWindowClass(WNDPROC windowProc) {
     }
 }
 
-TFont MakeFont(bool bold) {
-    const std::wstring face = WideFromUtf8(form::kWindow.fontFace);
-    return TFont(CreateFontW(-form::kWindow.fontPixelHeight, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL,
-                             FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                             face.c_str()));
+// The face the window's text is drawn in at `dpi`. At 96 dpi that is the table's face.
+// "MS Sans Serif" is a bitmap face, which comes in a few sizes only: past them the text
+// would stop growing with the layout. At any other density the text is drawn in its outline
+// twin "Microsoft Sans Serif", made to the same widths, which every Windows has. (Wine has
+// only the bitmap face, whose text stops growing past 150 %; it still fits.)
+std::wstring FontFace(int dpi) {
+    static const bool hasOutlineTwin = HasFontFamily(kOutlineFontFace);
+    if (dpi != kLayoutDpi && hasOutlineTwin) return kOutlineFontFace;
+    return WideFromUtf8(form::kWindow.fontFace);
+}
+
+TFont MakeFont(bool bold, int dpi) {
+    const std::wstring face = FontFace(dpi);
+    return TFont(CreateFontW(-ScaledToDpi(form::kWindow.fontPixelHeight, dpi), 0, 0, 0,
+                             bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                             DEFAULT_PITCH | FF_DONTCARE, face.c_str()));
 }
 
 std::wstring WindowText(HWND window) {
@@ -76,21 +109,47 @@ struct TWin32Cursor {
     static void Restore(HCURSOR replaced) { SetCursor(replaced); }
 };
 
-// The top-left corner of the window's frame, `frameWidth` x `frameHeight`: its designed
-// place, moved onto the work area (the screen less the task bar) of the monitor that holds
-// that place, as far as needed to be wholly visible there.
-form::TScreenPosition PlaceOnWorkArea(int frameWidth, int frameHeight) {
-    const form::TBounds designed{form::kWindow.left, form::kWindow.top, frameWidth, frameHeight};
+// The window's frame at its designed place, moved onto the work area (the screen less the
+// task bar) of the monitor that holds that place, as far as needed to be wholly visible there.
+RECT PlaceOnWorkArea(const RECT& designedFrame) {
+    const form::TBounds designed{designedFrame.left, designedFrame.top,
+                                 designedFrame.right - designedFrame.left,
+                                 designedFrame.bottom - designedFrame.top};
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
     const HMONITOR nearest =
         MonitorFromPoint(POINT{designed.left, designed.top}, MONITOR_DEFAULTTONEAREST);
-    if (nearest == nullptr || !GetMonitorInfoW(nearest, &monitor)) {
-        return {designed.left, designed.top};
-    }
+    if (nearest == nullptr || !GetMonitorInfoW(nearest, &monitor)) return designedFrame;
     const RECT& work = monitor.rcWork;
-    return form::PlaceOnScreen(
+    const form::TScreenPosition place = form::PlaceOnScreen(
         designed, {work.left, work.top, work.right - work.left, work.bottom - work.top});
+    return {place.left, place.top, place.left + designed.width, place.top + designed.height};
+}
+
+// The keys and clicks that queued up while a run held the thread were meant for a window that
+// could not answer. Left in the queue they would reach the outcome box, and Escape, Enter or
+// Space would close it before it was seen.
+void DropQueuedInput() {
+    MSG message{};
+    while (PeekMessageW(&message, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+    }
+    while (PeekMessageW(&message, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
+    }
+}
+
+// The name a run uses for what `field` holds.
+std::filesystem::path FieldFileName(HWND field) {
+    // Wide names reach the file system as they stand, in any script Windows allows.
+    return std::filesystem::path(form::UnquotedFileName(std::wstring_view(WindowText(field))));
+}
+
+// The window's frame on the screen for a client area of the table's size at `dpi`, its
+// top-left corner at `left`, `top`.
+RECT FrameAt(int dpi, int left, int top) {
+    RECT frame{0, 0, ScaledToDpi(form::kWindow.clientWidth, dpi),
+               ScaledToDpi(form::kWindow.clientHeight, dpi)};
+    AdjustWindowRectExForDpi(&frame, kWindowStyle, FALSE, kWindowExStyle, static_cast<UINT>(dpi));
+    return {left, top, left + frame.right - frame.left, top + frame.bottom - frame.top};
 }
 
 }  // namespace
@@ -103,20 +162,24 @@ TForm1::TForm1(TUserDialogs& dialogs, std::wstring applicationTitle, TOnDestroy 
       SaveDialog1(TFileDialogKind::Save, dialogs),
       dialogs_(dialogs),
       applicationTitle_(std::move(applicationTitle)),
-      onDestroy_(onDestroy),
-      font_(MakeFont(false)),
-      boldFont_(MakeFont(true)) {
+      onDestroy_(onDestroy) {
     RegisterWindowClass(&TForm1::WindowProc);
-    RECT frame{0, 0, form::kWindow.clientWidth, form::kWindow.clientHeight};
-    AdjustWindowRectEx(&frame, kWindowStyle, FALSE, kWindowExStyle);
+    const RECT frame = FrameAt(kLayoutDpi, form::kWindow.left, form::kWindow.top);
     const std::wstring caption = WideFromUtf8(form::kWindow.caption);
-    const int frameWidth = frame.right - frame.left;
-    const int frameHeight = frame.bottom - frame.top;
-    const form::TScreenPosition place = PlaceOnWorkArea(frameWidth, frameHeight);
-    // WM_NCCREATE ties the handle to this object; the controls are made in WM_CREATE.
-    CreateWindowExW(kWindowExStyle, kWindowClass, caption.c_str(), kWindowStyle, place.left,
-                    place.top, frameWidth, frameHeight, nullptr, nullptr, Instance(), this);
+    // WM_NCCREATE ties the handle to this object; the controls are made in WM_CREATE, at the
+    // density of the screen the window opens on.
+    CreateWindowExW(kWindowExStyle, kWindowClass, caption.c_str(), kWindowStyle, frame.left,
+                    frame.top, frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
+                    Instance(), this);
     if (handle_ == nullptr) throw std::runtime_error("The window cannot be created");
+    // The table's place is scaled with its sizes, so the window opens where it would at 96 dpi,
+    // relative to the screen; then it moves onto the work area where that place is off it.
+    const RECT designed = dpi_ == kLayoutDpi ? frame
+                                             : FrameAt(dpi_, ScaledToDpi(form::kWindow.left, dpi_),
+                                                       ScaledToDpi(form::kWindow.top, dpi_));
+    const RECT placed = PlaceOnWorkArea(designed);
+    if (dpi_ != kLayoutDpi || placed.left != frame.left || placed.top != frame.top)
+        PlaceFrame(placed);
     // Files dropped from Explorer arrive at the window, which hands them to the field below.
     DragAcceptFiles(handle_, TRUE);
     focusWhileInactive_ = Button1;
@@ -227,14 +290,10 @@ HWND TForm1::CreateControl(const form::TControlLayout& layout) {
     }
     const std::wstring text = WideFromUtf8(layout.text);
     const HFONT font = layout.bold ? boldFont_.get() : font_.get();
-    int width = layout.bounds.width;
-    if (layout.kind == form::TControlKind::Label) {
-        // Labels grow to their text, as far as the window's right edge.
-        width = form::LabelWidth(layout.bounds, TextWidth(handle_, font, text));
-    }
+    const form::TBounds bounds = ControlBounds(layout, font);
     HWND control =
-        CreateWindowExW(exStyle, windowClass, text.c_str(), style, layout.bounds.left,
-                        layout.bounds.top, width, layout.bounds.height, handle_,
+        CreateWindowExW(exStyle, windowClass, text.c_str(), style, bounds.left, bounds.top,
+                        bounds.width, bounds.height, handle_,
                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(layout.control))),
                         Instance(), nullptr);
     if (control == nullptr) throw std::runtime_error("A control cannot be created");
@@ -244,9 +303,60 @@ HWND TForm1::CreateControl(const form::TControlLayout& layout) {
         SendMessageW(control, EM_LIMITTEXT, static_cast<WPARAM>(layout.maxLength), 0);
     }
     if (layout.itemHeight > 0) {
-        SendMessageW(control, LB_SETITEMHEIGHT, 0, static_cast<LPARAM>(layout.itemHeight));
+        SendMessageW(control, LB_SETITEMHEIGHT, 0,
+                     static_cast<LPARAM>(ScaledToDpi(layout.itemHeight, dpi_)));
     }
     return control;
+}
+
+void TForm1::PlaceFrame(const RECT& frame) {
+    SetWindowPos(handle_, nullptr, frame.left, frame.top, frame.right - frame.left,
+                 frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    // Where the frame's own parts (title bar, borders) are drawn at another density than the
+    // one computed for (Wine draws them at the system's), the client area comes out another
+    // size: the frame grows or shrinks by the difference.
+    RECT client{};
+    GetClientRect(handle_, &client);
+    const int extraWidth = ScaledToDpi(form::kWindow.clientWidth, dpi_) - client.right;
+    const int extraHeight = ScaledToDpi(form::kWindow.clientHeight, dpi_) - client.bottom;
+    if (extraWidth == 0 && extraHeight == 0) return;
+    SetWindowPos(handle_, nullptr, 0, 0, frame.right - frame.left + extraWidth,
+                 frame.bottom - frame.top + extraHeight,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+}
+
+form::TBounds TForm1::ControlBounds(const form::TControlLayout& layout, HFONT font) const {
+    form::TBounds bounds = ScaledToDpi(layout.bounds, dpi_);
+    if (layout.kind == form::TControlKind::Label) {
+        // Labels grow to their text, as far as the window's right edge.
+        bounds.width = form::LabelWidth(bounds, TextWidth(handle_, font, WideFromUtf8(layout.text)),
+                                        ScaledToDpi(form::kWindow.clientWidth, dpi_));
+    }
+    return bounds;
+}
+
+void TForm1::ApplyDpi(int dpi, const RECT& suggestedFrame) {
+    dpi_ = dpi;
+    TFont font = MakeFont(false, dpi);
+    TFont boldFont = MakeFont(true, dpi);
+    for (const form::TControlLayout& layout : form::Controls()) {
+        HWND control = *Component(layout.control);
+        const HFONT controlFont = layout.bold ? boldFont.get() : font.get();
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(controlFont), FALSE);
+        const form::TBounds bounds = ControlBounds(layout, controlFont);
+        SetWindowPos(control, nullptr, bounds.left, bounds.top, bounds.width, bounds.height,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        if (layout.itemHeight > 0) {
+            SendMessageW(control, LB_SETITEMHEIGHT, 0,
+                         static_cast<LPARAM>(ScaledToDpi(layout.itemHeight, dpi)));
+        }
+    }
+    // The old fonts go only now that no control draws with them.
+    font_ = std::move(font);
+    boldFont_ = std::move(boldFont);
+    // The system suggests where the frame goes; its size follows from the scaled table.
+    PlaceFrame(FrameAt(dpi, suggestedFrame.left, suggestedFrame.top));
+    RedrawWindow(handle_, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
 bool TForm1::IsButton(HWND control) const {
@@ -282,6 +392,10 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_CREATE:
             try {
+                dpi_ = static_cast<int>(GetDpiForWindow(handle_));
+                if (dpi_ <= 0) dpi_ = kLayoutDpi;
+                font_ = MakeFont(false, dpi_);
+                boldFont_ = MakeFont(true, dpi_);
                 CreateControls();
             } catch (const std::exception&) {
                 return -1;
@@ -314,6 +428,20 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             DrawEdge(item->hDC, &line, BDR_RAISEDINNER, BF_RECT);
             return TRUE;
         }
+        case WM_GETICON:
+            // The taskbar button and Alt+Tab show the program's icon; the title bar draws
+            // only an icon set on the window or its class, so the dialog frame keeps none.
+            return reinterpret_cast<LRESULT>(ProgramIcon(wParam));
+        case WM_GETDPISCALEDSIZE: {
+            // The frame at the new density, exactly: the client area scales as the table does.
+            const RECT frame = FrameAt(static_cast<int>(wParam), 0, 0);
+            *reinterpret_cast<SIZE*>(lParam) = {frame.right, frame.bottom};
+            return TRUE;
+        }
+        case WM_DPICHANGED:
+            // Moved to a screen of another density, or the screen's scale changed.
+            ApplyDpi(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+            return 0;
         case WM_DROPFILES:
             TakeDroppedFile(reinterpret_cast<HDROP>(wParam));
             return 0;
@@ -408,11 +536,10 @@ void TForm1::Button4Click() {
     }
 
     const conversion::ConversionOutcome outcome = form::RunUnderWaitCursor<TWin32Cursor>([&] {
-        // Wide names reach the file system as they stand, in any script Windows allows.
-        return conversion::RunConversion(std::filesystem::path(WindowText(Edit1)),
-                                         std::filesystem::path(WindowText(Edit2)),
-                                         std::filesystem::path(WindowText(Edit3)), symbols);
+        return conversion::RunConversion(FieldFileName(Edit1), FieldFileName(Edit2),
+                                         FieldFileName(Edit3), symbols);
     });
+    DropQueuedInput();
 
     const form::TOutcomeBox box = form::BoxForOutcome(outcome, Utf8FromWide(applicationTitle_));
     HWND focus = GetFocus();

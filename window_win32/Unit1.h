@@ -48,6 +48,14 @@ class TForm1 {
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void CreateControls();
     HWND CreateControl(const form::TControlLayout& layout);
+    // Where a control goes at the window's density, a label widened to its text in `font`.
+    form::TBounds ControlBounds(const form::TControlLayout& layout, HFONT font) const;
+    // Lays the window out anew for `dpi`: fonts, every control, the frame's size; the frame's
+    // top-left corner goes where the system suggests.
+    void ApplyDpi(int dpi, const RECT& suggestedFrame);
+    // Moves the window's frame to `frame`, sized so that the client area is the table's at
+    // the window's density.
+    void PlaceFrame(const RECT& frame);
     HWND* Component(form::TControl control);
     void Command(int id, int code);
     void KeepSymbolFieldToOneByte();
@@ -82,6 +90,7 @@ class TForm1 {
     TFont font_;
     TFont boldFont_;
     HWND handle_ = nullptr;
+    int dpi_ = 96;                       // the density the window is laid out for
     HWND focusWhileInactive_ = nullptr;  // where the focus goes back when the window is active
     std::wstring acceptedSymbolText_;    // what Edit4 held last with a one-byte code
 };

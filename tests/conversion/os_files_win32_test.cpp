@@ -12,6 +12,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -368,6 +369,28 @@ TEST(Win32PipeTest, TheSameFileCheckLeavesAPipeChainAlone) {
     writer.join();
     EXPECT_EQ(outcome.message, "Umwandlung erfolgreich abgeschlossen");
     EXPECT_EQ(ReadBytes(target), "3\r\n3\r\n1,3\r\n2,2\r\n3,1\r\n");
+}
+
+// A device's name as a chain or coordinate file never holds the window: a serial port that
+// sends nothing would block a read for good, so every character device is refused before
+// anything is read or written. NUL always exists and gives the refusal's number; the ports
+// may be missing or barred on the machine, so for them any failure counts, as long as the
+// run ends.
+TEST(Win32DeviceTest, ADeviceIsRefusedAsChainAndAsTargetWithoutWaiting) {
+    const test_support::TempFolder folder;
+    const fs::path chain = folder.Write("one.ptn", "acd\r\n");
+    const fs::path target = folder / "out.cor";
+    for (const char* device : {"NUL", "nul", "CON", "COM1", "AUX", "\\\\.\\COM1", "LPT1"}) {
+        const ConversionOutcome as_chain = RunConversion(device, chain, target, kDefaultSymbols);
+        const ConversionOutcome as_target = RunConversion(chain, chain, device, kDefaultSymbols);
+        for (const ConversionOutcome* outcome : {&as_chain, &as_target}) {
+            EXPECT_EQ(outcome->kind, OutcomeKind::FileFailure) << device << outcome->message;
+            if (std::string_view(device) == "NUL" || std::string_view(device) == "nul") {
+                EXPECT_EQ(outcome->message, "I/O error 50.") << device;
+            }
+        }
+        EXPECT_FALSE(fs::exists(target)) << device;
+    }
 }
 
 // A small disk mounted from the Linux side by tools/build-windows.sh, reached through

@@ -72,21 +72,55 @@ INSTANTIATE_TEST_SUITE_P(
 
 class EnsureCorSuffixTest : public testing::TestWithParam<TNameCase> {};
 
-TEST_P(EnsureCorSuffixTest, EndsInExactlyDotCor) {
+TEST_P(EnsureCorSuffixTest, EndsInDotCorAsTheSystemComparesNames) {
     const TNameCase& c = GetParam();
-    EXPECT_EQ(EnsureCorSuffix(c.given), c.expected);
-    EXPECT_EQ(EnsureCorSuffix(Widen(c.given)), Widen(c.expected));
+    EXPECT_EQ(EnsureCorSuffix(c.given, c.style), c.expected);
+    EXPECT_EQ(EnsureCorSuffix(Widen(c.given), c.style), Widen(c.expected));
+    EXPECT_EQ(ChosenCoordinateFile(std::string_view(c.given), c.style), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Names, EnsureCorSuffixTest,
-    testing::Values(TNameCase{"NoExtension", kWindows, "C:\\out\\result", "C:\\out\\result.cor"},
-                    TNameCase{"AlreadyCor", kWindows, "C:\\out\\result.cor", "C:\\out\\result.cor"},
-                    TNameCase{"CaseCounts", kWindows, "C:\\out\\result.COR",
-                              "C:\\out\\result.COR.cor"},
-                    TNameCase{"OtherExtension", kWindows, "result.txt", "result.txt.cor"},
-                    TNameCase{"JustDotCor", kWindows, ".cor", ".cor"},
-                    TNameCase{"ShorterThanDotCor", kWindows, "cor", "cor.cor"}),
+    testing::Values(
+        TNameCase{"NoExtension", kWindows, "C:\\out\\result", "C:\\out\\result.cor"},
+        TNameCase{"AlreadyCor", kWindows, "C:\\out\\result.cor", "C:\\out\\result.cor"},
+        // Windows names the same file in any case: SV3.COR is already a coordinate file.
+        TNameCase{"WindowsUpperCase", kWindows, "C:\\out\\SV3.COR", "C:\\out\\SV3.COR"},
+        TNameCase{"WindowsMixedCase", kWindows, "C:\\out\\sv3.cOr", "C:\\out\\sv3.cOr"},
+        TNameCase{"WindowsNearMiss", kWindows, "C:\\out\\sv3.CO", "C:\\out\\sv3.CO.cor"},
+        TNameCase{"WindowsNoFullStop", kWindows, "C:\\out\\sv3COR", "C:\\out\\sv3COR.cor"},
+        TNameCase{"PosixCaseCounts", kPosix, "/out/result.COR", "/out/result.COR.cor"},
+        TNameCase{"PosixAlreadyCor", kPosix, "/out/result.cor", "/out/result.cor"},
+        TNameCase{"OtherExtension", kWindows, "result.txt", "result.txt.cor"},
+        TNameCase{"JustDotCor", kWindows, ".cor", ".cor"},
+        TNameCase{"ShorterThanDotCor", kWindows, "cor", "cor.cor"},
+        TNameCase{"ShorterThanDotCorUpperCase", kWindows, "COR", "COR.cor"}),
+    CaseLabel);
+
+class UnquotedFileNameTest : public testing::TestWithParam<TNameCase> {};
+
+TEST_P(UnquotedFileNameTest, DropsOnlyOnePairThatEnclosesTheWholeName) {
+    const TNameCase& c = GetParam();
+    EXPECT_EQ(UnquotedFileName(c.given, c.style), c.expected);
+    EXPECT_EQ(UnquotedFileName(Widen(c.given), c.style), Widen(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, UnquotedFileNameTest,
+    testing::Values(
+        TNameCase{"CopyAsPath", kWindows, "\"C:\\data\\alpha.ptn\"", "C:\\data\\alpha.ptn"},
+        TNameCase{"WithSpaces", kWindows, "\"C:\\my data\\a b.ptn\"", "C:\\my data\\a b.ptn"},
+        TNameCase{"Unquoted", kWindows, "C:\\data\\alpha.ptn", "C:\\data\\alpha.ptn"},
+        TNameCase{"EmptyQuotes", kWindows, "\"\"", ""},
+        TNameCase{"LoneQuote", kWindows, "\"", "\""},
+        TNameCase{"OpeningOnly", kWindows, "\"C:\\alpha.ptn", "\"C:\\alpha.ptn"},
+        TNameCase{"ClosingOnly", kWindows, "C:\\alpha.ptn\"", "C:\\alpha.ptn\""},
+        // Not one pair around the name: left for the system to refuse as it stands.
+        TNameCase{"TwoQuotedNames", kWindows, "\"a.ptn\" \"b.ptn\"", "\"a.ptn\" \"b.ptn\""},
+        TNameCase{"SpaceOutsideQuotes", kWindows, " \"a.ptn\"", " \"a.ptn\""},
+        TNameCase{"DoubledQuotes", kWindows, "\"\"a.ptn\"\"", "\"\"a.ptn\"\""},
+        // A Linux name may hold quotes, even at both ends.
+        TNameCase{"PosixKeepsQuotes", kPosix, "\"/data/alpha.ptn\"", "\"/data/alpha.ptn\""}),
     CaseLabel);
 
 // A dialog that never had a confirmed choice gives an empty name, which changes no field.

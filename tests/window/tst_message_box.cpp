@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 
 #include "QtUserDialogs.h"
@@ -16,6 +17,7 @@ class TestMessageBox : public QObject {
   private slots:
     void wideEnoughForItsCaption_data();
     void wideEnoughForItsCaption();
+    void keysMeantForTheBusyWindowLeaveTheBoxOpen();
 };
 
 void TestMessageBox::wideEnoughForItsCaption_data() {
@@ -60,6 +62,31 @@ void TestMessageBox::wideEnoughForItsCaption() {
     const int needed = title.horizontalAdvance(caption) + 4 * barHeight + 16;
     QVERIFY2(boxWidth >= needed, qPrintable(QStringLiteral("%1 < %2").arg(boxWidth).arg(needed)));
     QCOMPARE(shownText, text);
+}
+
+// Keys pressed while a run holds the window reach the program only once the outcome box is up,
+// still addressed to the main window, as the window system queued them. The application-modal
+// box keeps them from the window and does not take them itself: it stays open until the user
+// answers it.
+void TestMessageBox::keysMeantForTheBusyWindowLeaveTheBoxOpen() {
+    TQtUserDialogs dialogs;
+    TForm1 form(dialogs, QStringLiteral("Vexaron"));
+    QVERIFY(ShowAndActivate(form));
+    auto* start = Find<QPushButton>(form, "Button4");
+    start->setFocus();
+
+    bool openAfterTheKeys = false;
+    WhenModalShows([&](QWidget& modal) {
+        for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Space}) {
+            QTest::keyClick(form.windowHandle(), key);
+        }
+        QCoreApplication::processEvents();
+        openAfterTheKeys = modal.isVisible();
+        modal.close();
+    });
+    start->click();  // the start-up texts: the "Fehler" box
+
+    QVERIFY(openAfterTheKeys);
 }
 
 QTEST_MAIN(TestMessageBox)

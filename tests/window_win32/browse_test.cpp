@@ -125,8 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
     Names, CoordinateFileTest,
     testing::Values(TSaveCase{"SuffixAdded", L"C:\\out\\result", L"C:\\out\\result.cor"},
                     TSaveCase{"SuffixPresent", L"C:\\out\\result.cor", L"C:\\out\\result.cor"},
-                    TSaveCase{"SuffixInCapitals", L"C:\\out\\result.COR",
-                              L"C:\\out\\result.COR.cor"}),
+                    // Windows compares names without regard to case: no second suffix.
+                    TSaveCase{"SuffixInCapitals", L"C:\\out\\SV3.COR", L"C:\\out\\SV3.COR"}),
     [](const testing::TestParamInfo<TSaveCase>& test) { return std::string(test.param.label); });
 
 TEST(BrowseTest, CoordinateFileCancelledFirstChangesNothing) {

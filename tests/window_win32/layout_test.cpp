@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "dpi_scale.h"
 #include "wide_text.h"
 #include "window_test_support.h"
 
@@ -83,7 +87,8 @@ TEST(LayoutTest, Window) {
     EXPECT_EQ(frame.top, 236);
 
     // A fixed dialog frame: title bar, system menu and close box, nothing to resize,
-    // minimize or maximize with, and no icon in the frame.
+    // minimize or maximize with, and no icon in the frame: neither the window nor its class
+    // has one. The taskbar button asks with WM_GETICON and gets the program's MAINICON.
     const LONG_PTR style = Style(form);
     EXPECT_EQ(style & WS_CAPTION, WS_CAPTION);
     EXPECT_TRUE(style & WS_SYSMENU);
@@ -91,10 +96,21 @@ TEST(LayoutTest, Window) {
     EXPECT_FALSE(style & WS_MINIMIZEBOX);
     EXPECT_FALSE(style & WS_MAXIMIZEBOX);
     EXPECT_TRUE(ExStyle(form) & WS_EX_DLGMODALFRAME);
-    EXPECT_EQ(SendMessageW(form, WM_GETICON, ICON_SMALL, 0), 0);
-    EXPECT_EQ(SendMessageW(form, WM_GETICON, ICON_BIG, 0), 0);
     EXPECT_EQ(GetClassLongPtrW(form, GCLP_HICON), 0);
     EXPECT_EQ(GetClassLongPtrW(form, GCLP_HICONSM), 0);
+    for (const auto& [which, metric] : {std::pair<WPARAM, int>{ICON_BIG, SM_CXICON},
+                                        std::pair<WPARAM, int>{ICON_SMALL, SM_CXSMICON},
+                                        std::pair<WPARAM, int>{ICON_SMALL2, SM_CXSMICON}}) {
+        const auto icon = reinterpret_cast<HICON>(SendMessageW(form, WM_GETICON, which, 0));
+        ASSERT_NE(icon, nullptr) << which;
+        ICONINFO info{};
+        ASSERT_TRUE(GetIconInfo(icon, &info));
+        BITMAP picture{};
+        GetObjectW(info.hbmColor, sizeof picture, &picture);
+        EXPECT_EQ(picture.bmWidth, GetSystemMetrics(metric)) << which;
+        DeleteObject(info.hbmColor);
+        DeleteObject(info.hbmMask);
+    }
     EXPECT_EQ(GetClassLongPtrW(form, GCLP_HBRBACKGROUND), COLOR_BTNFACE + 1);
 }
 
@@ -153,6 +169,20 @@ TEST_P(ControlTest, MatchesTheTable) {
     }
 }
 
+// The width a control has for its text at `dpi`: inside the bevel of a button, within the
+// margins of an edit field.
+int RoomForText(HWND control, const form::TControlLayout& layout, int dpi) {
+    RECT client{};
+    GetClientRect(control, &client);
+    int room = client.right;
+    if (layout.kind == TControlKind::Button) room -= 4 * dpi / 96;  // the bevel on either side
+    if (layout.kind == TControlKind::Edit) {
+        const auto margins = SendMessageW(control, EM_GETMARGINS, 0, 0);
+        room -= LOWORD(margins) + HIWORD(margins);
+    }
+    return room;
+}
+
 // Each text shows in full: in "MS Sans Serif" 11 pixels high, bold for the start button.
 TEST_P(ControlTest, TextShowsInFull) {
     const form::TControlLayout& layout = GetParam();
@@ -164,15 +194,7 @@ TEST_P(ControlTest, TextShowsInFull) {
     EXPECT_EQ(font.lfWeight >= FW_BOLD, layout.bold);
     const TMeasured text = Measure(control, WideFromUtf8(layout.text));
     EXPECT_EQ(text.face, L"MS Sans Serif");
-
-    RECT client{};
-    GetClientRect(control, &client);
-    int room = client.right;
-    if (layout.kind == TControlKind::Button) room -= 4;  // the bevel on either side
-    if (layout.kind == TControlKind::Edit) {
-        const auto margins = SendMessageW(control, EM_GETMARGINS, 0, 0);
-        room -= LOWORD(margins) + HIWORD(margins);
-    }
+    const int room = RoomForText(control, layout, 96);
     EXPECT_LE(text.width, room) << "room " << room;
 }
 
@@ -180,6 +202,83 @@ INSTANTIATE_TEST_SUITE_P(Table, ControlTest,
                          testing::ValuesIn(form::Controls().begin(), form::Controls().end()),
                          [](const testing::TestParamInfo<form::TControlLayout>& test) {
                              return std::string(test.param.name);
+                         });
+
+// A length of the table at `dpi`, rounded as Windows' MulDiv rounds.
+int Scaled(int length, int dpi) { return MulDiv(length, dpi, 96); }
+
+class DpiTest : public testing::TestWithParam<int> {};
+
+// On a screen scaled to 150 % or 200 % (the window moved there, or the scale changed) the
+// whole layout is the table's scaled by dpi / 96: the client area, every control's rectangle,
+// the text height and the list's rows, and every text still shows in full. Back at 96 dpi
+// it is the table's again.
+TEST_P(DpiTest, TheLayoutScalesWithTheScreen) {
+    const int dpi = GetParam();
+    TShownForm shown;
+    HWND form = shown.Handle();
+    const bool hasOutlineFace = HasFontFamily(kOutlineFontFace);
+    if (!hasOutlineFace) std::cout << "No Microsoft Sans Serif here: text widths not compared\n";
+    std::vector<int> widthAt96;
+    for (const form::TControlLayout& layout : form::Controls()) {
+        widthAt96.push_back(
+            Measure(shown.Control(layout.control), WideFromUtf8(layout.text)).width);
+    }
+    RECT suggested{200, 150, 900, 800};  // only its corner is taken
+    SendMessageW(form, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+
+    RECT client{};
+    GetClientRect(form, &client);
+    EXPECT_EQ(client.right, Scaled(249, dpi));
+    EXPECT_EQ(client.bottom, Scaled(300, dpi));
+    RECT frame{};
+    GetWindowRect(form, &frame);
+    EXPECT_EQ(frame.left, 200);
+    EXPECT_EQ(frame.top, 150);
+    for (const form::TControlLayout& layout : form::Controls()) {
+        SCOPED_TRACE(std::string(layout.name));
+        HWND control = shown.Control(layout.control);
+        const RECT bounds = ClientRectOf(control, form);
+        EXPECT_EQ(bounds.left, Scaled(layout.bounds.left, dpi));
+        EXPECT_EQ(bounds.top, Scaled(layout.bounds.top, dpi));
+        EXPECT_EQ(bounds.bottom - bounds.top, Scaled(layout.bounds.height, dpi));
+        if (layout.kind == TControlKind::Label) {
+            EXPECT_GE(bounds.right - bounds.left, Scaled(layout.bounds.width, dpi));
+            EXPECT_LE(bounds.right, client.right);
+        } else {
+            EXPECT_EQ(bounds.right - bounds.left, Scaled(layout.bounds.width, dpi));
+        }
+        const LOGFONTW font = FontOf(control);
+        EXPECT_EQ(font.lfHeight, Scaled(-11, dpi));
+        EXPECT_EQ(font.lfWeight >= FW_BOLD, layout.bold);
+        const TMeasured text = Measure(control, WideFromUtf8(layout.text));
+        // The text grows with the layout, where the system has the outline face to draw it
+        // in (every Windows does; Wine's bitmap face stops growing past 150 %).
+        if (hasOutlineFace) {
+            const int atLayoutDpi = widthAt96[static_cast<std::size_t>(layout.control)];
+            EXPECT_EQ(text.face, kOutlineFontFace);
+            EXPECT_NEAR(text.width, atLayoutDpi * dpi / 96.0, atLayoutDpi * 0.08 + 2);
+        }
+        const int room = RoomForText(control, layout, dpi);
+        EXPECT_LE(text.width, room) << "room " << room;
+    }
+    HWND list = shown.Control(TControl::ListBox1);
+    EXPECT_EQ(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0), Scaled(13, dpi));
+
+    RECT back{375, 236, 0, 0};
+    SendMessageW(form, WM_DPICHANGED, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&back));
+    GetClientRect(form, &client);
+    EXPECT_EQ(client.right, 249);
+    EXPECT_EQ(client.bottom, 300);
+    EXPECT_EQ(FontOf(shown.Control(TControl::Button4)).lfHeight, -11);
+    const RECT start = ClientRectOf(shown.Control(TControl::Button4), form);
+    EXPECT_EQ(start.left, 24);
+    EXPECT_EQ(start.right - start.left, 193);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, DpiTest, testing::Values(120, 144, 192),
+                         [](const testing::TestParamInfo<int>& test) {
+                             return "Dpi" + std::to_string(test.param);
                          });
 
 TEST(LayoutTest, SymbolControls) {

@@ -132,6 +132,49 @@ TEST_F(StartTest, NamesAreTakenAsTheyStand) {
               6);
 }
 
+// Names pasted from Explorer's "Copy as path" come in double quotes, which no Windows name
+// can hold: the run uses the names within them.
+TEST_F(StartTest, QuotedNamesAreUsedWithoutTheirQuotes) {
+    TShownForm shown;
+    const auto quoted = [&](const std::wstring& name) { return L"\"" + InFolder(name) + L"\""; };
+    SetText(shown.Control(TControl::Edit1), quoted(L"one.ptn"));
+    SetText(shown.Control(TControl::Edit2), quoted(L"two.ptn"));
+    SetText(shown.Control(TControl::Edit3), quoted(L"out file.cor"));
+
+    shown.Click(TControl::Button4);
+
+    ASSERT_EQ(shown.dialogs.messages.size(), 1u);
+    EXPECT_EQ(shown.dialogs.messages[0].text, L"Umwandlung erfolgreich abgeschlossen");
+    EXPECT_EQ(test_support::ReadBytes(folder_ / L"out file.cor"), "3\r\n3\r\n1,3\r\n2,2\r\n3,1\r\n");
+    // The field keeps what was pasted.
+    EXPECT_EQ(Text(shown.Control(TControl::Edit3)), quoted(L"out file.cor"));
+}
+
+// Keys and clicks that queued up while the run held the thread never reach the outcome box,
+// where Escape, Enter or Space would close it unseen; other messages stay queued.
+TEST_F(StartTest, InputQueuedDuringTheRunIsDroppedBeforeTheBox) {
+    TShownForm shown;
+    Name(shown, L"one.ptn", L"two.ptn", L"out.cor");
+    HWND start = shown.Control(TControl::Button4);
+    SetFocus(start);
+    for (const WPARAM key : {WPARAM{VK_ESCAPE}, WPARAM{VK_RETURN}, WPARAM{VK_SPACE}}) {
+        PostMessageW(start, WM_KEYDOWN, key, 1);
+        PostMessageW(start, WM_KEYUP, key, 1 | (3LL << 30));
+    }
+    PostMessageW(start, WM_CHAR, L' ', 1);
+    PostMessageW(shown.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+    PostMessageW(shown.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+    constexpr UINT kOther = WM_APP + 7;
+    PostMessageW(shown.Handle(), kOther, 0, 0);
+
+    shown.form.Button4Click();  // the run, without a message loop before it
+
+    ASSERT_EQ(shown.dialogs.messages.size(), 1u);
+    EXPECT_FALSE(shown.dialogs.inputQueuedAtMessage);
+    MSG other{};
+    EXPECT_TRUE(PeekMessageW(&other, shown.Handle(), kOther, kOther, PM_REMOVE));
+}
+
 TEST(MessageBoxStyleTest, OneOkButtonAndTheOutcomesIcon) {
     EXPECT_EQ(MessageBoxStyle(TBoxIcon::Warning), UINT(MB_OK | MB_ICONWARNING));
     EXPECT_EQ(MessageBoxStyle(TBoxIcon::Information), UINT(MB_OK | MB_ICONINFORMATION));

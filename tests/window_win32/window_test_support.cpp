@@ -15,6 +15,11 @@ void TFakeUserDialogs::ShowMessageBox(HWND owner, const TMessageBoxRequest& requ
     messages.push_back(request);
     owners.push_back(owner);
     if (GetCursor() == LoadCursorW(nullptr, IDC_WAIT)) waitCursorOverMessage = true;
+    MSG waiting{};
+    if (PeekMessageW(&waiting, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE) ||
+        PeekMessageW(&waiting, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_NOREMOVE)) {
+        inputQueuedAtMessage = true;
+    }
 }
 
 void PumpMessages(HWND form) {

@@ -23,6 +23,9 @@ class TFakeUserDialogs final : public TUserDialogs {
     std::vector<TMessageBoxRequest> messages;
     std::vector<HWND> owners;
     bool waitCursorOverMessage = false;
+    // Whether keyboard or mouse input was waiting in the thread's queue when a box was shown:
+    // a real box would have taken it.
+    bool inputQueuedAtMessage = false;
 
     std::optional<std::wstring> ExecuteFileDialog(HWND owner,
                                                   const TFileDialogRequest& request) override;
