@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: MIT
+#include "plot_source.h"
+
+#include "sequence_plot.h"
+
+namespace dotplot {
+
+namespace {
+
+LoadedPlot Refused(std::string message) {
+    LoadedPlot loaded;
+    loaded.read.status = ReadStatus::Refused;
+    loaded.read.message = std::move(message);
+    return loaded;
+}
+
+void NoteFurtherRecords(std::string& note, const std::filesystem::path& file,
+                        const SequenceReadResult& read) {
+    if (!read.more_records) return;
+    if (!note.empty()) note += "; ";
+    note += file.filename().string() + " holds several records; the first, " + read.sequence.name +
+            ", is shown";
+}
+
+std::string LengthMismatch(const std::filesystem::path& sequence_file, std::uint64_t residues,
+                           const std::filesystem::path& coordinate_file, int chain,
+                           std::uint64_t length) {
+    return sequence_file.string() + " holds " + std::to_string(residues) + " residues, but chain " +
+           std::to_string(chain) + " of " + coordinate_file.string() + " has " +
+           std::to_string(length) + " positions; the files do not belong together.";
+}
+
+}  // namespace
+
+LoadedPlot LoadPlot(const PlotSource& source, const LoadProgress& progress) {
+    LoadedPlot loaded;
+    if (source.HasSequences()) {
+        // Read first: they are small beside a plot, and a wrong one is told at once.
+        SequenceReadResult first = ReadSequenceFile(source.sequence_file1);
+        if (!first.ok) return Refused(first.message);
+        SequenceReadResult second = ReadSequenceFile(source.sequence_file2);
+        if (!second.ok) return Refused(second.message);
+        NoteFurtherRecords(loaded.note, source.sequence_file1, first);
+        NoteFurtherRecords(loaded.note, source.sequence_file2, second);
+        loaded.sequence1 = std::move(first.sequence);
+        loaded.sequence2 = std::move(second.sequence);
+    }
+    if (source.ComparesSequences()) {
+        loaded.read =
+            ComputeSequencePlot(loaded.sequence1->residues, loaded.sequence2->residues, progress);
+    } else {
+        loaded.read = ReadCoordinateFile(source.coordinate_file, progress);
+        if (loaded.read.status == ReadStatus::Loaded && source.HasSequences()) {
+            const DotPlot& plot = loaded.read.plot;
+            if (loaded.sequence1->residues.size() != plot.length1)
+                return Refused(LengthMismatch(source.sequence_file1,
+                                              loaded.sequence1->residues.size(),
+                                              source.coordinate_file, 1, plot.length1));
+            if (loaded.sequence2->residues.size() != plot.length2)
+                return Refused(LengthMismatch(source.sequence_file2,
+                                              loaded.sequence2->residues.size(),
+                                              source.coordinate_file, 2, plot.length2));
+        }
+    }
+    if (loaded.read.status != ReadStatus::Loaded) {
+        loaded.sequence1.reset();
+        loaded.sequence2.reset();
+        loaded.note.clear();
+    }
+    return loaded;
+}
+
+std::string AxisTitle(const std::optional<Sequence>& sequence, int chain) {
+    if (!sequence) return "chain " + std::to_string(chain);
+    return sequence->name + " (" + std::to_string(sequence->residues.size()) + ")";
+}
+
+}  // namespace dotplot
