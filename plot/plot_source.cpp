@@ -30,36 +30,52 @@ std::string LengthMismatch(const std::filesystem::path& sequence_file, std::uint
            std::to_string(length) + " positions; the files do not belong together.";
 }
 
+// Reads both sequence files of the source into `loaded`; false with the refusal set when
+// one cannot be read.
+bool ReadSequences(const PlotSource& source, LoadedPlot& loaded) {
+    SequenceReadResult first = ReadSequenceFile(source.sequence_file1);
+    if (!first.ok) {
+        loaded = Refused(first.message);
+        return false;
+    }
+    SequenceReadResult second = ReadSequenceFile(source.sequence_file2);
+    if (!second.ok) {
+        loaded = Refused(second.message);
+        return false;
+    }
+    NoteFurtherRecords(loaded.note, source.sequence_file1, first);
+    NoteFurtherRecords(loaded.note, source.sequence_file2, second);
+    loaded.sequence1 = std::move(first.sequence);
+    loaded.sequence2 = std::move(second.sequence);
+    return true;
+}
+
+// The refusal of chains that are not the coordinate file's; empty when their lengths agree.
+std::string CheckLengths(const PlotSource& source, const LoadedPlot& loaded, const DotPlot& plot) {
+    if (loaded.sequence1->residues.size() != plot.length1)
+        return LengthMismatch(source.sequence_file1, loaded.sequence1->residues.size(),
+                              source.coordinate_file, 1, plot.length1);
+    if (loaded.sequence2->residues.size() != plot.length2)
+        return LengthMismatch(source.sequence_file2, loaded.sequence2->residues.size(),
+                              source.coordinate_file, 2, plot.length2);
+    return {};
+}
+
 }  // namespace
 
 LoadedPlot LoadPlot(const PlotSource& source, const LoadProgress& progress) {
     LoadedPlot loaded;
-    if (source.HasSequences()) {
-        // Read first: they are small beside a plot, and a wrong one is told at once.
-        SequenceReadResult first = ReadSequenceFile(source.sequence_file1);
-        if (!first.ok) return Refused(first.message);
-        SequenceReadResult second = ReadSequenceFile(source.sequence_file2);
-        if (!second.ok) return Refused(second.message);
-        NoteFurtherRecords(loaded.note, source.sequence_file1, first);
-        NoteFurtherRecords(loaded.note, source.sequence_file2, second);
-        loaded.sequence1 = std::move(first.sequence);
-        loaded.sequence2 = std::move(second.sequence);
-    }
+    // Read first: they are small beside a plot, and a wrong one is told at once.
+    if (source.HasSequences() && !ReadSequences(source, loaded)) return loaded;
     if (source.ComparesSequences()) {
         loaded.read =
             ComputeSequencePlot(loaded.sequence1->residues, loaded.sequence2->residues, progress);
     } else {
         loaded.read = ReadCoordinateFile(source.coordinate_file, progress);
         if (loaded.read.status == ReadStatus::Loaded && source.HasSequences()) {
-            const DotPlot& plot = loaded.read.plot;
-            if (loaded.sequence1->residues.size() != plot.length1)
-                return Refused(LengthMismatch(source.sequence_file1,
-                                              loaded.sequence1->residues.size(),
-                                              source.coordinate_file, 1, plot.length1));
-            if (loaded.sequence2->residues.size() != plot.length2)
-                return Refused(LengthMismatch(source.sequence_file2,
-                                              loaded.sequence2->residues.size(),
-                                              source.coordinate_file, 2, plot.length2));
+            if (std::string refusal = CheckLengths(source, loaded, loaded.read.plot);
+                !refusal.empty())
+                return Refused(std::move(refusal));
         }
     }
     if (loaded.read.status != ReadStatus::Loaded) {
@@ -67,6 +83,15 @@ LoadedPlot LoadPlot(const PlotSource& source, const LoadProgress& progress) {
         loaded.sequence2.reset();
         loaded.note.clear();
     }
+    return loaded;
+}
+
+LoadedPlot AttachSequences(const PlotSource& source, const DotPlot& plot) {
+    LoadedPlot loaded;
+    if (!ReadSequences(source, loaded)) return loaded;
+    if (std::string refusal = CheckLengths(source, loaded, plot); !refusal.empty())
+        return Refused(std::move(refusal));
+    loaded.read.status = ReadStatus::Loaded;
     return loaded;
 }
 

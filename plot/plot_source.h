@@ -44,6 +44,11 @@ using LoadProgress = std::function<bool(std::uint64_t done, std::uint64_t total)
 
 [[nodiscard]] LoadedPlot LoadPlot(const PlotSource& source, const LoadProgress& progress = {});
 
+// Reads the source's two sequence files for `plot`, already loaded from the source's
+// coordinate file, and checks them against its lengths: Loaded with the sequences and the
+// note (`read.plot` stays empty), or Refused.
+[[nodiscard]] LoadedPlot AttachSequences(const PlotSource& source, const DotPlot& plot);
+
 // An axis's title: the protein's name and its length, "HBB_HUMAN (146)", where its sequence
 // is known; else "chain 1" or "chain 2".
 [[nodiscard]] std::string AxisTitle(const std::optional<Sequence>& sequence, int chain);

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <optional>
+#include <utility>
 
 class QWidget;
 
@@ -15,6 +16,10 @@ class TPlotDialogs {
 
     // The coordinate file to open, or nothing when the user cancelled.
     virtual std::optional<QString> ChooseFileToOpen(QWidget* owner) = 0;
+    // Two sequence files (chain or FASTA files), for the horizontal and the vertical axis,
+    // or nothing when the user cancelled. `title` says what they are for.
+    virtual std::optional<std::pair<QString, QString>> ChooseSequenceFiles(
+        QWidget* owner, const QString& title) = 0;
     // The PNG or SVG file to export to, or nothing when the user cancelled.
     virtual std::optional<QString> ChooseExportFile(QWidget* owner) = 0;
     // Shows a modal error box and returns once the user has dismissed it.
@@ -25,6 +30,8 @@ class TQtPlotDialogs final : public TPlotDialogs {
   public:
     std::optional<QString> ChooseFileToOpen(QWidget* owner) override;
     std::optional<QString> ChooseExportFile(QWidget* owner) override;
+    std::optional<std::pair<QString, QString>> ChooseSequenceFiles(QWidget* owner,
+                                                                   const QString& title) override;
     void ShowError(QWidget* owner, const QString& text) override;
 
   private:

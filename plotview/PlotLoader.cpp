@@ -16,14 +16,14 @@ void TPlotLoader::StopWorker() {
 
 void TPlotLoader::Cancel() { cancel_ = true; }
 
-void TPlotLoader::Start(const QString& file_name) {
+void TPlotLoader::Start(const TPlotFiles& files) {
     StopWorker();
     const std::uint64_t generation = ++generation_;
     loading_ = true;
-    const std::filesystem::path path = QFile::encodeName(file_name).toStdString();
-    worker_ = std::thread([this, path, file_name, generation] {
-        auto result = std::make_shared<dotplot::ReadResult>(dotplot::ReadCoordinateFile(
-            path, [this, generation](std::uint64_t done, std::uint64_t total) {
+    const dotplot::PlotSource source = files.Source();
+    worker_ = std::thread([this, source, files, generation] {
+        auto result = std::make_shared<dotplot::LoadedPlot>(
+            dotplot::LoadPlot(source, [this, generation](std::uint64_t done, std::uint64_t total) {
                 QMetaObject::invokeMethod(
                     this,
                     [this, generation, done, total] {
@@ -35,12 +35,12 @@ void TPlotLoader::Start(const QString& file_name) {
             }));
         QMetaObject::invokeMethod(
             this,
-            [this, generation, file_name, result] {
+            [this, generation, files, result] {
                 // A load replaced by a newer one reports nothing.
                 if (generation != generation_) return;
                 if (worker_.joinable()) worker_.join();
                 loading_ = false;
-                emit Finished(file_name, result);
+                emit Finished(files, result);
             },
             Qt::QueuedConnection);
     });

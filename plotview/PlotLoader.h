@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Reads a coordinate file on a worker thread, so the window stays responsive and the user
+// Reads a coordinate file (with its chains or without), or compares two sequence files, on a
+// worker thread, so the window stays responsive and the user
 // can cancel. One load at a time: starting another cancels the one running. Everything it
 // reports arrives on the thread that owns the loader.
 #pragma once
@@ -11,7 +12,8 @@
 #include <memory>
 #include <thread>
 
-#include "coordinate_reader.h"
+#include "PlotFiles.h"
+#include "plot_source.h"
 
 class TPlotLoader : public QObject {
     Q_OBJECT
@@ -21,14 +23,15 @@ class TPlotLoader : public QObject {
     // Cancels a load still running and waits for its thread.
     ~TPlotLoader() override;
 
-    void Start(const QString& file_name);
+    void Start(const TPlotFiles& files);
     void Cancel();
     [[nodiscard]] bool IsLoading() const { return loading_; }
 
   signals:
-    void Progress(qint64 bytes_read, qint64 bytes_total);
+    // Bytes read of a coordinate file, or cells set of a plot computed.
+    void Progress(qint64 done, qint64 total);
     // Loaded, refused or cancelled; `result` is never null.
-    void Finished(const QString& file_name, std::shared_ptr<dotplot::ReadResult> result);
+    void Finished(const TPlotFiles& files, std::shared_ptr<dotplot::LoadedPlot> result);
 
   private:
     void StopWorker();

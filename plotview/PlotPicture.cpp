@@ -16,9 +16,7 @@ namespace {
 
 using dotplot::PictureLayout;
 
-const char kHorizontalTitle[] = "chain 1";
 constexpr uchar kOutsideGrey = 228;
-const char kVerticalTitle[] = "chain 2";
 
 PictureLayout LayoutOf(const TPlotPicture& picture) {
     PictureLayout layout;
@@ -73,6 +71,12 @@ TPlotPicture MakePicture(const dotplot::DotPlot& plot, const dotplot::CellStore&
     return picture;
 }
 
+void SetAxisTitles(TPlotPicture& picture, const std::optional<dotplot::Sequence>& sequence1,
+                   const std::optional<dotplot::Sequence>& sequence2) {
+    picture.horizontal_title = QString::fromStdString(dotplot::AxisTitle(sequence1, 1));
+    picture.vertical_title = QString::fromStdString(dotplot::AxisTitle(sequence2, 2));
+}
+
 QSize PictureSize(const TPlotPicture& picture) {
     const PictureLayout layout = LayoutOf(picture);
     return {static_cast<int>(layout.width()), static_cast<int>(layout.height())};
@@ -112,11 +116,11 @@ void PaintPicture(QPainter& painter, QPoint origin, const TPlotPicture& picture)
                          Qt::AlignRight | Qt::AlignVCenter, QString::number(mark.position));
     }
     painter.drawText(QRect(plot_origin.x(), origin.y() + 2, plot_width, 14), Qt::AlignHCenter,
-                     QString::fromLatin1(kHorizontalTitle));
+                     picture.horizontal_title);
     painter.translate(origin.x() + 8, plot_origin.y() + plot_height / 2);
     painter.rotate(-90);
     painter.drawText(QRect(-plot_height / 2, -6, plot_height, 14), Qt::AlignHCenter,
-                     QString::fromLatin1(kVerticalTitle));
+                     picture.vertical_title);
     painter.restore();
 }
 
@@ -141,8 +145,8 @@ QString WritePicture(const QString& file_name, const TPlotPicture& picture) {
         svg.png = std::string_view(png.constData(), static_cast<std::size_t>(png.size()));
         svg.horizontal_ticks = picture.horizontal_ticks;
         svg.vertical_ticks = picture.vertical_ticks;
-        svg.horizontal_title = kHorizontalTitle;
-        svg.vertical_title = kVerticalTitle;
+        svg.horizontal_title = picture.horizontal_title.toStdString();
+        svg.vertical_title = picture.vertical_title.toStdString();
         bytes = QByteArray::fromStdString(dotplot::SvgDocument(svg));
     } else {
         return QObject::tr("%1: the picture's name must end in .png or .svg.").arg(file_name);

@@ -7,9 +7,11 @@
 #include <QPoint>
 #include <QSize>
 #include <QString>
+#include <optional>
 #include <vector>
 
 #include "coordinate_reader.h"
+#include "plot_source.h"
 #include "view_region.h"
 
 class QPainter;
@@ -18,7 +20,15 @@ struct TPlotPicture {
     QImage pixels;  // grey, one pixel of the plot area each
     std::vector<dotplot::AxisTick> horizontal_ticks;
     std::vector<dotplot::AxisTick> vertical_ticks;
+    // What each axis shows: the protein's name and length where known.
+    QString horizontal_title = QStringLiteral("chain 1");
+    QString vertical_title = QStringLiteral("chain 2");
 };
+
+// The axes' titles: the proteins' names and lengths where the sequences are known, otherwise
+// "chain 1" and "chain 2".
+void SetAxisTitles(TPlotPicture& picture, const std::optional<dotplot::Sequence>& sequence1,
+                   const std::optional<dotplot::Sequence>& sequence2);
 
 // The part of `shown` (the plot's cells, filtered or not) in `region`, `plot_size` pixels large.
 TPlotPicture MakePicture(const dotplot::DotPlot& plot, const dotplot::CellStore& shown,

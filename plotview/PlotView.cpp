@@ -10,7 +10,19 @@
 
 #include "svg_picture.h"
 
-TPlotView::TPlotView(QWidget* parent) : QWidget(parent) {
+namespace {
+
+// A residue as the status bar shows it: its byte, read as Latin-1 as the window's lists do.
+QString ResidueText(const std::optional<dotplot::Sequence>& sequence, std::uint64_t position) {
+    if (!sequence || position == 0 || position > sequence->residues.size()) return {};
+    return QStringLiteral(" ") +
+           QChar(static_cast<uchar>(sequence->residues[static_cast<std::size_t>(position - 1)]));
+}
+
+}  // namespace
+
+TPlotView::TPlotView(QWidget* parent)
+    : QWidget(parent), sequences_(std::make_shared<const dotplot::LoadedPlot>()) {
     setMouseTracking(true);
     setMinimumSize(240, 200);
     setFocusPolicy(Qt::StrongFocus);
@@ -22,9 +34,25 @@ TPlotView::~TPlotView() = default;
 void TPlotView::SetPlot(std::shared_ptr<const dotplot::DotPlot> plot) {
     filters_.reset();
     plot_ = std::move(plot);
+    // A new plot's sequences come with it, if at all.
+    sequences_ = std::make_shared<const dotplot::LoadedPlot>();
     if (plot_) filters_ = std::make_unique<dotplot::RunFilterCache>(plot_->cells);
     picture_.reset();
     Fit();
+}
+
+void TPlotView::SetSequences(std::shared_ptr<const dotplot::LoadedPlot> sequences) {
+    sequences_ = sequences ? std::move(sequences) : std::make_shared<const dotplot::LoadedPlot>();
+    picture_.reset();
+    update();
+}
+
+const std::optional<dotplot::Sequence>& TPlotView::Sequence1() const {
+    return sequences_->sequence1;
+}
+
+const std::optional<dotplot::Sequence>& TPlotView::Sequence2() const {
+    return sequences_->sequence2;
 }
 
 void TPlotView::SetMinimumRun(std::uint32_t minimum_run) {
@@ -82,13 +110,16 @@ QString TPlotView::DescribePoint(QPoint position) {
     const auto x = static_cast<std::uint32_t>(cell->x());
     const auto y = static_cast<std::uint32_t>(cell->y());
     const std::uint64_t scale = plot_->scale;
-    const auto positions = [scale](std::uint32_t stored, std::uint64_t length) {
+    // A coarse cell stands for several positions, so for no one residue.
+    const auto positions = [scale](std::uint32_t stored, std::uint64_t length,
+                                   const std::optional<dotplot::Sequence>& sequence) {
         const std::uint64_t first = stored * scale + 1;
-        if (scale == 1) return QString::number(first);
+        if (scale == 1) return QString::number(first) + ResidueText(sequence, first);
         return QStringLiteral("%1-%2").arg(first).arg(std::min(first + scale - 1, length));
     };
     QString text = QStringLiteral("p1 = %1, p2 = %2: ")
-                       .arg(positions(x, plot_->length1), positions(y, plot_->length2));
+                       .arg(positions(x, plot_->length1, Sequence1()),
+                            positions(y, plot_->length2, Sequence2()));
     if (!plot_->cells.Contains(x, y)) return text + tr("not set");
     const dotplot::CellStore* shown = ShownCells();
     if (minimum_run_ > 1 && shown != nullptr && !shown->Contains(x, y))
@@ -102,6 +133,7 @@ TPlotPicture TPlotView::CurrentPicture() {
         picture_minimum_run_ != minimum_run_) {
         if (plot_) {
             picture_ = MakePicture(*plot_, *ShownCells(), region_, size);
+            SetAxisTitles(*picture_, Sequence1(), Sequence2());
         } else {
             TPlotPicture empty;
             empty.pixels = QImage(size, QImage::Format_Grayscale8);

@@ -14,6 +14,7 @@
 
 #include "PlotPicture.h"
 #include "coordinate_reader.h"
+#include "plot_source.h"
 #include "run_filter.h"
 #include "view_region.h"
 
@@ -31,6 +32,12 @@ class TPlotView : public QWidget {
     // Shows `plot` whole; null shows nothing.
     void SetPlot(std::shared_ptr<const dotplot::DotPlot> plot);
     [[nodiscard]] const dotplot::DotPlot* Plot() const { return plot_.get(); }
+
+    // The sequences along the two axes, where known (null: not known); they name the axes
+    // and the residues at the pointer.
+    void SetSequences(std::shared_ptr<const dotplot::LoadedPlot> sequences);
+    [[nodiscard]] const std::optional<dotplot::Sequence>& Sequence1() const;
+    [[nodiscard]] const std::optional<dotplot::Sequence>& Sequence2() const;
 
     // Shows only the cells on diagonal runs of at least `minimum_run` cells.
     void SetMinimumRun(std::uint32_t minimum_run);
@@ -68,6 +75,7 @@ class TPlotView : public QWidget {
     void ReportPointer(QPoint position);
 
     std::shared_ptr<const dotplot::DotPlot> plot_;
+    std::shared_ptr<const dotplot::LoadedPlot> sequences_;  // never null
     std::unique_ptr<dotplot::RunFilterCache> filters_;
     std::uint32_t minimum_run_ = 1;
     dotplot::ViewRegion region_;

@@ -25,12 +25,13 @@
 
 namespace {
 
-// The first local file among dropped data, if any.
-QString DroppedFile(const QMimeData* data) {
-    if (data == nullptr) return {};
+// The local files among dropped data.
+QStringList DroppedFiles(const QMimeData* data) {
+    QStringList files;
+    if (data == nullptr) return files;
     for (const QUrl& url : data->urls())
-        if (url.isLocalFile()) return url.toLocalFile();
-    return {};
+        if (url.isLocalFile()) files.append(url.toLocalFile());
+    return files;
 }
 
 QString DescribePlot(const dotplot::DotPlot& plot) {
@@ -55,6 +56,7 @@ TPlotWindow::TPlotWindow(TPlotDialogs& dialogs, QWidget* parent)
       minimum_run_(new QSpinBox(this)),
       cell_label_(new QLabel(this)),
       plot_label_(new QLabel(this)),
+      note_label_(new QLabel(this)),
       progress_(new QProgressBar(this)),
       cancel_(new QPushButton(tr("Cancel"), this)) {
     setObjectName(QStringLiteral("plotWindow"));
@@ -66,6 +68,14 @@ TPlotWindow::TPlotWindow(TPlotDialogs& dialogs, QWidget* parent)
     QAction* open_action = file_menu->addAction(tr("&Open..."), this, &TPlotWindow::ChooseAndOpen);
     open_action->setObjectName(QStringLiteral("openAction"));
     open_action->setShortcut(QKeySequence::Open);
+    QAction* compare_action = file_menu->addAction(tr("&Compare sequence files..."), this,
+                                                   &TPlotWindow::ChooseAndCompare);
+    compare_action->setObjectName(QStringLiteral("compareAction"));
+    compare_action->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    attach_action_ =
+        file_menu->addAction(tr("&Attach chains..."), this, &TPlotWindow::ChooseAndAttach);
+    attach_action_->setObjectName(QStringLiteral("attachAction"));
+    attach_action_->setEnabled(false);
     export_action_ =
         file_menu->addAction(tr("&Export view..."), this, &TPlotWindow::ChooseAndExport);
     export_action_->setObjectName(QStringLiteral("exportAction"));
@@ -97,16 +107,21 @@ TPlotWindow::TPlotWindow(TPlotDialogs& dialogs, QWidget* parent)
 
     cell_label_->setObjectName(QStringLiteral("cellLabel"));
     plot_label_->setObjectName(QStringLiteral("plotLabel"));
+    note_label_->setObjectName(QStringLiteral("noteLabel"));
+    note_label_->hide();
     progress_->setObjectName(QStringLiteral("loadProgress"));
     cancel_->setObjectName(QStringLiteral("cancelLoadButton"));
     progress_->setMaximumWidth(200);
     progress_->hide();
     cancel_->hide();
     statusBar()->addWidget(cell_label_, 1);
+    statusBar()->addPermanentWidget(note_label_);
     statusBar()->addPermanentWidget(plot_label_);
     statusBar()->addPermanentWidget(progress_);
     statusBar()->addPermanentWidget(cancel_);
-    plot_label_->setText(tr("No plot; open a coordinate file (Ctrl+O) or drop one here"));
+    plot_label_->setText(
+        tr("No plot; open a coordinate file (Ctrl+O), compare two sequence "
+           "files (Ctrl+Shift+O), or drop files here"));
 
     connect(view_, &TPlotView::PointerCellChanged, cell_label_, &QLabel::setText);
     connect(cancel_, &QPushButton::clicked, loader_, &TPlotLoader::Cancel);
@@ -120,10 +135,41 @@ TPlotWindow::TPlotWindow(TPlotDialogs& dialogs, QWidget* parent)
 TPlotWindow::~TPlotWindow() = default;
 
 void TPlotWindow::OpenFile(const QString& file_name) {
+    TPlotFiles files;
+    files.coordinate_file = file_name;
+    OpenFiles(files);
+}
+
+void TPlotWindow::OpenFiles(const TPlotFiles& files) {
     progress_->setRange(0, 0);
     progress_->show();
     cancel_->show();
-    loader_->Start(file_name);
+    loader_->Start(files);
+}
+
+void TPlotWindow::AttachChains(const QString& chain1, const QString& chain2) {
+    const dotplot::DotPlot* plot = view_->Plot();
+    if (plot == nullptr || files_.coordinate_file.isEmpty()) return;
+    TPlotFiles files = files_;
+    files.sequence_file1 = chain1;
+    files.sequence_file2 = chain2;
+    auto attached =
+        std::make_shared<dotplot::LoadedPlot>(dotplot::AttachSequences(files.Source(), *plot));
+    if (attached->read.status != dotplot::ReadStatus::Loaded) {
+        dialogs_.ShowError(this,
+                           QFile::decodeName(QByteArray::fromStdString(attached->read.message)));
+        return;
+    }
+    files_ = files;
+    ShowSequences(std::move(attached));
+}
+
+void TPlotWindow::ShowSequences(std::shared_ptr<const dotplot::LoadedPlot> sequences) {
+    const QString note = QString::fromStdString(sequences->note);
+    note_label_->setText(note);
+    note_label_->setVisible(!note.isEmpty());
+    view_->SetSequences(std::move(sequences));
+    UpdateTitle();
 }
 
 void TPlotWindow::ShowProgress(qint64 bytes_read, qint64 bytes_total) {
@@ -133,28 +179,34 @@ void TPlotWindow::ShowProgress(qint64 bytes_read, qint64 bytes_total) {
     progress_->setValue(static_cast<int>(bytes_read * 1000 / bytes_total));
 }
 
-void TPlotWindow::ShowLoaded(const QString& file_name,
-                             std::shared_ptr<dotplot::ReadResult> result) {
+void TPlotWindow::ShowLoaded(const TPlotFiles& files, std::shared_ptr<dotplot::LoadedPlot> result) {
     progress_->hide();
     cancel_->hide();
-    switch (result->status) {
+    switch (result->read.status) {
         case dotplot::ReadStatus::Loaded: {
-            auto plot = std::shared_ptr<const dotplot::DotPlot>(result, &result->plot);
-            file_name_ = file_name;
+            auto plot = std::shared_ptr<const dotplot::DotPlot>(result, &result->read.plot);
+            files_ = files;
             plot_label_->setText(DescribePlot(*plot));
             view_->SetPlot(std::move(plot));
             view_->SetMinimumRun(static_cast<std::uint32_t>(minimum_run_->value()));
             export_action_->setEnabled(true);
-            UpdateTitle();
+            attach_action_->setEnabled(!files.coordinate_file.isEmpty());
+            ShowSequences(std::move(result));
             break;
         }
         case dotplot::ReadStatus::Refused:
-            dialogs_.ShowError(this, QFile::decodeName(QByteArray::fromStdString(result->message)));
+            dialogs_.ShowError(this,
+                               QFile::decodeName(QByteArray::fromStdString(result->read.message)));
             break;
-        case dotplot::ReadStatus::Cancelled:
-            statusBar()->showMessage(
-                tr("Loading %1 cancelled").arg(QFileInfo(file_name).fileName()), 4000);
+        case dotplot::ReadStatus::Cancelled: {
+            const QString shown = files.coordinate_file.isEmpty()
+                                      ? tr("the comparison of %1 and %2")
+                                            .arg(QFileInfo(files.sequence_file1).fileName(),
+                                                 QFileInfo(files.sequence_file2).fileName())
+                                      : QFileInfo(files.coordinate_file).fileName();
+            statusBar()->showMessage(tr("Loading %1 cancelled").arg(shown), 4000);
             break;
+        }
     }
     emit LoadFinished();
 }
@@ -174,23 +226,53 @@ void TPlotWindow::ChooseAndOpen() {
     if (const std::optional<QString> name = dialogs_.ChooseFileToOpen(this)) OpenFile(*name);
 }
 
+void TPlotWindow::ChooseAndCompare() {
+    if (const auto names = dialogs_.ChooseSequenceFiles(this, tr("Compare"))) {
+        TPlotFiles files;
+        files.sequence_file1 = names->first;
+        files.sequence_file2 = names->second;
+        OpenFiles(files);
+    }
+}
+
+void TPlotWindow::ChooseAndAttach() {
+    if (const auto names = dialogs_.ChooseSequenceFiles(this, tr("Attach chains")))
+        AttachChains(names->first, names->second);
+}
+
 void TPlotWindow::ChooseAndExport() {
     if (const std::optional<QString> name = dialogs_.ChooseExportFile(this)) ExportTo(*name);
 }
 
 void TPlotWindow::UpdateTitle() {
-    setWindowTitle(file_name_.isEmpty()
-                       ? tr("Vexaron Plot")
-                       : tr("%1 – Vexaron Plot").arg(QFileInfo(file_name_).fileName()));
+    const std::optional<dotplot::Sequence>& sequence1 = view_->Sequence1();
+    const std::optional<dotplot::Sequence>& sequence2 = view_->Sequence2();
+    if (view_->Plot() != nullptr && sequence1 && sequence2) {
+        setWindowTitle(tr("%1 vs %2 – Vexaron Plot")
+                           .arg(QString::fromStdString(sequence1->name),
+                                QString::fromStdString(sequence2->name)));
+    } else if (!files_.coordinate_file.isEmpty()) {
+        setWindowTitle(tr("%1 – Vexaron Plot").arg(QFileInfo(files_.coordinate_file).fileName()));
+    } else {
+        setWindowTitle(tr("Vexaron Plot"));
+    }
 }
 
 void TPlotWindow::dragEnterEvent(QDragEnterEvent* event) {
-    if (!DroppedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+    if (!DroppedFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
 }
 
 void TPlotWindow::dropEvent(QDropEvent* event) {
-    const QString file_name = DroppedFile(event->mimeData());
-    if (file_name.isEmpty()) return;
+    const QStringList dropped = DroppedFiles(event->mimeData());
+    if (dropped.isEmpty()) return;
     event->acceptProposedAction();
-    OpenFile(file_name);
+    // Two files dropped together are two sequences to compare, in the order given.
+    if (dropped.size() == 2) {
+        TPlotFiles files;
+        files.sequence_file1 = dropped[0];
+        files.sequence_file2 = dropped[1];
+        OpenFiles(files);
+        return;
+    }
+    OpenFile(dropped.front());
 }

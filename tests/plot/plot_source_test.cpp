@@ -43,6 +43,17 @@ TEST_F(PlotSourceTest, AttachesChainsOfTheirLengths) {
     EXPECT_EQ(dotplot::AxisTitle(plain.sequence1, 1), "chain 1");
     EXPECT_EQ(dotplot::AxisTitle(plain.sequence2, 2), "chain 2");
 
+    // Attached to the plot already shown, as the window does, by the same rule.
+    const LoadedPlot later =
+        dotplot::AttachSequences({coordinates_, chain_, fasta_}, plain.read.plot);
+    EXPECT_EQ(later.read.status, ReadStatus::Loaded) << later.read.message;
+    EXPECT_EQ(later.sequence2->residues, "VhLT");
+    EXPECT_EQ(later.note, "two.fa holds several records; the first, HBB_HUMAN, is shown");
+    const LoadedPlot swapped =
+        dotplot::AttachSequences({coordinates_, fasta_, chain_}, plain.read.plot);
+    EXPECT_EQ(swapped.read.status, ReadStatus::Refused);
+    EXPECT_FALSE(swapped.sequence1 || swapped.sequence2);
+
     const LoadedPlot attached = LoadPlot({coordinates_, chain_, fasta_});
     ASSERT_EQ(attached.read.status, ReadStatus::Loaded) << attached.read.message;
     EXPECT_EQ(attached.sequence1->residues, "lTv");

@@ -17,6 +17,7 @@ class TFakePlotDialogs final : public TPlotDialogs {
   public:
     std::deque<QString> openAnswers;  // running out of answers cancels
     std::deque<QString> exportAnswers;
+    std::deque<std::pair<QString, QString>> sequenceAnswers;
     QStringList errors;
 
     std::optional<QString> ChooseFileToOpen(QWidget* /*owner*/) override {
@@ -24,6 +25,13 @@ class TFakePlotDialogs final : public TPlotDialogs {
     }
     std::optional<QString> ChooseExportFile(QWidget* /*owner*/) override {
         return Take(exportAnswers);
+    }
+    std::optional<std::pair<QString, QString>> ChooseSequenceFiles(
+        QWidget* /*owner*/, const QString& /*title*/) override {
+        if (sequenceAnswers.empty()) return std::nullopt;
+        auto answer = sequenceAnswers.front();
+        sequenceAnswers.pop_front();
+        return answer;
     }
     void ShowError(QWidget* /*owner*/, const QString& text) override { errors.append(text); }
 
