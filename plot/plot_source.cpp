@@ -95,6 +95,14 @@ LoadedPlot AttachSequences(const PlotSource& source, const DotPlot& plot) {
     return loaded;
 }
 
+std::string ShownResidues(const std::optional<Sequence>& sequence) {
+    if (!sequence) return {};
+    std::string shown = sequence->residues;
+    for (char& residue : shown)
+        if (residue < ' ' || residue > '~') residue = '?';
+    return shown;
+}
+
 std::string AxisTitle(const std::optional<Sequence>& sequence, int chain) {
     if (!sequence) return "chain " + std::to_string(chain);
     return sequence->name + " (" + std::to_string(sequence->residues.size()) + ")";

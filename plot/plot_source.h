@@ -49,6 +49,12 @@ using LoadProgress = std::function<bool(std::uint64_t done, std::uint64_t total)
 // note (`read.plot` stays empty), or Refused.
 [[nodiscard]] LoadedPlot AttachSequences(const PlotSource& source, const DotPlot& plot);
 
+// A sequence's residues as the picture and the status bar show them, one character a
+// position: printable ASCII as it stands, any other byte as "?" (a chain file may hold
+// Latin-1 or other bytes, which never pair and have no one-byte form in UTF-8 text).
+// Empty where the sequence is not known.
+[[nodiscard]] std::string ShownResidues(const std::optional<Sequence>& sequence);
+
 // An axis's title: the protein's name and its length, "HBB_HUMAN (146)", where its sequence
 // is known; else "chain 1" or "chain 2".
 [[nodiscard]] std::string AxisTitle(const std::optional<Sequence>& sequence, int chain);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "svg_picture.h"
 
-#include <cstdio>
+#include <cstdint>
 
 namespace dotplot {
 
@@ -30,10 +30,17 @@ std::string EscapeXml(std::string_view text) {
     return escaped;
 }
 
-std::string Number(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", value);
-    return text;
+// One decimal at most, never a comma: the same under every locale.
+std::string Number(double value) { return FormatNumber(value, 1); }
+
+std::string GreyColour(std::uint8_t grey) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string colour = "#";
+    for (int repeat = 0; repeat < 3; ++repeat) {
+        colour += kHex[grey >> 4];
+        colour += kHex[grey & 15];
+    }
+    return colour;
 }
 
 }  // namespace
@@ -66,12 +73,9 @@ std::string Base64(std::string_view bytes) {
     return text;
 }
 
-std::string SvgDocument(const SvgPicture& picture) {
-    const PictureLayout& layout = picture.layout;
-    const double left = PictureLayout::kLeftMargin;
-    const double top = PictureLayout::kTopMargin;
-    const double right = left + layout.plot_width;
-    const double bottom = top + layout.plot_height;
+std::string SvgDocument(const PictureLayout& layout, std::string_view png) {
+    const std::string width = Number(layout.width);
+    const std::string height = Number(layout.height);
     std::string svg;
     svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     // xlink:href rather than SVG 2's plain href: renderers of SVG 1.1 and Tiny, Qt's among
@@ -79,48 +83,44 @@ std::string SvgDocument(const SvgPicture& picture) {
     svg +=
         "<svg xmlns=\"http://www.w3.org/2000/svg\" "
         "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"" +
-        std::to_string(layout.width()) + "\" height=\"" + std::to_string(layout.height()) +
-        "\" viewBox=\"0 0 " + std::to_string(layout.width()) + " " +
-        std::to_string(layout.height()) + "\">\n";
-    svg += "<rect width=\"" + std::to_string(layout.width()) + "\" height=\"" +
-           std::to_string(layout.height()) + "\" fill=\"white\"/>\n";
+        width + "\" height=\"" + height + "\" viewBox=\"0 0 " + width + " " + height + "\">\n";
+    svg += "<rect width=\"" + width + "\" height=\"" + height + "\" fill=\"white\"/>\n";
+    const PictureRect& plot = layout.plot;
     // Pixelated keeps one pixel a cell crisp when the picture is scaled up.
-    svg += "<image x=\"" + Number(left) + "\" y=\"" + Number(top) + "\" width=\"" +
-           std::to_string(layout.plot_width) + "\" height=\"" + std::to_string(layout.plot_height) +
+    svg += "<image x=\"" + Number(plot.x) + "\" y=\"" + Number(plot.y) + "\" width=\"" +
+           Number(plot.width) + "\" height=\"" + Number(plot.height) +
            "\" preserveAspectRatio=\"none\" style=\"image-rendering:pixelated\" "
            "xlink:href=\"data:image/png;base64," +
-           Base64(picture.png) + "\"/>\n";
+           Base64(png) + "\"/>\n";
+    // Lines and outlines on the middle of their pixels, so they stay one pixel wide.
+    for (const PictureSwatch& swatch : layout.swatches)
+        svg += "<rect x=\"" + Number(swatch.rect.x + 0.5) + "\" y=\"" +
+               Number(swatch.rect.y + 0.5) + "\" width=\"" + Number(swatch.rect.width - 1) +
+               "\" height=\"" + Number(swatch.rect.height - 1) + "\" fill=\"" +
+               GreyColour(swatch.grey) + "\" stroke=\"black\" stroke-width=\"1\"/>\n";
     svg += "<g stroke=\"black\" stroke-width=\"1\" fill=\"none\">\n";
-    svg += "<rect x=\"" + Number(left - 0.5) + "\" y=\"" + Number(top - 0.5) + "\" width=\"" +
-           Number(layout.plot_width + 1.0) + "\" height=\"" + Number(layout.plot_height + 1.0) +
+    const PictureRect& frame = layout.frame;
+    svg += "<rect x=\"" + Number(frame.x + 0.5) + "\" y=\"" + Number(frame.y + 0.5) +
+           "\" width=\"" + Number(frame.width - 1) + "\" height=\"" + Number(frame.height - 1) +
            "\"/>\n";
-    for (const AxisTick& tick : picture.horizontal_ticks) {
-        const std::string x = Number(left + tick.offset);
-        svg += "<line x1=\"" + x + "\" y1=\"" + Number(top - 0.5) + "\" x2=\"" + x + "\" y2=\"" +
-               Number(top - 0.5 - PictureLayout::kTickLength) + "\"/>\n";
-    }
-    for (const AxisTick& tick : picture.vertical_ticks) {
-        const std::string y = Number(top + tick.offset);
-        svg += "<line x1=\"" + Number(left - 0.5) + "\" y1=\"" + y + "\" x2=\"" +
-               Number(left - 0.5 - PictureLayout::kTickLength) + "\" y2=\"" + y + "\"/>\n";
-    }
+    for (const PictureLine& line : layout.lines)
+        svg += "<line x1=\"" + Number(line.x1) + "\" y1=\"" + Number(line.y1) + "\" x2=\"" +
+               Number(line.x2) + "\" y2=\"" + Number(line.y2) + "\"/>\n";
     svg += "</g>\n";
     svg +=
         "<g font-family=\"Liberation Sans, Arial, Helvetica, sans-serif\" font-size=\"11\" "
         "fill=\"black\">\n";
-    for (const AxisTick& tick : picture.horizontal_ticks)
-        svg += "<text x=\"" + Number(left + tick.offset) + "\" y=\"" +
-               Number(top - PictureLayout::kTickLength - 4) + "\" text-anchor=\"middle\">" +
-               std::to_string(tick.position) + "</text>\n";
-    for (const AxisTick& tick : picture.vertical_ticks)
-        svg += "<text x=\"" + Number(left - PictureLayout::kTickLength - 4) + "\" y=\"" +
-               Number(top + tick.offset + 4) + "\" text-anchor=\"end\">" +
-               std::to_string(tick.position) + "</text>\n";
-    svg += "<text x=\"" + Number((left + right) / 2) + "\" y=\"14\" text-anchor=\"middle\">" +
-           EscapeXml(picture.horizontal_title) + "</text>\n";
-    svg += "<text transform=\"translate(14 " + Number((top + bottom) / 2) +
-           ") rotate(-90)\" text-anchor=\"middle\">" + EscapeXml(picture.vertical_title) +
-           "</text>\n";
+    for (const PictureText& text : layout.texts) {
+        const char* anchor = text.align == TextAlign::Start    ? "start"
+                             : text.align == TextAlign::Middle ? "middle"
+                                                               : "end";
+        if (text.upright)
+            svg += "<text x=\"" + Number(text.x) + "\" y=\"" + Number(text.y) + "\"";
+        else
+            svg += "<text transform=\"translate(" + Number(text.x) + " " + Number(text.y) +
+                   ") rotate(-90)\"";
+        svg += std::string(" text-anchor=\"") + anchor + "\">" + EscapeXml(text.text) + "</text>\n";
+    }
     svg += "</g>\n</svg>\n";
     return svg;
 }

@@ -10,11 +10,17 @@
 
 namespace {
 
+// Plain digits without a leading zero, as the coordinate file's own numbers are: no sign,
+// no spaces, no other notation.
 bool ParsePositive(const QString& text, int largest, int& value) {
-    bool ok = false;
-    const int number = text.toInt(&ok);
-    if (!ok || number < 1 || number > largest) return false;
-    value = number;
+    if (text.isEmpty() || text.front() == QLatin1Char('0')) return false;
+    long long number = 0;
+    for (const QChar character : text) {
+        if (character < QLatin1Char('0') || character > QLatin1Char('9')) return false;
+        number = number * 10 + (character.unicode() - '0');
+        if (number > largest) return false;
+    }
+    value = static_cast<int>(number);
     return true;
 }
 
@@ -45,6 +51,7 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
     QStringList files;
     QStringList chains;
     bool size_given = false;
+    QStringList given;  // the options seen, each by its long name
     for (qsizetype index = 0; index < arguments.size(); ++index) {
         const QString& argument = arguments[index];
         QString option = argument;
@@ -64,6 +71,16 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
         if (option == QLatin1String("-h") || option == QLatin1String("--help")) {
             line.mode = TCommandLine::Mode::Help;
             return line;
+        }
+        // A second value would silently override the first.
+        const QString name = option == QLatin1String("-o") ? QStringLiteral("--output") : option;
+        if (name.startsWith(QLatin1String("--"))) {
+            if (given.contains(name)) {
+                line.error = QObject::tr("%1 can be given only once")
+                                 .arg(argument.section(QLatin1Char('='), 0, 0));
+                return line;
+            }
+            given.append(name);
         }
         if (option == QLatin1String("-o") || option == QLatin1String("--output")) {
             if (!take_value() || value.isEmpty()) {
@@ -168,8 +185,11 @@ int RunExport(const TExportRequest& request, QString& error, QString& note) {
     const dotplot::ViewRegion region = dotplot::FitRegion(
         plot.cells.width(), plot.cells.height(), static_cast<std::uint32_t>(size.width()),
         static_cast<std::uint32_t>(size.height()));
-    TPlotPicture picture = MakePicture(plot, shown, region, size);
-    SetAxisTitles(picture, loaded.sequence1, loaded.sequence2);
-    error = WritePicture(request.output, picture);
+    dotplot::PictureContent names;
+    names.horizontal_title = dotplot::AxisTitle(loaded.sequence1, 1);
+    names.vertical_title = dotplot::AxisTitle(loaded.sequence2, 2);
+    names.horizontal_residues = dotplot::ShownResidues(loaded.sequence1);
+    names.vertical_residues = dotplot::ShownResidues(loaded.sequence2);
+    error = WritePicture(request.output, MakePicture(plot, shown, region, size, names));
     return error.isEmpty() ? 0 : 1;
 }

@@ -1,14 +1,22 @@
 // SPDX-License-Identifier: MIT
-// The viewer's only way to ask the user something outside its window: the file dialogs and
-// the error box. The program passes the real dialogs in; the tests pass a stand-in that
-// answers without showing anything.
+// The viewer's only ways to reach outside its window: the file dialogs, the Go to dialog,
+// the error and About boxes, and the clipboard. The program passes the real ones in; the
+// tests pass a stand-in that answers without showing anything.
 #pragma once
 
+#include <QImage>
 #include <QString>
+#include <cstdint>
 #include <optional>
 #include <utility>
 
 class QWidget;
+
+// Where Go to goes: positions from 1 of chain 1 and/or chain 2.
+struct TGoToAnswer {
+    std::optional<std::uint64_t> p1;
+    std::optional<std::uint64_t> p2;
+};
 
 class TPlotDialogs {
   public:
@@ -16,14 +24,21 @@ class TPlotDialogs {
 
     // The coordinate file to open, or nothing when the user cancelled.
     virtual std::optional<QString> ChooseFileToOpen(QWidget* owner) = 0;
+    // The PNG or SVG file to export to, or nothing when the user cancelled.
+    virtual std::optional<QString> ChooseExportFile(QWidget* owner) = 0;
     // Two sequence files (chain or FASTA files), for the horizontal and the vertical axis,
     // or nothing when the user cancelled. `title` says what they are for.
     virtual std::optional<std::pair<QString, QString>> ChooseSequenceFiles(
         QWidget* owner, const QString& title) = 0;
-    // The PNG or SVG file to export to, or nothing when the user cancelled.
-    virtual std::optional<QString> ChooseExportFile(QWidget* owner) = 0;
+    // Positions within 1 to `length1` and 1 to `length2`, at least one of them; nothing
+    // when the user cancelled.
+    virtual std::optional<TGoToAnswer> ChooseGoTo(QWidget* owner, std::uint64_t length1,
+                                                  std::uint64_t length2) = 0;
     // Shows a modal error box and returns once the user has dismissed it.
     virtual void ShowError(QWidget* owner, const QString& text) = 0;
+    virtual void ShowAbout(QWidget* owner, const QString& text) = 0;
+    virtual void CopyText(const QString& text) = 0;
+    virtual void CopyImage(const QImage& image) = 0;
 };
 
 class TQtPlotDialogs final : public TPlotDialogs {
@@ -32,8 +47,21 @@ class TQtPlotDialogs final : public TPlotDialogs {
     std::optional<QString> ChooseExportFile(QWidget* owner) override;
     std::optional<std::pair<QString, QString>> ChooseSequenceFiles(QWidget* owner,
                                                                    const QString& title) override;
+    std::optional<TGoToAnswer> ChooseGoTo(QWidget* owner, std::uint64_t length1,
+                                          std::uint64_t length2) override;
     void ShowError(QWidget* owner, const QString& text) override;
+    void ShowAbout(QWidget* owner, const QString& text) override;
+    void CopyText(const QString& text) override;
+    void CopyImage(const QImage& image) override;
 
   private:
     QString last_folder_;
 };
+
+// A position typed into Go to: plain digits from 1 to `length`; nothing for an empty
+// field; `valid` false for anything else.
+struct TTypedPosition {
+    bool valid = false;
+    std::optional<std::uint64_t> position;
+};
+TTypedPosition ParseTypedPosition(const QString& text, std::uint64_t length);

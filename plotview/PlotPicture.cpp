@@ -2,28 +2,20 @@
 #include "PlotPicture.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
-#include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 
+#include "picture_file.h"
 #include "raster.h"
 #include "svg_picture.h"
 
 namespace {
 
-using dotplot::PictureLayout;
-
 constexpr uchar kOutsideGrey = 228;
-
-PictureLayout LayoutOf(const TPlotPicture& picture) {
-    PictureLayout layout;
-    layout.plot_width = static_cast<std::uint32_t>(picture.pixels.width());
-    layout.plot_height = static_cast<std::uint32_t>(picture.pixels.height());
-    return layout;
-}
 
 QByteArray PngOf(const QImage& image) {
     QByteArray bytes;
@@ -33,15 +25,36 @@ QByteArray PngOf(const QImage& image) {
     return bytes;
 }
 
+int Floor(double value) { return static_cast<int>(std::floor(value)); }
+
 }  // namespace
 
+QFont PictureFont() {
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(static_cast<int>(dotplot::ExportFontMeasure::kPixelSize));
+    return font;
+}
+
+TQtTextMeasure::TQtTextMeasure() : font_(PictureFont()) {}
+
+double TQtTextMeasure::Width(std::string_view utf8) const {
+    return QFontMetricsF(font_).horizontalAdvance(
+        QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+}
+
+double TQtTextMeasure::Ascent() const { return QFontMetricsF(font_).ascent(); }
+
+double TQtTextMeasure::Descent() const { return QFontMetricsF(font_).descent(); }
+
 TPlotPicture MakePicture(const dotplot::DotPlot& plot, const dotplot::CellStore& shown,
-                         const dotplot::ViewRegion& region, QSize plot_size) {
+                         const dotplot::ViewRegion& region, QSize plot_size,
+                         dotplot::PictureContent base) {
     TPlotPicture picture;
     const auto width = static_cast<std::uint32_t>(std::max(plot_size.width(), 1));
     const auto height = static_cast<std::uint32_t>(std::max(plot_size.height(), 1));
-    const std::vector<std::uint8_t> greys =
-        dotplot::ShadeCounts(dotplot::CountCells(shown, region, width, height));
+    const dotplot::CountRaster counts = dotplot::CountCells(shown, region, width, height);
+    const std::vector<std::uint8_t> greys = dotplot::ShadeCounts(counts);
     picture.pixels =
         QImage(static_cast<int>(width), static_cast<int>(height), QImage::Format_Grayscale8);
     for (std::uint32_t row = 0; row < height; ++row)
@@ -62,65 +75,68 @@ TPlotPicture MakePicture(const dotplot::DotPlot& plot, const dotplot::CellStore&
         for (std::uint32_t column = 0; column < width; ++column)
             if (!row_inside || !column_inside[column]) line[column] = kOutsideGrey;
     }
-    picture.horizontal_ticks =
-        dotplot::AxisTicks(region.left, region.cells_per_pixel, width, plot.scale, plot.length1,
-                           PictureLayout::kTickSpacing);
-    picture.vertical_ticks =
-        dotplot::AxisTicks(region.top, region.cells_per_pixel, height, plot.scale, plot.length2,
-                           PictureLayout::kTickSpacing / 2);
+    picture.content = std::move(base);
+    picture.content.plot_width = width;
+    picture.content.plot_height = height;
+    picture.content.region = region;
+    picture.content.length1 = plot.length1;
+    picture.content.length2 = plot.length2;
+    picture.content.scale = plot.scale;
+    picture.content.legend_shades = dotplot::CountLegend(counts, greys, region.cells_per_pixel);
     return picture;
 }
 
-void SetAxisTitles(TPlotPicture& picture, const std::optional<dotplot::Sequence>& sequence1,
-                   const std::optional<dotplot::Sequence>& sequence2) {
-    picture.horizontal_title = QString::fromStdString(dotplot::AxisTitle(sequence1, 1));
-    picture.vertical_title = QString::fromStdString(dotplot::AxisTitle(sequence2, 2));
+dotplot::PictureLayout LayoutOf(const TPlotPicture& picture) {
+    return dotplot::LayOutPicture(picture.content, TQtTextMeasure());
 }
 
 QSize PictureSize(const TPlotPicture& picture) {
-    const PictureLayout layout = LayoutOf(picture);
-    return {static_cast<int>(layout.width()), static_cast<int>(layout.height())};
+    const dotplot::PictureLayout layout = LayoutOf(picture);
+    return {static_cast<int>(layout.width), static_cast<int>(layout.height)};
 }
 
-QPoint PlotAreaOffset() {
-    return {static_cast<int>(PictureLayout::kLeftMargin),
-            static_cast<int>(PictureLayout::kTopMargin)};
-}
-
-void PaintPicture(QPainter& painter, QPoint origin, const TPlotPicture& picture) {
+void PaintPicture(QPainter& painter, QPoint origin, const TPlotPicture& picture,
+                  const dotplot::PictureLayout& layout) {
     painter.save();
-    const QSize size = PictureSize(picture);
-    painter.fillRect(QRect(origin, size), Qt::white);
-    const QPoint plot_origin = origin + PlotAreaOffset();
-    const int plot_width = picture.pixels.width();
-    const int plot_height = picture.pixels.height();
-    painter.drawImage(plot_origin, picture.pixels);
+    painter.translate(origin);
+    painter.fillRect(QRect(0, 0, static_cast<int>(layout.width), static_cast<int>(layout.height)),
+                     Qt::white);
+    painter.drawImage(QPoint(Floor(layout.plot.x), Floor(layout.plot.y)), picture.pixels);
 
     painter.setPen(QPen(Qt::black, 1));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRect(plot_origin - QPoint(1, 1), QSize(plot_width + 1, plot_height + 1)));
-    QFont font = painter.font();
-    font.setPixelSize(11);
-    painter.setFont(font);
-    const int tick = static_cast<int>(PictureLayout::kTickLength);
-    for (const dotplot::AxisTick& mark : picture.horizontal_ticks) {
-        const int x = plot_origin.x() + static_cast<int>(std::floor(mark.offset));
-        painter.drawLine(x, plot_origin.y() - 1, x, plot_origin.y() - 1 - tick);
-        painter.drawText(QRect(x - 50, plot_origin.y() - tick - 18, 100, 14),
-                         Qt::AlignHCenter | Qt::AlignBottom, QString::number(mark.position));
+    // An aliased outline of a w x h rectangle covers w + 1 by h + 1 pixels.
+    const auto outline = [](const dotplot::PictureRect& rect) {
+        return QRect(Floor(rect.x), Floor(rect.y), static_cast<int>(rect.width) - 1,
+                     static_cast<int>(rect.height) - 1);
+    };
+    painter.drawRect(outline(layout.frame));
+    for (const dotplot::PictureLine& line : layout.lines)
+        painter.drawLine(Floor(line.x1), Floor(line.y1), Floor(line.x2), Floor(line.y2));
+    for (const dotplot::PictureSwatch& swatch : layout.swatches) {
+        painter.setBrush(QColor(swatch.grey, swatch.grey, swatch.grey));
+        painter.drawRect(outline(swatch.rect));
     }
-    for (const dotplot::AxisTick& mark : picture.vertical_ticks) {
-        const int y = plot_origin.y() + static_cast<int>(std::floor(mark.offset));
-        painter.drawLine(plot_origin.x() - 1, y, plot_origin.x() - 1 - tick, y);
-        painter.drawText(QRect(origin.x(), y - 7, plot_origin.x() - origin.x() - tick - 4, 14),
-                         Qt::AlignRight | Qt::AlignVCenter, QString::number(mark.position));
+    painter.setBrush(Qt::NoBrush);
+
+    painter.setFont(PictureFont());
+    const QFontMetricsF metrics(painter.font());
+    for (const dotplot::PictureText& text : layout.texts) {
+        const QString string = QString::fromStdString(text.text);
+        const double width = metrics.horizontalAdvance(string);
+        const double start = text.align == dotplot::TextAlign::Start    ? 0
+                             : text.align == dotplot::TextAlign::Middle ? -width / 2
+                                                                        : -width;
+        if (text.upright) {
+            painter.drawText(QPointF(text.x + start, text.y), string);
+        } else {
+            painter.save();
+            painter.translate(text.x, text.y);
+            painter.rotate(-90);
+            painter.drawText(QPointF(start, 0), string);
+            painter.restore();
+        }
     }
-    painter.drawText(QRect(plot_origin.x(), origin.y() + 2, plot_width, 14), Qt::AlignHCenter,
-                     picture.horizontal_title);
-    painter.translate(origin.x() + 8, plot_origin.y() + plot_height / 2);
-    painter.rotate(-90);
-    painter.drawText(QRect(-plot_height / 2, -6, plot_height, 14), Qt::AlignHCenter,
-                     picture.vertical_title);
     painter.restore();
 }
 
@@ -133,30 +149,29 @@ QString WritePicture(const QString& file_name, const TPlotPicture& picture) {
     const QString suffix = QFileInfo(file_name).suffix().toLower();
     QByteArray bytes;
     if (suffix == QLatin1String("png")) {
-        QImage image(PictureSize(picture), QImage::Format_RGB32);
+        const dotplot::PictureLayout layout = LayoutOf(picture);
+        QImage image(static_cast<int>(layout.width), static_cast<int>(layout.height),
+                     QImage::Format_RGB32);
         QPainter painter(&image);
-        PaintPicture(painter, QPoint(0, 0), picture);
+        PaintPicture(painter, QPoint(0, 0), picture, layout);
         painter.end();
         bytes = PngOf(image.convertToFormat(QImage::Format_Grayscale8));
     } else if (suffix == QLatin1String("svg")) {
         const QByteArray png = PngOf(picture.pixels);
-        dotplot::SvgPicture svg;
-        svg.layout = LayoutOf(picture);
-        svg.png = std::string_view(png.constData(), static_cast<std::size_t>(png.size()));
-        svg.horizontal_ticks = picture.horizontal_ticks;
-        svg.vertical_ticks = picture.vertical_ticks;
-        svg.horizontal_title = picture.horizontal_title.toStdString();
-        svg.vertical_title = picture.vertical_title.toStdString();
-        bytes = QByteArray::fromStdString(dotplot::SvgDocument(svg));
+        // The viewer's own font draws the text, so the layout takes the widths of the font
+        // the document names rather than those of whatever font Qt has here.
+        const dotplot::PictureLayout layout =
+            dotplot::LayOutPicture(picture.content, dotplot::ExportFontMeasure());
+        bytes = QByteArray::fromStdString(dotplot::SvgDocument(
+            layout, std::string_view(png.constData(), static_cast<std::size_t>(png.size()))));
     } else {
         return QObject::tr("%1: the picture's name must end in .png or .svg.").arg(file_name);
     }
     if (bytes.isEmpty()) return QObject::tr("%1: the picture could not be made.").arg(file_name);
-    // Written aside and renamed at the end, so a failure leaves no half-written picture.
-    QSaveFile file(file_name);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return QObject::tr("%1: cannot be written: %2.").arg(file_name, file.errorString());
-    return {};
+    const std::string failure = dotplot::WritePictureFile(
+        QFile::encodeName(file_name).toStdString(),
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    return QFile::decodeName(QByteArray::fromStdString(failure));
 }
 
 QSize ExportPlotSize(const dotplot::DotPlot& plot, int longer_side) {

@@ -1,51 +1,61 @@
 // SPDX-License-Identifier: MIT
-// A view of a plot as a picture: the plot's grey pixels with the axes around them, as the
-// window paints it and as it is exported to PNG or SVG.
+// A view of a plot as a picture: the plot's grey pixels and what the picture layout puts
+// around them, as the window paints it and as it is exported to PNG or SVG. The layout is
+// computed in the plot library; this only measures Qt's text and draws.
 #pragma once
 
+#include <QFont>
 #include <QImage>
 #include <QPoint>
 #include <QSize>
 #include <QString>
-#include <optional>
-#include <vector>
 
 #include "coordinate_reader.h"
-#include "plot_source.h"
+#include "picture_layout.h"
 #include "view_region.h"
 
 class QPainter;
 
 struct TPlotPicture {
-    QImage pixels;  // grey, one pixel of the plot area each
-    std::vector<dotplot::AxisTick> horizontal_ticks;
-    std::vector<dotplot::AxisTick> vertical_ticks;
-    // What each axis shows: the protein's name and length where known.
-    QString horizontal_title = QStringLiteral("chain 1");
-    QString vertical_title = QStringLiteral("chain 2");
+    QImage pixels;                    // grey, one pixel of the plot area each
+    dotplot::PictureContent content;  // everything around them
 };
 
-// The axes' titles: the proteins' names and lengths where the sequences are known, otherwise
-// "chain 1" and "chain 2".
-void SetAxisTitles(TPlotPicture& picture, const std::optional<dotplot::Sequence>& sequence1,
-                   const std::optional<dotplot::Sequence>& sequence2);
+// The font of the picture's text, on screen and in a PNG: the one the SVG names first.
+QFont PictureFont();
 
-// The part of `shown` (the plot's cells, filtered or not) in `region`, `plot_size` pixels large.
+// Measures text in PictureFont, as the painter will draw it.
+class TQtTextMeasure final : public dotplot::TextMeasure {
+  public:
+    TQtTextMeasure();
+    [[nodiscard]] double Width(std::string_view utf8) const override;
+    [[nodiscard]] double Ascent() const override;
+    [[nodiscard]] double Descent() const override;
+
+  private:
+    QFont font_;
+};
+
+// The part of `shown` (the plot's cells, filtered or not) in `region`, `plot_size` pixels
+// large; `base` gives the titles, residues and whether the legend shows.
 TPlotPicture MakePicture(const dotplot::DotPlot& plot, const dotplot::CellStore& shown,
-                         const dotplot::ViewRegion& region, QSize plot_size);
+                         const dotplot::ViewRegion& region, QSize plot_size,
+                         dotplot::PictureContent base = {});
 
-// The whole picture's size: the plot area with the margins for the axes.
+// The picture's layout in Qt's measure.
+dotplot::PictureLayout LayoutOf(const TPlotPicture& picture);
+// The whole picture's size.
 QSize PictureSize(const TPlotPicture& picture);
-// Where in the picture the plot area starts.
-QPoint PlotAreaOffset();
 
-// Paints the picture with its top-left corner at `origin`.
-void PaintPicture(QPainter& painter, QPoint origin, const TPlotPicture& picture);
+// Paints the picture, laid out as `layout`, with its top-left corner at `origin`.
+void PaintPicture(QPainter& painter, QPoint origin, const TPlotPicture& picture,
+                  const dotplot::PictureLayout& layout);
 
 bool IsPictureFileName(const QString& file_name);  // ends in .png or .svg, any case
 
 // Writes the picture as PNG or SVG, by the name's extension. Returns what went wrong, or an
-// empty string; on failure no file of that name is left behind.
+// empty string; on failure no file of that name is left behind and what the name stood for
+// is untouched.
 QString WritePicture(const QString& file_name, const TPlotPicture& picture);
 
 // The plot area's size for an export whose longer side is `longer_side` pixels.

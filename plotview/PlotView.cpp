@@ -1,30 +1,19 @@
 // SPDX-License-Identifier: MIT
 #include "PlotView.h"
 
-#include <QLocale>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 
-#include "svg_picture.h"
-
-namespace {
-
-// A residue as the status bar shows it: its byte, read as Latin-1 as the window's lists do.
-QString ResidueText(const std::optional<dotplot::Sequence>& sequence, std::uint64_t position) {
-    if (!sequence || position == 0 || position > sequence->residues.size()) return {};
-    return QStringLiteral(" ") +
-           QChar(static_cast<uchar>(sequence->residues[static_cast<std::size_t>(position - 1)]));
-}
-
-}  // namespace
+#include "diagonal_run.h"
 
 TPlotView::TPlotView(QWidget* parent)
     : QWidget(parent), sequences_(std::make_shared<const dotplot::LoadedPlot>()) {
     setMouseTracking(true);
-    setMinimumSize(240, 200);
+    setMinimumSize(360, 240);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -32,19 +21,41 @@ TPlotView::TPlotView(QWidget* parent)
 TPlotView::~TPlotView() = default;
 
 void TPlotView::SetPlot(std::shared_ptr<const dotplot::DotPlot> plot) {
-    filters_.reset();
     plot_ = std::move(plot);
-    // A new plot's sequences come with it, if at all.
-    sequences_ = std::make_shared<const dotplot::LoadedPlot>();
-    if (plot_) filters_ = std::make_unique<dotplot::RunFilterCache>(plot_->cells);
-    picture_.reset();
+    shown_ = plot_ ? std::shared_ptr<const dotplot::CellStore>(plot_, &plot_->cells) : nullptr;
+    minimum_run_ = 1;
+    picture_stale_ = true;
     Fit();
+}
+
+void TPlotView::SetShownCells(std::uint32_t minimum_run,
+                              std::shared_ptr<const dotplot::CellStore> cells) {
+    if (!plot_ || !cells) return;
+    shown_ = std::move(cells);
+    minimum_run_ = std::max<std::uint32_t>(minimum_run, 1);
+    picture_stale_ = true;
+    update();
+    ReportPointer();
+}
+
+void TPlotView::SetNames(const QString& horizontal_title, const QString& vertical_title,
+                         const QString& horizontal_residues, const QString& vertical_residues) {
+    base_.horizontal_title = horizontal_title.toStdString();
+    base_.vertical_title = vertical_title.toStdString();
+    base_.horizontal_residues = horizontal_residues.toStdString();
+    base_.vertical_residues = vertical_residues.toStdString();
+    picture_stale_ = true;
+    if (fitted_) Fit();
+    update();
 }
 
 void TPlotView::SetSequences(std::shared_ptr<const dotplot::LoadedPlot> sequences) {
     sequences_ = sequences ? std::move(sequences) : std::make_shared<const dotplot::LoadedPlot>();
-    picture_.reset();
-    update();
+    SetNames(QString::fromStdString(dotplot::AxisTitle(Sequence1(), 1)),
+             QString::fromStdString(dotplot::AxisTitle(Sequence2(), 2)),
+             QString::fromStdString(dotplot::ShownResidues(Sequence1())),
+             QString::fromStdString(dotplot::ShownResidues(Sequence2())));
+    ReportPointer();
 }
 
 const std::optional<dotplot::Sequence>& TPlotView::Sequence1() const {
@@ -55,39 +66,68 @@ const std::optional<dotplot::Sequence>& TPlotView::Sequence2() const {
     return sequences_->sequence2;
 }
 
-void TPlotView::SetMinimumRun(std::uint32_t minimum_run) {
-    minimum_run_ = std::max<std::uint32_t>(minimum_run, 1);
+void TPlotView::SetLegendShown(bool shown) {
+    base_.show_legend = shown;
+    picture_stale_ = true;
+    // The plot area changes; a fitted view fits again, any other keeps its corner.
+    if (fitted_) Fit();
     update();
 }
 
-const dotplot::CellStore* TPlotView::ShownCells() {
-    if (!filters_) return nullptr;
-    return &filters_->ForMinimumRun(minimum_run_);
+dotplot::PictureContent TPlotView::Content() const {
+    dotplot::PictureContent content = base_;
+    if (plot_) {
+        content.length1 = plot_->length1;
+        content.length2 = plot_->length2;
+        content.scale = plot_->scale;
+    }
+    content.region = region_;
+    return content;
 }
 
 QRect TPlotView::PlotArea() const {
-    const QPoint offset = PlotAreaOffset();
-    const int width = std::max(
-        1, this->width() - offset.x() - static_cast<int>(dotplot::PictureLayout::kRightMargin));
-    const int height = std::max(
-        1, this->height() - offset.y() - static_cast<int>(dotplot::PictureLayout::kBottomMargin));
-    return {offset, QSize(width, height)};
+    const dotplot::PictureRect area =
+        dotplot::PlotAreaFor(Content(), TQtTextMeasure(), width(), height());
+    return {static_cast<int>(area.x), static_cast<int>(area.y), static_cast<int>(area.width),
+            static_cast<int>(area.height)};
+}
+
+dotplot::ViewFrame TPlotView::Frame() const {
+    const QRect area = PlotArea();
+    return {plot_ ? plot_->cells.width() : 1U, plot_ ? plot_->cells.height() : 1U,
+            static_cast<std::uint32_t>(area.width()), static_cast<std::uint32_t>(area.height())};
 }
 
 void TPlotView::Fit() {
     fitted_ = true;
-    const QRect area = PlotArea();
-    const std::uint32_t width = plot_ ? plot_->cells.width() : 1;
-    const std::uint32_t height = plot_ ? plot_->cells.height() : 1;
-    region_ = dotplot::FitRegion(width, height, static_cast<std::uint32_t>(area.width()),
-                                 static_cast<std::uint32_t>(area.height()));
+    const dotplot::ViewFrame frame = Frame();
+    region_ = dotplot::FitRegion(frame.plot_width, frame.plot_height, frame.view_width,
+                                 frame.view_height);
+    picture_stale_ = true;
     update();
+    emit RegionChanged();
+}
+
+void TPlotView::ZoomIn() {
+    if (plot_) SetRegion(dotplot::ZoomAroundMiddle(region_, Frame(), dotplot::kZoomStepFactor));
+}
+
+void TPlotView::ZoomOut() {
+    if (plot_) SetRegion(dotplot::ZoomAroundMiddle(region_, Frame(), 1 / dotplot::kZoomStepFactor));
+}
+
+void TPlotView::GoTo(std::optional<std::uint64_t> p1, std::optional<std::uint64_t> p2) {
+    if (!plot_ || (!p1 && !p2)) return;
+    SetRegion(dotplot::GoToPosition(region_, Frame(), plot_->scale, p1, p2));
 }
 
 void TPlotView::SetRegion(const dotplot::ViewRegion& region) {
     fitted_ = false;
     region_ = region;
+    picture_stale_ = true;
     update();
+    ReportPointer();
+    emit RegionChanged();
 }
 
 std::optional<QPoint> TPlotView::CellAt(QPoint position) const {
@@ -104,45 +144,35 @@ std::optional<QPoint> TPlotView::CellAt(QPoint position) const {
     return QPoint(static_cast<int>(x), static_cast<int>(y));
 }
 
-QString TPlotView::DescribePoint(QPoint position) {
+std::optional<QPoint> TPlotView::PointerCell() const {
+    if (!pointer_) return std::nullopt;
+    return CellAt(*pointer_);
+}
+
+QString TPlotView::DescribePoint(QPoint position) const {
     const std::optional<QPoint> cell = CellAt(position);
-    if (!cell) return {};
-    const auto x = static_cast<std::uint32_t>(cell->x());
-    const auto y = static_cast<std::uint32_t>(cell->y());
-    const std::uint64_t scale = plot_->scale;
-    // A coarse cell stands for several positions, so for no one residue.
-    const auto positions = [scale](std::uint32_t stored, std::uint64_t length,
-                                   const std::optional<dotplot::Sequence>& sequence) {
-        const std::uint64_t first = stored * scale + 1;
-        if (scale == 1) return QString::number(first) + ResidueText(sequence, first);
-        return QStringLiteral("%1-%2").arg(first).arg(std::min(first + scale - 1, length));
-    };
-    QString text = QStringLiteral("p1 = %1, p2 = %2: ")
-                       .arg(positions(x, plot_->length1, Sequence1()),
-                            positions(y, plot_->length2, Sequence2()));
-    if (!plot_->cells.Contains(x, y)) return text + tr("not set");
-    const dotplot::CellStore* shown = ShownCells();
-    if (minimum_run_ > 1 && shown != nullptr && !shown->Contains(x, y))
-        return text + tr("set, on no run of %1").arg(minimum_run_);
-    return text + tr("set");
+    if (!cell || !shown_) return {};
+    return QString::fromStdString(dotplot::DescribeCell(
+        *plot_, *shown_, minimum_run_, static_cast<std::uint32_t>(cell->x()),
+        static_cast<std::uint32_t>(cell->y()), base_.horizontal_residues, base_.vertical_residues));
 }
 
 TPlotPicture TPlotView::CurrentPicture() {
     const QSize size = PlotArea().size();
-    if (!picture_ || picture_region_ != region_ || picture_size_ != size ||
-        picture_minimum_run_ != minimum_run_) {
+    if (!picture_ || picture_stale_ || picture_->pixels.size() != size) {
         if (plot_) {
-            picture_ = MakePicture(*plot_, *ShownCells(), region_, size);
-            SetAxisTitles(*picture_, Sequence1(), Sequence2());
+            picture_ = MakePicture(*plot_, *shown_, region_, size, base_);
         } else {
             TPlotPicture empty;
             empty.pixels = QImage(size, QImage::Format_Grayscale8);
             empty.pixels.fill(Qt::white);
+            empty.content = Content();
+            empty.content.plot_width = static_cast<std::uint32_t>(size.width());
+            empty.content.plot_height = static_cast<std::uint32_t>(size.height());
+            empty.content.show_legend = false;
             picture_ = std::move(empty);
         }
-        picture_region_ = region_;
-        picture_size_ = size;
-        picture_minimum_run_ = minimum_run_;
+        picture_stale_ = false;
     }
     return *picture_;
 }
@@ -150,11 +180,22 @@ TPlotPicture TPlotView::CurrentPicture() {
 void TPlotView::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
-    PaintPicture(painter, QPoint(0, 0), CurrentPicture());
+    const TPlotPicture picture = CurrentPicture();
+    PaintPicture(painter, QPoint(0, 0), picture, LayoutOf(picture));
+    // The crosshair over the plot, through the middle of the pixel under the pointer.
+    if (plot_ && pointer_) {
+        const QRect area = PlotArea();
+        if (area.contains(*pointer_)) {
+            painter.setPen(QPen(QColor(0, 90, 200, 140), 1));
+            painter.drawLine(area.left(), pointer_->y(), area.right(), pointer_->y());
+            painter.drawLine(pointer_->x(), area.top(), pointer_->x(), area.bottom());
+        }
+    }
 }
 
 void TPlotView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    picture_stale_ = true;
     if (fitted_) Fit();
 }
 
@@ -166,13 +207,33 @@ void TPlotView::wheelEvent(QWheelEvent* event) {
     // Anchored at the middle of the pixel under the pointer, so the cell the status bar
     // names stays under the pointer.
     const QPointF at = event->position() - QPointF(area.topLeft()) + QPointF(0.5, 0.5);
-    const dotplot::ViewRegion whole = dotplot::FitRegion(
-        plot_->cells.width(), plot_->cells.height(), static_cast<std::uint32_t>(area.width()),
-        static_cast<std::uint32_t>(area.height()));
-    SetRegion(dotplot::ZoomAround(region_, at.x(), at.y(), std::pow(kWheelStepFactor, steps),
-                                  1 / kLargestPixelsPerCell,
-                                  std::max(whole.cells_per_pixel * 2, 1 / kLargestPixelsPerCell)));
-    ReportPointer(event->position().toPoint());
+    pointer_ = event->position().toPoint();
+    SetRegion(dotplot::ZoomAroundPoint(region_, Frame(), at.x(), at.y(),
+                                       std::pow(dotplot::kZoomStepFactor, steps)));
+    event->accept();
+}
+
+void TPlotView::keyPressEvent(QKeyEvent* event) {
+    if (!plot_) return QWidget::keyPressEvent(event);
+    int columns = 0;
+    int rows = 0;
+    switch (event->key()) {
+        case Qt::Key_Left:
+            columns = -1;
+            break;
+        case Qt::Key_Right:
+            columns = 1;
+            break;
+        case Qt::Key_Up:
+            rows = -1;
+            break;
+        case Qt::Key_Down:
+            rows = 1;
+            break;
+        default:
+            return QWidget::keyPressEvent(event);
+    }
+    SetRegion(dotplot::PanByStep(region_, Frame(), columns, rows));
     event->accept();
 }
 
@@ -185,12 +246,17 @@ void TPlotView::mousePressEvent(QMouseEvent* event) {
 
 void TPlotView::mouseMoveEvent(QMouseEvent* event) {
     const QPoint position = event->position().toPoint();
+    pointer_ = position;
     if (drag_from_ && (event->buttons() & Qt::LeftButton)) {
         const QPoint moved = position - *drag_from_;
         drag_from_ = position;
-        if (plot_ && !moved.isNull()) SetRegion(dotplot::PanBy(region_, moved.x(), moved.y()));
+        if (plot_ && !moved.isNull()) {
+            SetRegion(dotplot::KeepInView(dotplot::PanBy(region_, moved.x(), moved.y()), Frame()));
+            return;
+        }
     }
-    ReportPointer(position);
+    ReportPointer();
+    update();  // the crosshair
 }
 
 void TPlotView::mouseReleaseEvent(QMouseEvent* event) {
@@ -202,7 +268,11 @@ void TPlotView::mouseReleaseEvent(QMouseEvent* event) {
 
 void TPlotView::leaveEvent(QEvent* event) {
     QWidget::leaveEvent(event);
+    pointer_.reset();
+    update();
     emit PointerCellChanged(QString());
 }
 
-void TPlotView::ReportPointer(QPoint position) { emit PointerCellChanged(DescribePoint(position)); }
+void TPlotView::ReportPointer() {
+    emit PointerCellChanged(pointer_ ? DescribePoint(*pointer_) : QString());
+}

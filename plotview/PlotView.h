@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The dot plot on screen: chain 1 along the top from left to right, chain 2 down the left
 // side, each pixel shaded by the cells it covers. The wheel zooms around the pointer,
-// dragging pans, Fit shows the whole plot again; only the visible part is drawn, from the
-// cells, at screen resolution.
+// dragging or the arrow keys pan, Fit shows the whole plot again; part of the plot always
+// stays in view. Only the visible part is drawn, from the cells, at screen resolution; a
+// crosshair follows the pointer over the plot.
 #pragma once
 
 #include <QImage>
@@ -15,44 +16,58 @@
 #include "PlotPicture.h"
 #include "coordinate_reader.h"
 #include "plot_source.h"
-#include "run_filter.h"
+#include "view_navigation.h"
 #include "view_region.h"
 
 class TPlotView : public QWidget {
     Q_OBJECT
 
   public:
-    // The closest a view zooms in: this many pixels a cell.
-    static constexpr double kLargestPixelsPerCell = 40;
-    static constexpr double kWheelStepFactor = 1.25;
+    static constexpr double kLargestPixelsPerCell = dotplot::kLargestPixelsPerCell;
+    static constexpr double kWheelStepFactor = dotplot::kZoomStepFactor;
 
     explicit TPlotView(QWidget* parent = nullptr);
     ~TPlotView() override;
 
-    // Shows `plot` whole; null shows nothing.
+    // Shows `plot` whole, all its cells; null shows nothing.
     void SetPlot(std::shared_ptr<const dotplot::DotPlot> plot);
     [[nodiscard]] const dotplot::DotPlot* Plot() const { return plot_.get(); }
+    [[nodiscard]] const std::shared_ptr<const dotplot::DotPlot>& SharedPlot() const {
+        return plot_;
+    }
 
-    // The sequences along the two axes, where known (null: not known); they name the axes
-    // and the residues at the pointer.
+    // Shows `cells`, the plot's cells on diagonal runs of at least `minimum_run`.
+    void SetShownCells(std::uint32_t minimum_run, std::shared_ptr<const dotplot::CellStore> cells);
+    // The cells shown and the minimum run they are for; null without a plot.
+    [[nodiscard]] const dotplot::CellStore* ShownCells() const { return shown_.get(); }
+    [[nodiscard]] std::uint32_t MinimumRun() const { return minimum_run_; }
+
+    // The axis titles and residues, and whether the legend shows.
+    void SetNames(const QString& horizontal_title, const QString& vertical_title,
+                  const QString& horizontal_residues = {}, const QString& vertical_residues = {});
+    // The sequences along the two axes, where known: they name the axes, show their residues
+    // when zoomed in and at the pointer. Null or without sequences: "chain 1" and "chain 2".
     void SetSequences(std::shared_ptr<const dotplot::LoadedPlot> sequences);
     [[nodiscard]] const std::optional<dotplot::Sequence>& Sequence1() const;
     [[nodiscard]] const std::optional<dotplot::Sequence>& Sequence2() const;
-
-    // Shows only the cells on diagonal runs of at least `minimum_run` cells.
-    void SetMinimumRun(std::uint32_t minimum_run);
-    // The cells shown at the current minimum run; null without a plot.
-    [[nodiscard]] const dotplot::CellStore* ShownCells();
+    void SetLegendShown(bool shown);
+    [[nodiscard]] bool LegendShown() const { return base_.show_legend; }
 
     void Fit();
+    void ZoomIn();
+    void ZoomOut();
+    // Centres on positions p1 and/or p2 (from 1) at a readable zoom.
+    void GoTo(std::optional<std::uint64_t> p1, std::optional<std::uint64_t> p2);
     [[nodiscard]] const dotplot::ViewRegion& Region() const { return region_; }
     // Where the plot's pixels are, in widget coordinates.
     [[nodiscard]] QRect PlotArea() const;
 
     // The stored cell under a widget point, if the point is on the plot.
     [[nodiscard]] std::optional<QPoint> CellAt(QPoint position) const;
+    // The stored cell under the pointer, if it is over the plot.
+    [[nodiscard]] std::optional<QPoint> PointerCell() const;
     // What the status bar says about the cell under a widget point; empty off the plot.
-    [[nodiscard]] QString DescribePoint(QPoint position);
+    [[nodiscard]] QString DescribePoint(QPoint position) const;
 
     // What the view shows now, as a picture to export.
     [[nodiscard]] TPlotPicture CurrentPicture();
@@ -60,11 +75,14 @@ class TPlotView : public QWidget {
   signals:
     // The description of the cell under the pointer changed (empty: not over the plot).
     void PointerCellChanged(const QString& description);
+    // The region shown changed.
+    void RegionChanged();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -72,19 +90,21 @@ class TPlotView : public QWidget {
 
   private:
     void SetRegion(const dotplot::ViewRegion& region);
-    void ReportPointer(QPoint position);
+    void ReportPointer();
+    [[nodiscard]] dotplot::ViewFrame Frame() const;
+    [[nodiscard]] dotplot::PictureContent Content() const;
 
     std::shared_ptr<const dotplot::DotPlot> plot_;
-    std::shared_ptr<const dotplot::LoadedPlot> sequences_;  // never null
-    std::unique_ptr<dotplot::RunFilterCache> filters_;
+    std::shared_ptr<const dotplot::CellStore> shown_;
     std::uint32_t minimum_run_ = 1;
+    dotplot::PictureContent base_;  // titles, residues and the legend's switch
+    std::shared_ptr<const dotplot::LoadedPlot> sequences_;  // never null
     dotplot::ViewRegion region_;
     bool fitted_ = true;  // follows the window's size until the user zooms or pans
     std::optional<QPoint> drag_from_;
+    std::optional<QPoint> pointer_;  // where the pointer is over the view
 
     // The picture last drawn and what it was drawn for.
     std::optional<TPlotPicture> picture_;
-    dotplot::ViewRegion picture_region_;
-    QSize picture_size_;
-    std::uint32_t picture_minimum_run_ = 0;
+    bool picture_stale_ = true;
 };

@@ -10,8 +10,10 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSettings>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QToolBar>
@@ -22,8 +24,19 @@
 #include "PlotDialogs.h"
 #include "PlotLoader.h"
 #include "PlotView.h"
+#include "diagonal_run.h"
+#include "picture_layout.h"
+
+#ifndef VEXARON_VERSION
+#define VEXARON_VERSION "unknown"
+#endif
 
 namespace {
+
+const char kRecentFilesKey[] = "recentFiles";
+// Filter results kept besides the plot's own cells, and the memory they may take.
+constexpr std::size_t kKeptFilters = 4;
+constexpr std::size_t kKeptFilterBytes = std::size_t{256} << 20;
 
 // The local files among dropped data.
 QStringList DroppedFiles(const QMimeData* data) {
@@ -41,8 +54,8 @@ QString DescribePlot(const dotplot::DotPlot& plot) {
                             locale.toString(static_cast<qulonglong>(plot.length2)),
                             locale.toString(static_cast<qulonglong>(plot.cells.CellCount())));
     if (!plot.exact())
-        text += QObject::tr("; too large to keep exactly, shown at %1 × %1 positions a cell")
-                    .arg(locale.toString(static_cast<qulonglong>(plot.scale)));
+        text += QObject::tr("; too large to keep exactly: %1")
+                    .arg(QString::fromStdString(dotplot::CoarseNote(plot.scale)));
     return text;
 }
 
@@ -64,34 +77,74 @@ TPlotWindow::TPlotWindow(TPlotDialogs& dialogs, QWidget* parent)
     setCentralWidget(view_);
     view_->setObjectName(QStringLiteral("plotView"));
 
+    const auto add = [this](QMenu* menu, const QString& text, const char* name, auto slot_object,
+                            auto slot, QList<QKeySequence> keys, bool needs_plot) {
+        QAction* action = menu->addAction(text, slot_object, slot);
+        action->setObjectName(QLatin1String(name));
+        action->setShortcuts(keys);
+        if (needs_plot) {
+            action->setEnabled(false);
+            plot_actions_.append(action);
+        }
+        return action;
+    };
+
     QMenu* file_menu = menuBar()->addMenu(tr("&File"));
-    QAction* open_action = file_menu->addAction(tr("&Open..."), this, &TPlotWindow::ChooseAndOpen);
-    open_action->setObjectName(QStringLiteral("openAction"));
-    open_action->setShortcut(QKeySequence::Open);
-    QAction* compare_action = file_menu->addAction(tr("&Compare sequence files..."), this,
-                                                   &TPlotWindow::ChooseAndCompare);
-    compare_action->setObjectName(QStringLiteral("compareAction"));
-    compare_action->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
-    attach_action_ =
-        file_menu->addAction(tr("&Attach chains..."), this, &TPlotWindow::ChooseAndAttach);
-    attach_action_->setObjectName(QStringLiteral("attachAction"));
+    add(file_menu, tr("&Open..."), "openAction", this, &TPlotWindow::ChooseAndOpen,
+        {QKeySequence::Open}, false);
+    add(file_menu, tr("&Compare sequence files..."), "compareAction", this,
+        &TPlotWindow::ChooseAndCompare, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)}, false);
+    recent_menu_ = file_menu->addMenu(tr("Open &recent"));
+    recent_menu_->setObjectName(QStringLiteral("recentMenu"));
+    export_action_ = add(file_menu, tr("&Export view..."), "exportAction", this,
+                         &TPlotWindow::ChooseAndExport, {QKeySequence(tr("Ctrl+E"))}, true);
+    attach_action_ = add(file_menu, tr("&Attach chains..."), "attachAction", this,
+                         &TPlotWindow::ChooseAndAttach, {}, false);
     attach_action_->setEnabled(false);
-    export_action_ =
-        file_menu->addAction(tr("&Export view..."), this, &TPlotWindow::ChooseAndExport);
-    export_action_->setObjectName(QStringLiteral("exportAction"));
-    export_action_->setShortcut(QKeySequence(tr("Ctrl+E")));
-    export_action_->setEnabled(false);
     file_menu->addSeparator();
-    QAction* quit_action = file_menu->addAction(tr("&Quit"), this, &QWidget::close);
-    quit_action->setShortcut(QKeySequence::Quit);
+    add(file_menu, tr("&Quit"), "quitAction", this, &QWidget::close, {QKeySequence::Quit}, false);
+
+    QMenu* edit_menu = menuBar()->addMenu(tr("&Edit"));
+    add(edit_menu, tr("&Copy cell"), "copyCellAction", this, &TPlotWindow::CopyCell,
+        {QKeySequence::Copy}, true);
+    add(edit_menu, tr("Copy &picture"), "copyPictureAction", this, &TPlotWindow::CopyPicture,
+        {QKeySequence(tr("Ctrl+Shift+C"))}, true);
+
+    QMenu* view_menu = menuBar()->addMenu(tr("&View"));
+    QAction* zoom_in =
+        add(view_menu, tr("Zoom &in"), "zoomInAction", view_, &TPlotView::ZoomIn,
+            {QKeySequence(Qt::Key_Plus), QKeySequence(Qt::KeypadModifier | Qt::Key_Plus),
+             QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal),
+             QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Plus)},
+            true);
+    add(view_menu, tr("Zoom &out"), "zoomOutAction", view_, &TPlotView::ZoomOut,
+        {QKeySequence(Qt::Key_Minus), QKeySequence(Qt::KeypadModifier | Qt::Key_Minus),
+         QKeySequence::ZoomOut,
+         QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Minus)},
+        true);
+    QAction* fit_action = add(
+        view_menu, tr("&Fit"), "fitAction", view_, &TPlotView::Fit,
+        {QKeySequence(Qt::Key_Home), QKeySequence(Qt::Key_F), QKeySequence(Qt::CTRL | Qt::Key_0)},
+        false);
+    fit_action->setToolTip(tr("Show the whole plot (Home, F)"));
+    add(view_menu, tr("&Go to position..."), "goToAction", this, &TPlotWindow::ChooseAndGoTo,
+        {QKeySequence(tr("Ctrl+G"))}, true);
+    view_menu->addSeparator();
+    QAction* legend_action = view_menu->addAction(tr("&Legend"));
+    legend_action->setObjectName(QStringLiteral("legendAction"));
+    legend_action->setCheckable(true);
+    legend_action->setChecked(view_->LegendShown());
+    connect(legend_action, &QAction::toggled, view_, &TPlotView::SetLegendShown);
+    (void)zoom_in;
+
+    QMenu* help_menu = menuBar()->addMenu(tr("&Help"));
+    add(help_menu, tr("&About Vexaron Plot"), "aboutAction", this, &TPlotWindow::ShowAbout, {},
+        false);
 
     QToolBar* tools = addToolBar(tr("View"));
     tools->setObjectName(QStringLiteral("viewToolBar"));
     tools->setMovable(false);
-    QAction* fit_action = tools->addAction(tr("Fit"), view_, &TPlotView::Fit);
-    fit_action->setObjectName(QStringLiteral("fitAction"));
-    fit_action->setShortcuts({QKeySequence(Qt::Key_F), QKeySequence(Qt::CTRL | Qt::Key_0)});
-    fit_action->setToolTip(tr("Show the whole plot (F)"));
+    tools->addAction(fit_action);
     tools->addSeparator();
     auto* run_label = new QLabel(tr(" Minimum run: "), this);
     tools->addWidget(run_label);
@@ -102,15 +155,21 @@ TPlotWindow::TPlotWindow(TPlotDialogs& dialogs, QWidget* parent)
         tr("Show only cells on diagonal runs of at least this many set cells"));
     run_label->setBuddy(minimum_run_);
     tools->addWidget(minimum_run_);
-    connect(minimum_run_, &QSpinBox::valueChanged, this,
-            [this](int value) { view_->SetMinimumRun(static_cast<std::uint32_t>(value)); });
+    connect(minimum_run_, &QSpinBox::valueChanged, this, &TPlotWindow::MinimumRunChanged);
 
     cell_label_->setObjectName(QStringLiteral("cellLabel"));
     plot_label_->setObjectName(QStringLiteral("plotLabel"));
     note_label_->setObjectName(QStringLiteral("noteLabel"));
+    note_label_->setContentsMargins(8, 0, 4, 0);
     note_label_->hide();
     progress_->setObjectName(QStringLiteral("loadProgress"));
     cancel_->setObjectName(QStringLiteral("cancelLoadButton"));
+    // Apart from each other, and never squeezed into each other: where both do not fit,
+    // the plot's size gives way to the pointer's cell (it is in the tooltip too).
+    cell_label_->setContentsMargins(4, 0, 16, 0);
+    cell_label_->setMinimumWidth(0);
+    cell_label_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    plot_label_->setContentsMargins(8, 0, 4, 0);
     progress_->setMaximumWidth(200);
     progress_->hide();
     cancel_->hide();
@@ -123,11 +182,16 @@ TPlotWindow::TPlotWindow(TPlotDialogs& dialogs, QWidget* parent)
         tr("No plot; open a coordinate file (Ctrl+O), compare two sequence "
            "files (Ctrl+Shift+O), or drop files here"));
 
-    connect(view_, &TPlotView::PointerCellChanged, cell_label_, &QLabel::setText);
-    connect(cancel_, &QPushButton::clicked, loader_, &TPlotLoader::Cancel);
+    connect(view_, &TPlotView::PointerCellChanged, this, [this](const QString& text) {
+        cell_label_->setText(text);
+        FitStatusTexts();
+    });
+    connect(cancel_, &QPushButton::clicked, this, &TPlotWindow::CancelWork);
     connect(loader_, &TPlotLoader::Progress, this, &TPlotWindow::ShowProgress);
     connect(loader_, &TPlotLoader::Finished, this, &TPlotWindow::ShowLoaded);
+    connect(loader_, &TPlotLoader::FilterFinished, this, &TPlotWindow::ShowFiltered);
 
+    RebuildRecentMenu();
     UpdateTitle();
     resize(900, 760);
 }
@@ -141,10 +205,8 @@ void TPlotWindow::OpenFile(const QString& file_name) {
 }
 
 void TPlotWindow::OpenFiles(const TPlotFiles& files) {
-    progress_->setRange(0, 0);
-    progress_->show();
-    cancel_->show();
     loader_->Start(files);
+    UpdateBusy();
 }
 
 void TPlotWindow::AttachChains(const QString& chain1, const QString& chain2) {
@@ -153,6 +215,7 @@ void TPlotWindow::AttachChains(const QString& chain1, const QString& chain2) {
     TPlotFiles files = files_;
     files.sequence_file1 = chain1;
     files.sequence_file2 = chain2;
+    // Two sequence files are read at once; only the coordinate file is worth a worker.
     auto attached =
         std::make_shared<dotplot::LoadedPlot>(dotplot::AttachSequences(files.Source(), *plot));
     if (attached->read.status != dotplot::ReadStatus::Loaded) {
@@ -167,9 +230,17 @@ void TPlotWindow::AttachChains(const QString& chain1, const QString& chain2) {
 void TPlotWindow::ShowSequences(std::shared_ptr<const dotplot::LoadedPlot> sequences) {
     const QString note = QString::fromStdString(sequences->note);
     note_label_->setText(note);
+    note_label_->setToolTip(note);
     note_label_->setVisible(!note.isEmpty());
     view_->SetSequences(std::move(sequences));
     UpdateTitle();
+    FitStatusTexts();
+}
+
+void TPlotWindow::SetPlotNames(const QString& horizontal_title, const QString& vertical_title,
+                               const QString& horizontal_residues,
+                               const QString& vertical_residues) {
+    view_->SetNames(horizontal_title, vertical_title, horizontal_residues, vertical_residues);
 }
 
 void TPlotWindow::ShowProgress(qint64 bytes_read, qint64 bytes_total) {
@@ -179,36 +250,118 @@ void TPlotWindow::ShowProgress(qint64 bytes_read, qint64 bytes_total) {
     progress_->setValue(static_cast<int>(bytes_read * 1000 / bytes_total));
 }
 
+void TPlotWindow::UpdateBusy() {
+    const bool busy = loader_->IsLoading() || loader_->IsFiltering();
+    if (busy && !progress_->isVisible()) progress_->setRange(0, 0);
+    if (!loader_->IsLoading()) progress_->setRange(0, 0);  // a filter tells no progress yet
+    progress_->setVisible(busy);
+    cancel_->setVisible(busy);
+    FitStatusTexts();
+}
+
+void TPlotWindow::CancelWork() {
+    if (loader_->IsLoading()) {
+        loader_->Cancel();
+    } else if (loader_->IsFiltering()) {
+        loader_->CancelFilter();
+        // The box shows what the view shows.
+        const QSignalBlocker blocker(minimum_run_);
+        minimum_run_->setValue(static_cast<int>(view_->MinimumRun()));
+        statusBar()->showMessage(tr("Filtering cancelled"), 4000);
+        emit ShownCellsChanged();
+    }
+    UpdateBusy();
+}
+
 void TPlotWindow::ShowLoaded(const TPlotFiles& files, std::shared_ptr<dotplot::LoadedPlot> result) {
-    progress_->hide();
-    cancel_->hide();
     switch (result->read.status) {
         case dotplot::ReadStatus::Loaded: {
             auto plot = std::shared_ptr<const dotplot::DotPlot>(result, &result->read.plot);
+            loader_->CancelFilter();
+            filtered_.clear();
             files_ = files;
             plot_label_->setText(DescribePlot(*plot));
+            plot_label_->setToolTip(plot_label_->text());
             view_->SetPlot(std::move(plot));
-            view_->SetMinimumRun(static_cast<std::uint32_t>(minimum_run_->value()));
-            export_action_->setEnabled(true);
-            attach_action_->setEnabled(!files.coordinate_file.isEmpty());
+            // The proteins' names and residues where known, else "chain 1" and "chain 2".
             ShowSequences(std::move(result));
+            for (QAction* action : plot_actions_) action->setEnabled(true);
+            attach_action_->setEnabled(!files.coordinate_file.isEmpty());
+            // The title changes once the new plot is drawn, not before.
+            view_->repaint();
+            UpdateTitle();
+            // Recent files reopen coordinate files; a comparison is made again from its files.
+            if (!files.coordinate_file.isEmpty()) RememberRecent(files.coordinate_file);
+            view_->setFocus();
+            MinimumRunChanged(minimum_run_->value());
             break;
         }
         case dotplot::ReadStatus::Refused:
+            UpdateBusy();
             dialogs_.ShowError(this,
                                QFile::decodeName(QByteArray::fromStdString(result->read.message)));
             break;
         case dotplot::ReadStatus::Cancelled: {
-            const QString shown = files.coordinate_file.isEmpty()
-                                      ? tr("the comparison of %1 and %2")
-                                            .arg(QFileInfo(files.sequence_file1).fileName(),
-                                                 QFileInfo(files.sequence_file2).fileName())
-                                      : QFileInfo(files.coordinate_file).fileName();
-            statusBar()->showMessage(tr("Loading %1 cancelled").arg(shown), 4000);
+            const QString what = files.coordinate_file.isEmpty()
+                                     ? tr("the comparison of %1 and %2")
+                                           .arg(QFileInfo(files.sequence_file1).fileName(),
+                                                QFileInfo(files.sequence_file2).fileName())
+                                     : QFileInfo(files.coordinate_file).fileName();
+            statusBar()->showMessage(tr("Loading %1 cancelled").arg(what), 4000);
             break;
         }
     }
+    UpdateBusy();
     emit LoadFinished();
+}
+
+void TPlotWindow::MinimumRunChanged(int value) {
+    const auto minimum_run = static_cast<std::uint32_t>(std::max(value, 1));
+    const std::shared_ptr<const dotplot::DotPlot>& plot = view_->SharedPlot();
+    if (!plot) return;
+    if (minimum_run == 1) {
+        loader_->CancelFilter();
+        view_->SetShownCells(1, std::shared_ptr<const dotplot::CellStore>(plot, &plot->cells));
+        UpdateBusy();
+        emit ShownCellsChanged();
+        return;
+    }
+    const auto kept =
+        std::find_if(filtered_.begin(), filtered_.end(),
+                     [minimum_run](const auto& entry) { return entry.first == minimum_run; });
+    if (kept != filtered_.end()) {
+        loader_->CancelFilter();
+        filtered_.splice(filtered_.begin(), filtered_, kept);
+        view_->SetShownCells(minimum_run, filtered_.front().second);
+        UpdateBusy();
+        emit ShownCellsChanged();
+        return;
+    }
+    loader_->StartFilter(plot, minimum_run);
+    UpdateBusy();
+}
+
+void TPlotWindow::ShowFiltered(std::shared_ptr<const dotplot::DotPlot> plot,
+                               std::uint32_t minimum_run,
+                               std::shared_ptr<const dotplot::CellStore> cells) {
+    if (plot != view_->SharedPlot()) return;
+    filtered_.emplace_front(minimum_run, cells);
+    std::size_t bytes = 0;
+    std::size_t kept = 0;
+    for (auto entry = filtered_.begin(); entry != filtered_.end();) {
+        bytes += entry->second->MemoryBytes();
+        // The latest always stays.
+        if (kept > 0 && (kept >= kKeptFilters || bytes > kKeptFilterBytes)) {
+            entry = filtered_.erase(entry);
+        } else {
+            ++kept;
+            ++entry;
+        }
+    }
+    if (static_cast<std::uint32_t>(minimum_run_->value()) == minimum_run)
+        view_->SetShownCells(minimum_run, std::move(cells));
+    UpdateBusy();
+    emit ShownCellsChanged();
 }
 
 void TPlotWindow::SetMinimumRun(std::uint32_t minimum_run) {
@@ -244,6 +397,73 @@ void TPlotWindow::ChooseAndExport() {
     if (const std::optional<QString> name = dialogs_.ChooseExportFile(this)) ExportTo(*name);
 }
 
+void TPlotWindow::ChooseAndGoTo() {
+    const dotplot::DotPlot* plot = view_->Plot();
+    if (plot == nullptr) return;
+    if (const std::optional<TGoToAnswer> answer =
+            dialogs_.ChooseGoTo(this, plot->length1, plot->length2))
+        view_->GoTo(answer->p1, answer->p2);
+}
+
+void TPlotWindow::CopyCell() {
+    const std::optional<QPoint> cell = view_->PointerCell();
+    if (!cell) {
+        statusBar()->showMessage(tr("Point at a cell of the plot to copy it"), 4000);
+        return;
+    }
+    dialogs_.CopyText(QString::fromStdString(
+        dotplot::CellPositions(*view_->Plot(), static_cast<std::uint32_t>(cell->x()),
+                               static_cast<std::uint32_t>(cell->y()))));
+}
+
+void TPlotWindow::CopyPicture() {
+    const TPlotPicture picture = view_->CurrentPicture();
+    const dotplot::PictureLayout layout = LayoutOf(picture);
+    QImage image(static_cast<int>(layout.width), static_cast<int>(layout.height),
+                 QImage::Format_RGB32);
+    QPainter painter(&image);
+    PaintPicture(painter, QPoint(0, 0), picture, layout);
+    painter.end();
+    dialogs_.CopyImage(image);
+}
+
+void TPlotWindow::ShowAbout() {
+    dialogs_.ShowAbout(this,
+                       tr("<h3>Vexaron Plot %1</h3>"
+                          "<p>Shows the dot plot of a Vexaron coordinate file, or of two sequence "
+                          "files compared directly, and exports it as a PNG or SVG "
+                          "picture.</p><p>License: MIT</p>")
+                           .arg(QStringLiteral(VEXARON_VERSION)));
+}
+
+QStringList TPlotWindow::RecentFiles() const {
+    return QSettings().value(QLatin1String(kRecentFilesKey)).toStringList();
+}
+
+void TPlotWindow::RememberRecent(const QString& file_name) {
+    const QString absolute = QFileInfo(file_name).absoluteFilePath();
+    QStringList files = RecentFiles();
+    files.removeAll(absolute);
+    files.prepend(absolute);
+    while (files.size() > kRecentFiles) files.removeLast();
+    QSettings().setValue(QLatin1String(kRecentFilesKey), files);
+    RebuildRecentMenu();
+}
+
+void TPlotWindow::RebuildRecentMenu() {
+    recent_menu_->clear();
+    const QStringList files = RecentFiles();
+    for (qsizetype index = 0; index < files.size(); ++index) {
+        const QString& file = files[index];
+        QAction* action = recent_menu_->addAction(
+            QStringLiteral("&%1 %2").arg(index + 1).arg(QFileInfo(file).fileName()), this,
+            [this, file] { OpenFile(file); });
+        action->setToolTip(file);
+        action->setStatusTip(file);
+    }
+    recent_menu_->setEnabled(!files.isEmpty());
+}
+
 void TPlotWindow::UpdateTitle() {
     const std::optional<dotplot::Sequence>& sequence1 = view_->Sequence1();
     const std::optional<dotplot::Sequence>& sequence2 = view_->Sequence2();
@@ -256,6 +476,24 @@ void TPlotWindow::UpdateTitle() {
     } else {
         setWindowTitle(tr("Vexaron Plot"));
     }
+}
+
+void TPlotWindow::FitStatusTexts() {
+    int others = 0;
+    for (QWidget* widget : {static_cast<QWidget*>(progress_), static_cast<QWidget*>(cancel_)})
+        if (!widget->isHidden()) others += widget->sizeHint().width() + 8;
+    const int room = statusBar()->width() - others - 24;
+    const int wanted = cell_label_->sizeHint().width() + plot_label_->sizeHint().width();
+    plot_label_->setVisible(cell_label_->text().isEmpty() || wanted <= room);
+    // The note of a first record gives way as well, and stays in its tooltip.
+    const int with_note = wanted + note_label_->sizeHint().width();
+    note_label_->setVisible(!note_label_->text().isEmpty() &&
+                            (cell_label_->text().isEmpty() || with_note <= room));
+}
+
+void TPlotWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    FitStatusTexts();
 }
 
 void TPlotWindow::dragEnterEvent(QDragEnterEvent* event) {

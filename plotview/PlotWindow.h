@@ -1,19 +1,26 @@
 // SPDX-License-Identifier: MIT
-// The viewer's window: the plot view, File > Open (also a dropped file or the command line's
-// file), File > Compare (two sequence files, also dropped together), File > Attach chains, the
-// minimum-run box, Fit, export of the view, and a status bar with the cell under the pointer, the
-// plot's size and resolution, and the progress of a load.
+// The viewer's window: the plot view, File > Open (also Open recent, a dropped file or the
+// command line's file), File > Compare (two sequence files, also dropped together) and
+// Attach chains, the minimum-run box, the View menu (zoom, fit, go to, legend), copy
+// of the cell under the pointer or of the picture, export of the view, and a status bar
+// with the cell under the pointer, the plot's size and resolution, and the progress of a
+// load or a filter, either of which can be cancelled.
 #pragma once
 
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
+#include <list>
 #include <memory>
 
 #include "PlotFiles.h"
+#include "cell_store.h"
+#include "coordinate_reader.h"
 #include "plot_source.h"
 
 class QAction;
 class QLabel;
+class QMenu;
 class QProgressBar;
 class QPushButton;
 class QSpinBox;
@@ -25,6 +32,8 @@ class TPlotWindow : public QMainWindow {
     Q_OBJECT
 
   public:
+    static constexpr int kRecentFiles = 8;
+
     explicit TPlotWindow(TPlotDialogs& dialogs, QWidget* parent = nullptr);
     ~TPlotWindow() override;
 
@@ -41,28 +50,51 @@ class TPlotWindow : public QMainWindow {
     void SetMinimumRun(std::uint32_t minimum_run);
     // Writes what the view shows to a PNG or SVG file; reports failures in the error box.
     void ExportTo(const QString& file_name);
+    // The names a loaded plot's picture shows: the axis titles and, where known, the
+    // residues of each chain, one letter a position. A loaded file starts with
+    // "chain 1" and "chain 2" and no residues.
+    void SetPlotNames(const QString& horizontal_title, const QString& vertical_title,
+                      const QString& horizontal_residues = {},
+                      const QString& vertical_residues = {});
 
     [[nodiscard]] TPlotView* View() const { return view_; }
     [[nodiscard]] const QString& FileName() const { return files_.coordinate_file; }
     [[nodiscard]] const TPlotFiles& Files() const { return files_; }
+    // The files last opened, the latest first.
+    [[nodiscard]] QStringList RecentFiles() const;
 
   signals:
     // A load ended, loaded, refused or cancelled.
     void LoadFinished();
+    // The view shows the cells of another minimum run, or a filter was cancelled.
+    void ShownCellsChanged();
 
   protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     void ChooseAndOpen();
-    void ChooseAndExport();
     void ChooseAndCompare();
     void ChooseAndAttach();
-    void ShowLoaded(const TPlotFiles& files, std::shared_ptr<dotplot::LoadedPlot> result);
     void ShowSequences(std::shared_ptr<const dotplot::LoadedPlot> sequences);
+    void ChooseAndExport();
+    void ChooseAndGoTo();
+    void CopyCell();
+    void CopyPicture();
+    void ShowAbout();
+    void ShowLoaded(const TPlotFiles& files, std::shared_ptr<dotplot::LoadedPlot> result);
     void ShowProgress(qint64 bytes_read, qint64 bytes_total);
+    void ShowFiltered(std::shared_ptr<const dotplot::DotPlot> plot, std::uint32_t minimum_run,
+                      std::shared_ptr<const dotplot::CellStore> cells);
+    void MinimumRunChanged(int value);
+    void CancelWork();
+    void UpdateBusy();
     void UpdateTitle();
+    void RememberRecent(const QString& file_name);
+    void RebuildRecentMenu();
+    void FitStatusTexts();
 
     TPlotDialogs& dialogs_;
     TPlotLoader* loader_;
@@ -75,5 +107,9 @@ class TPlotWindow : public QMainWindow {
     QPushButton* cancel_;
     QAction* export_action_;
     QAction* attach_action_;
-    TPlotFiles files_;  // of the plot shown
+    QMenu* recent_menu_;
+    QList<QAction*> plot_actions_;  // enabled once a plot shows
+    TPlotFiles files_;              // of the plot shown
+    // Filtered cells of the plot shown, by minimum run, the latest used first.
+    std::list<std::pair<std::uint32_t, std::shared_ptr<const dotplot::CellStore>>> filtered_;
 };

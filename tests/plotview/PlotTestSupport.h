@@ -34,6 +34,13 @@ class TFakePlotDialogs final : public TPlotDialogs {
         return answer;
     }
     void ShowError(QWidget* /*owner*/, const QString& text) override { errors.append(text); }
+    std::optional<TGoToAnswer> ChooseGoTo(QWidget* /*owner*/, std::uint64_t /*length1*/,
+                                          std::uint64_t /*length2*/) override {
+        return std::nullopt;
+    }
+    void ShowAbout(QWidget* /*owner*/, const QString& /*text*/) override {}
+    void CopyText(const QString& /*text*/) override {}
+    void CopyImage(const QImage& /*image*/) override {}
 
   private:
     static std::optional<QString> Take(std::deque<QString>& answers) {

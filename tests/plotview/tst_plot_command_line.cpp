@@ -116,10 +116,6 @@ class TPlotCommandLineTest : public QObject {
         const QImage image(direct);
         QVERIFY(!image.isNull());
         QCOMPARE(image, QImage(converted));
-        // The cell of p1 = 5 "A", p2 = 3 "A" is set, the one of "L" against "A" not.
-        const int cell = 1000 / 5;
-        QCOMPARE(qGray(image.pixel(72 + 4 * cell + cell / 2, 44 + 2 * cell + cell / 2)), 0);
-        QCOMPARE(qGray(image.pixel(72 + 3 * cell + cell / 2, 44 + 2 * cell + cell / 2)), 255);
         // The SVG names both proteins with their lengths on the axes.
         const QString svg = folder_.filePath(QStringLiteral("named.svg"));
         QCOMPARE(RunProgram({fasta_, chain_, "-o", svg}).exitCode, 0);

@@ -378,8 +378,10 @@ class TPlotWindowTest : public QObject {
         QCOMPARE(plot->cells.CellCount(), 4U);  // T, V, P and E, whatever their case
         QCOMPARE(window_->windowTitle(), QStringLiteral("HBB_HUMAN vs other.ptn – Vexaron Plot"));
         const TPlotPicture picture = window_->View()->CurrentPicture();
-        QCOMPARE(picture.horizontal_title, QStringLiteral("HBB_HUMAN (6)"));
-        QCOMPARE(picture.vertical_title, QStringLiteral("other.ptn (5)"));
+        QCOMPARE(picture.content.horizontal_title, std::string("HBB_HUMAN (6)"));
+        QCOMPARE(picture.content.vertical_title, std::string("other.ptn (5)"));
+        QCOMPARE(picture.content.horizontal_residues, std::string("VHLTPE"));
+        QCOMPARE(picture.content.vertical_residues, std::string("tvEp*"));
         QCOMPARE(
             Find<QLabel>(*window_, "noteLabel")->text(),
             QStringLiteral("globins.fa holds several records; the first, HBB_HUMAN, is shown"));
@@ -387,8 +389,7 @@ class TPlotWindowTest : public QObject {
 
         TPlotView& view = *window_->View();
         SendMouse(view, QEvent::MouseMove, PointOfCell(view, 4, 3), Qt::NoButton);
-        QCOMPARE(Find<QLabel>(*window_, "cellLabel")->text(),
-                 QStringLiteral("p1 = 5 P, p2 = 4 p: set"));
+        QVERIFY(Find<QLabel>(*window_, "cellLabel")->text().startsWith("p1 = 5 P, p2 = 4 p: set;"));
         SendMouse(view, QEvent::MouseMove, PointOfCell(view, 0, 4), Qt::NoButton);
         QCOMPARE(Find<QLabel>(*window_, "cellLabel")->text(),
                  QStringLiteral("p1 = 1 V, p2 = 5 *: not set"));
@@ -396,7 +397,9 @@ class TPlotWindowTest : public QObject {
         // A coordinate file opened next has no sequences: no names, no residues, no note.
         LoadSample();
         QCOMPARE(window_->windowTitle(), QStringLiteral("sample.cor – Vexaron Plot"));
-        QCOMPARE(window_->View()->CurrentPicture().horizontal_title, QStringLiteral("chain 1"));
+        QCOMPARE(window_->View()->CurrentPicture().content.horizontal_title,
+                 std::string("chain 1"));
+        QCOMPARE(window_->View()->CurrentPicture().content.horizontal_residues, std::string());
         QVERIFY(!Find<QLabel>(*window_, "noteLabel")->isVisibleTo(window_.get()));
     }
 
@@ -433,11 +436,12 @@ class TPlotWindowTest : public QObject {
         attach->trigger();
         QCOMPARE(dialogs_->errors.size(), 1);
         QCOMPARE(window_->windowTitle(), QStringLiteral("long.ptn vs FITS – Vexaron Plot"));
-        QCOMPARE(window_->View()->CurrentPicture().vertical_title, QStringLiteral("FITS (100)"));
+        QCOMPARE(window_->View()->CurrentPicture().content.vertical_title,
+                 std::string("FITS (100)"));
         TPlotView& view = *window_->View();
         SendMouse(view, QEvent::MouseMove, PointOfCell(view, 149, 79), Qt::NoButton);
-        QCOMPARE(Find<QLabel>(*window_, "cellLabel")->text(),
-                 QStringLiteral("p1 = 150 k, p2 = 80 W: set"));
+        QVERIFY(
+            Find<QLabel>(*window_, "cellLabel")->text().startsWith("p1 = 150 k, p2 = 80 W: set;"));
         QCOMPARE(window_->Files().sequence_file2, fitting);
     }
 

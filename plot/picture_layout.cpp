@@ -1,0 +1,377 @@
+// SPDX-License-Identifier: MIT
+#include "picture_layout.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+
+namespace dotplot {
+
+namespace {
+
+constexpr double kPad = 4;         // between the picture's edge and any text
+constexpr double kTickLength = 5;  // outside the frame
+constexpr double kLabelGap = 3;    // between a tick and its label
+constexpr double kTitleGap = 4;    // between an axis title and the tick labels
+constexpr double kSmallestMargin = 16;
+constexpr double kSwatchSide = 10;
+constexpr double kLegendGap = 12;  // between two entries of a legend row
+constexpr double kRowGap = 4;
+// Pixels at least between labelled ticks, besides the labels' own room.
+constexpr double kHorizontalTickSpacing = 80;
+constexpr double kVerticalTickSpacing = 40;
+constexpr double kLabelSpacing = 12;
+
+// Advance widths of Liberation Sans in units of 1/2048 em, for the printable ASCII
+// characters from ' ' on.
+constexpr std::array<std::uint16_t, 95> kAsciiAdvance = {
+    569,  569,  727,  1139, 1139, 1821, 1366, 391,  682,  682,  797,  1196, 569,  682,  569,  569,
+    1139, 1139, 1139, 1139, 1139, 1139, 1139, 1139, 1139, 1139, 569,  569,  1196, 1196, 1196, 1139,
+    2079, 1366, 1366, 1479, 1479, 1366, 1251, 1593, 1479, 569,  1024, 1366, 1139, 1706, 1479, 1593,
+    1366, 1593, 1479, 1366, 1251, 1479, 1366, 1933, 1366, 1366, 1251, 569,  569,  569,  961,  1139,
+    682,  1139, 1139, 1024, 1139, 1139, 569,  1139, 1139, 455,  455,  1024, 455,  1706, 1139, 1139,
+    1139, 1139, 682,  1024, 569,  1139, 1024, 1479, 1024, 1024, 1024, 684,  532,  684,  1196};
+// '×', '–' and '…' are the only others the picture writes itself; anything else (a
+// protein's name, say) is measured as wide as the widest capital, so it fits.
+constexpr std::uint16_t kMultiplicationAdvance = 1196;
+constexpr std::uint16_t kEnDashAdvance = 1139;
+constexpr std::uint16_t kEllipsisAdvance = 2048;
+constexpr std::uint16_t kOtherAdvance = 1933;
+
+double LineHeight(const TextMeasure& measure) { return measure.Ascent() + measure.Descent(); }
+
+// The widest label of an axis of `length` positions: no label has more digits.
+double WidestLabel(std::uint64_t length, const TextMeasure& measure) {
+    const std::string digits = std::to_string(std::max<std::uint64_t>(length, 1));
+    return std::max(measure.Width(digits), measure.Width(std::string(digits.size(), '8')));
+}
+
+double LeftBand(const PictureContent& content, const TextMeasure& measure) {
+    return content.vertical_residues.empty() ? 0 : measure.Width("W") + 4;
+}
+
+double TopBand(const PictureContent& content, const TextMeasure& measure) {
+    return content.horizontal_residues.empty() ? 0 : LineHeight(measure) + 2;
+}
+
+std::string Plural(std::uint64_t count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// The rows under the plot: the legend's shades, the pixel size, the coarse note.
+// Their number depends on the switches and the scale alone, so a window's plot area stays
+// the same while the view moves.
+struct BottomRows {
+    bool shade_row = false;
+    std::vector<LegendShade> shades;
+    std::vector<std::string> notes;
+
+    [[nodiscard]] std::size_t count() const { return (shade_row ? 1 : 0) + notes.size(); }
+};
+
+BottomRows RowsOf(const PictureContent& content) {
+    BottomRows rows;
+    if (content.show_legend) {
+        rows.shade_row = true;
+        rows.shades = content.legend_shades;
+        rows.notes.push_back(PixelSizeNote(content.region.cells_per_pixel, content.scale));
+    }
+    if (const std::string note = CoarseNote(content.scale); !note.empty())
+        rows.notes.push_back(note);
+    return rows;
+}
+
+double ShadesWidth(const std::vector<LegendShade>& shades, const TextMeasure& measure) {
+    double width = 0;
+    for (const LegendShade& shade : shades)
+        width += (width > 0 ? kLegendGap : 0) + kSwatchSide + 4 + measure.Width(shade.meaning);
+    return width;
+}
+
+double RowHeight(const TextMeasure& measure) {
+    return std::max(LineHeight(measure), kSwatchSide) + kRowGap;
+}
+
+void AddText(PictureLayout& layout, std::string text, double x, double baseline, TextAlign align,
+             const TextMeasure& measure) {
+    const double width = measure.Width(text);
+    const double start = align == TextAlign::Start    ? x
+                         : align == TextAlign::Middle ? x - width / 2
+                                                      : x - width;
+    PictureText item;
+    item.text = std::move(text);
+    item.x = x;
+    item.y = baseline;
+    item.align = align;
+    item.bounds = {start, baseline - measure.Ascent(), width, LineHeight(measure)};
+    layout.texts.push_back(std::move(item));
+}
+
+// Ticks at round positions as AxisTicks places them, and where none falls in the view (a
+// plot of a few pixels), one at the first position that does, so an axis is never bare.
+std::vector<AxisTick> TicksOf(double origin, double cells_per_pixel, std::uint32_t pixels,
+                              std::uint64_t scale, std::uint64_t length, double spacing) {
+    std::vector<AxisTick> ticks =
+        AxisTicks(origin, cells_per_pixel, pixels, scale, length, spacing);
+    if (!ticks.empty() || length == 0 || cells_per_pixel <= 0) return ticks;
+    const double positions_origin = origin * static_cast<double>(scale);
+    const double first = std::max(1.0, std::floor(positions_origin) + 1);
+    for (double position = first; position <= static_cast<double>(length) && position <= first + 1;
+         ++position) {
+        const double offset =
+            ((position - 0.5) / static_cast<double>(scale) - origin) / cells_per_pixel;
+        if (offset >= 0 && offset <= pixels) {
+            ticks.push_back({offset, static_cast<std::uint64_t>(position)});
+            break;
+        }
+    }
+    return ticks;
+}
+
+// Letters of `residues` for the positions in view, at the middle of each, while a
+// position spans room for the widest letter.
+template <typename Place>
+void PlaceResidues(const std::string& residues, double origin, double cells_per_pixel,
+                   std::uint32_t pixels, std::uint64_t scale, double room, Place&& place) {
+    if (residues.empty() || scale != 1 || cells_per_pixel <= 0 || 1 / cells_per_pixel < room)
+        return;
+    const double first = std::max(0.0, std::floor(origin));
+    const double last = std::min<double>(static_cast<double>(residues.size()),
+                                         std::ceil(origin + pixels * cells_per_pixel));
+    for (double cell = first; cell < last; ++cell) {
+        const double offset = (cell + 0.5 - origin) / cells_per_pixel;
+        if (offset < 0 || offset > pixels) continue;
+        place(offset, residues.substr(static_cast<std::size_t>(cell), 1));
+    }
+}
+
+}  // namespace
+
+double ExportFontMeasure::Width(std::string_view utf8) const {
+    double units = 0;
+    for (std::size_t index = 0; index < utf8.size();) {
+        const auto byte = static_cast<unsigned char>(utf8[index]);
+        if (byte < 0x80) {
+            units += byte >= 0x20 && byte < 0x7f ? kAsciiAdvance[byte - 0x20] : 0;
+            ++index;
+            continue;
+        }
+        const std::size_t length = byte >= 0xf0 ? 4 : byte >= 0xe0 ? 3 : 2;
+        const std::string_view character = utf8.substr(index, length);
+        if (character == "\u00d7") {
+            units += kMultiplicationAdvance;
+        } else if (character == "\u2013") {
+            units += kEnDashAdvance;
+        } else if (character == "\u2026") {
+            units += kEllipsisAdvance;
+        } else {
+            units += kOtherAdvance;
+        }
+        index += length;
+    }
+    return units * kPixelSize / 2048;
+}
+
+std::string FormatNumber(double value, int decimals) {
+    std::array<char, 64> text{};
+    const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), value,
+                                            std::chars_format::fixed, decimals);
+    if (error != std::errc()) return "?";
+    std::string number(text.data(), end);
+    if (number.find('.') != std::string::npos) {
+        while (number.back() == '0') number.pop_back();
+        if (number.back() == '.') number.pop_back();
+    }
+    if (number == "-0") number = "0";
+    return number;
+}
+
+std::string CoarseNote(std::uint64_t scale) {
+    if (scale <= 1) return {};
+    return "kept at " + std::to_string(scale) + " positions a cell";
+}
+
+std::string PixelSizeNote(double cells_per_pixel, std::uint64_t scale) {
+    const double positions = cells_per_pixel * static_cast<double>(scale);
+    if (positions <= 0) return {};
+    const auto size = [](double value) {
+        const int decimals = value >= 100 ? 0 : value >= 10 ? 1 : 2;
+        const std::string number = FormatNumber(value, decimals);
+        return number + " \u00d7 " + number;
+    };
+    if (positions >= 1) return "a pixel: " + size(positions) + " positions";
+    return "a position: " + size(1 / positions) + " pixels";
+}
+
+std::vector<LegendShade> CountLegend(const CountRaster& counts,
+                                     const std::vector<std::uint8_t>& greys,
+                                     double cells_per_pixel) {
+    std::uint32_t largest = 0;
+    std::uint8_t lightest = 0;
+    for (std::size_t index = 0; index < counts.counts.size() && index < greys.size(); ++index) {
+        if (counts.counts[index] == 0) continue;
+        largest = std::max(largest, counts.counts[index]);
+        lightest = std::max(lightest, greys[index]);
+    }
+    if (largest == 0) return {{kEmptyGrey, "no set cell in view"}};
+    if (cells_per_pixel <= 1) return {{0, "black: a set cell"}};
+    std::vector<LegendShade> shades;
+    std::uint8_t darkest = 255;
+    std::uint32_t up_to_lightest = 0;
+    for (std::size_t index = 0; index < counts.counts.size() && index < greys.size(); ++index) {
+        if (counts.counts[index] == 0) continue;
+        darkest = std::min(darkest, greys[index]);
+        if (greys[index] == lightest)
+            up_to_lightest = std::max(up_to_lightest, counts.counts[index]);
+    }
+    if (lightest != darkest)
+        shades.push_back({lightest, "up to " + Plural(up_to_lightest, "set cell", "set cells")});
+    shades.push_back({darkest, Plural(largest, "set cell", "set cells") + " a pixel"});
+    return shades;
+}
+
+PictureMargins MarginsFor(const PictureContent& content, const TextMeasure& measure) {
+    const double line = LineHeight(measure);
+    const double horizontal_label = WidestLabel(content.length1, measure);
+    const double vertical_label = WidestLabel(content.length2, measure);
+    PictureMargins margins;
+    margins.top =
+        kPad + line + kTitleGap + line + kLabelGap + kTickLength + TopBand(content, measure) + 1;
+    // A horizontal label centred on the plot's first or last pixel reaches half its width
+    // beyond the plot.
+    margins.left = std::max(kPad + line + kTitleGap + vertical_label + kLabelGap + kTickLength +
+                                LeftBand(content, measure) + 1,
+                            horizontal_label / 2 + kPad);
+    margins.right = std::max(kSmallestMargin, horizontal_label / 2 + kPad);
+    const std::size_t rows = RowsOf(content).count();
+    // A vertical label centred on the plot's last row reaches half a line below it.
+    margins.bottom = std::max(kSmallestMargin, line / 2 + kPad) +
+                     static_cast<double>(rows) * RowHeight(measure) + (rows > 0 ? kPad : 0);
+    margins.left = std::ceil(margins.left);
+    margins.top = std::ceil(margins.top);
+    margins.right = std::ceil(margins.right);
+    margins.bottom = std::ceil(margins.bottom);
+    return margins;
+}
+
+PictureRect PlotAreaFor(const PictureContent& content, const TextMeasure& measure, double width,
+                        double height) {
+    const PictureMargins margins = MarginsFor(content, measure);
+    return {margins.left, margins.top, std::max(1.0, width - margins.left - margins.right),
+            std::max(1.0, height - margins.top - margins.bottom)};
+}
+
+PictureLayout LayOutPicture(const PictureContent& content, const TextMeasure& measure) {
+    const PictureMargins margins = MarginsFor(content, measure);
+    const double line = LineHeight(measure);
+    const double plot_width = std::max<std::uint32_t>(content.plot_width, 1);
+    const double plot_height = std::max<std::uint32_t>(content.plot_height, 1);
+    const BottomRows rows = RowsOf(content);
+    const double horizontal_title = measure.Width(content.horizontal_title);
+    const double vertical_title = measure.Width(content.vertical_title);
+
+    PictureLayout layout;
+    layout.plot = {margins.left, margins.top, plot_width, plot_height};
+    layout.frame = {margins.left - 1, margins.top - 1, plot_width + 2, plot_height + 2};
+    // Wide enough for the top title and every row under the plot, high enough for the left
+    // title, however thin the plot.
+    double widest_row = ShadesWidth(rows.shades, measure);
+    for (const std::string& note : rows.notes)
+        widest_row = std::max(widest_row, measure.Width(note));
+    layout.width = std::ceil(std::max({margins.left + plot_width + margins.right,
+                                       horizontal_title + 2 * kPad, widest_row + 2 * kPad}));
+    layout.height =
+        std::ceil(std::max(margins.top + plot_height + margins.bottom, vertical_title + 2 * kPad));
+
+    const PictureRect& plot = layout.plot;
+    const double top_band = TopBand(content, measure);
+    const double left_band = LeftBand(content, measure);
+    const double frame_top = plot.y - 1 - top_band;
+    const double frame_left = plot.x - 1 - left_band;
+
+    // Tick labels leave a label's width between each other.
+    const double horizontal_spacing =
+        std::max(kHorizontalTickSpacing, WidestLabel(content.length1, measure) + kLabelSpacing);
+    const double vertical_spacing = std::max(kVerticalTickSpacing, line + kLabelSpacing);
+    for (const AxisTick& tick :
+         TicksOf(content.region.left, content.region.cells_per_pixel, content.plot_width,
+                 content.scale, content.length1, horizontal_spacing)) {
+        const double x = plot.x + std::floor(tick.offset) + 0.5;
+        layout.lines.push_back({x, frame_top, x, frame_top - kTickLength});
+        AddText(layout, std::to_string(tick.position), x,
+                frame_top - kTickLength - kLabelGap - measure.Descent(), TextAlign::Middle,
+                measure);
+    }
+    for (const AxisTick& tick :
+         TicksOf(content.region.top, content.region.cells_per_pixel, content.plot_height,
+                 content.scale, content.length2, vertical_spacing)) {
+        const double y = plot.y + std::floor(tick.offset) + 0.5;
+        layout.lines.push_back({frame_left, y, frame_left - kTickLength, y});
+        AddText(layout, std::to_string(tick.position), frame_left - kTickLength - kLabelGap,
+                y + (measure.Ascent() - measure.Descent()) / 2, TextAlign::End, measure);
+    }
+
+    // Residues in the bands between the frame and the ticks, from 8 pixels a position on:
+    // the one-letter codes are capitals, which the 11-pixel face draws within 8 pixels wide
+    // and high but for M and W, which touch their neighbours at most.
+    const double letter_room = PictureContent::kResidueRoom;
+    PlaceResidues(content.horizontal_residues, content.region.left, content.region.cells_per_pixel,
+                  content.plot_width, content.scale, letter_room,
+                  [&](double offset, std::string letter) {
+                      AddText(layout, std::move(letter), plot.x + offset,
+                              plot.y - 2 - measure.Descent(), TextAlign::Middle, measure);
+                  });
+    PlaceResidues(content.vertical_residues, content.region.top, content.region.cells_per_pixel,
+                  content.plot_height, content.scale, letter_room,
+                  [&](double offset, std::string letter) {
+                      AddText(layout, std::move(letter), plot.x - 3,
+                              plot.y + offset + (measure.Ascent() - measure.Descent()) / 2,
+                              TextAlign::End, measure);
+                  });
+
+    // The titles over the middle of their axis, moved inwards where the plot is too thin.
+    const double title_x = std::clamp(plot.x + plot.width / 2, kPad + horizontal_title / 2,
+                                      layout.width - kPad - horizontal_title / 2);
+    AddText(layout, content.horizontal_title, title_x, kPad + measure.Ascent(), TextAlign::Middle,
+            measure);
+    const double title_y = std::clamp(plot.y + plot.height / 2, kPad + vertical_title / 2,
+                                      layout.height - kPad - vertical_title / 2);
+    PictureText vertical;
+    vertical.text = content.vertical_title;
+    vertical.x = kPad + measure.Ascent();
+    vertical.y = title_y;
+    vertical.align = TextAlign::Middle;
+    vertical.upright = false;
+    vertical.bounds = {kPad, title_y - vertical_title / 2, line, vertical_title};
+    layout.texts.push_back(std::move(vertical));
+
+    // The rows under the plot, from its left edge, or the picture's where the picture is
+    // wider than the plot's margins.
+    double row_top = plot.bottom() + 1 + std::max(kSmallestMargin, line / 2 + kPad);
+    const double row_left = std::min(frame_left, layout.width - kPad - widest_row);
+    const double row_height = std::max(line, kSwatchSide);
+    if (rows.shade_row) {
+        double x = std::max(kPad, row_left);
+        for (const LegendShade& shade : rows.shades) {
+            const PictureRect swatch{x, row_top + (row_height - kSwatchSide) / 2, kSwatchSide,
+                                     kSwatchSide};
+            layout.swatches.push_back({swatch, shade.grey});
+            x += kSwatchSide + 4;
+            AddText(layout, shade.meaning, x,
+                    row_top + (row_height + measure.Ascent() - measure.Descent()) / 2,
+                    TextAlign::Start, measure);
+            x += measure.Width(shade.meaning) + kLegendGap;
+        }
+        row_top += RowHeight(measure);
+    }
+    for (const std::string& note : rows.notes) {
+        AddText(layout, note, std::max(kPad, row_left),
+                row_top + (row_height + measure.Ascent() - measure.Descent()) / 2, TextAlign::Start,
+                measure);
+        row_top += RowHeight(measure);
+    }
+    return layout;
+}
+
+}  // namespace dotplot

@@ -1,0 +1,146 @@
+// SPDX-License-Identifier: MIT
+// The composition of a plot's picture, computed once for every front end and export: where
+// the plot's pixels go, the frame, the ticks and their labels along the top (chain 1, left
+// to right) and the left side (chain 2, top to bottom), the axis titles, the residues of
+// each axis when zoomed in far enough, the legend and the note that a plot is shown
+// coarser than the file. A painter only draws what the layout holds. The layout measures
+// text through a TextMeasure, so it needs no toolkit; it grows the margins (and so the
+// picture) until every text fits: labels never overlap and never leave the picture.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "raster.h"
+#include "view_region.h"
+
+namespace dotplot {
+
+// The width of a text in the font the picture is drawn in, and that font's extent above
+// and below the baseline, all in pixels.
+class TextMeasure {
+  public:
+    virtual ~TextMeasure() = default;
+    [[nodiscard]] virtual double Width(std::string_view utf8) const = 0;
+    [[nodiscard]] virtual double Ascent() const = 0;
+    [[nodiscard]] virtual double Descent() const = 0;
+};
+
+// Liberation Sans (whose widths are Arial's and Helvetica's) at 11 pixels, from its advance
+// widths: the measure of the SVG export, whose text the viewer's own font draws.
+class ExportFontMeasure final : public TextMeasure {
+  public:
+    static constexpr double kPixelSize = 11;
+    [[nodiscard]] double Width(std::string_view utf8) const override;
+    [[nodiscard]] double Ascent() const override { return 0.905 * kPixelSize; }
+    [[nodiscard]] double Descent() const override { return 0.212 * kPixelSize; }
+};
+
+struct PictureRect {
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    double height = 0;
+
+    [[nodiscard]] double right() const { return x + width; }
+    [[nodiscard]] double bottom() const { return y + height; }
+    friend bool operator==(const PictureRect&, const PictureRect&) = default;
+};
+
+struct PictureLine {
+    double x1, y1, x2, y2;
+};
+
+enum class TextAlign { Start, Middle, End };
+
+struct PictureText {
+    std::string text;  // UTF-8
+    // The anchor on the baseline: the text's start, middle or end by `align`. An upright
+    // text runs left to right; otherwise it is turned a quarter anticlockwise and runs
+    // upwards from its anchor, its letters' tops to the left.
+    double x = 0;
+    double y = 0;
+    TextAlign align = TextAlign::Start;
+    bool upright = true;
+    PictureRect bounds;  // the box the text covers, as measured
+};
+
+struct PictureSwatch {
+    PictureRect rect;
+    std::uint8_t grey = 0;
+};
+
+// What a shade of the legend stands for.
+struct LegendShade {
+    std::uint8_t grey = 0;
+    std::string meaning;  // "black: 12 set cells a pixel"
+};
+
+// Everything the picture shows besides the plot's pixels.
+struct PictureContent {
+    std::uint32_t plot_width = 1;  // pixels of the plot area
+    std::uint32_t plot_height = 1;
+    ViewRegion region;  // which cells the plot area shows
+    std::uint64_t length1 = 0;
+    std::uint64_t length2 = 0;
+    std::uint64_t scale = 1;  // positions a stored cell along each axis
+    std::string horizontal_title = "chain 1";
+    std::string vertical_title = "chain 2";
+    // One letter a position, from position 1; empty: none. Shown along the axis while a
+    // position spans kResidueRoom pixels or more.
+    static constexpr double kResidueRoom = 8;
+    std::string horizontal_residues;
+    std::string vertical_residues;
+    bool show_legend = true;
+    std::vector<LegendShade> legend_shades;
+};
+
+struct PictureMargins {
+    double left = 0;
+    double top = 0;
+    double right = 0;
+    double bottom = 0;
+};
+
+struct PictureLayout {
+    double width = 0;  // the whole picture, whole pixels
+    double height = 0;
+    PictureRect plot;                // where the plot's pixels go
+    PictureRect frame;               // a one-pixel line just outside the plot area
+    std::vector<PictureLine> lines;  // ticks, one pixel wide
+    std::vector<PictureSwatch> swatches;
+    std::vector<PictureText> texts;
+};
+
+// The room around the plot area that its texts need; depends on the lengths, the titles and
+// whether the legend shows, not on the view, so a window keeps its plot area while zooming.
+[[nodiscard]] PictureMargins MarginsFor(const PictureContent& content, const TextMeasure& measure);
+
+// The plot area of a picture `width` x `height` pixels large, as a window shows it.
+[[nodiscard]] PictureRect PlotAreaFor(const PictureContent& content, const TextMeasure& measure,
+                                      double width, double height);
+
+// The whole picture for `content`'s plot size.
+[[nodiscard]] PictureLayout LayOutPicture(const PictureContent& content,
+                                          const TextMeasure& measure);
+
+// The note that a plot is kept coarser than the file ("kept at 3 positions a cell"); empty
+// when it is kept exactly.
+[[nodiscard]] std::string CoarseNote(std::uint64_t scale);
+
+// The legend of a view shaded by the count of set cells under each pixel (`greys` as
+// ShadeCounts made them from `counts`): what its lightest and its darkest grey stand for.
+[[nodiscard]] std::vector<LegendShade> CountLegend(const CountRaster& counts,
+                                                   const std::vector<std::uint8_t>& greys,
+                                                   double cells_per_pixel);
+
+// How many positions a pixel covers, or pixels a position, for the legend.
+[[nodiscard]] std::string PixelSizeNote(double cells_per_pixel, std::uint64_t scale);
+
+// A number without the locale's say: '.' before the decimals, at most `decimals` of them
+// and no trailing zeros.
+[[nodiscard]] std::string FormatNumber(double value, int decimals);
+
+}  // namespace dotplot
