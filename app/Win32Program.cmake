@@ -4,6 +4,7 @@
 # does not ship.
 enable_language(RC)
 add_executable(Vexaron WIN32 WinMain.cpp vexaron.rc)
-target_link_libraries(Vexaron PRIVATE window_win32)
+# vexaron.rc may include vexaron_version.h for its version resource.
+target_link_libraries(Vexaron PRIVATE window_win32 vexaron_warnings vexaron_sanitizers vexaron_version)
 # Without its symbol table the program is a third of the size.
 target_link_options(Vexaron PRIVATE $<$<CONFIG:Release,MinSizeRel>:-s>)

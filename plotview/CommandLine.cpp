@@ -36,6 +36,7 @@ QString UsageText() {
         "       vexaron-plot FILE.cor [--chains CHAIN1 CHAIN2] -o OUT.png|OUT.svg\n"
         "                    [--size PIXELS] [--min-run K]\n"
         "       vexaron-plot SEQ1 SEQ2 -o OUT.png|OUT.svg [--size PIXELS] [--min-run K]\n"
+        "       vexaron-plot --help | --version\n"
         "Shows the dot plot of a Vexaron coordinate file, or of two sequence files compared\n"
         "directly, or writes it as a picture whose longer side is PIXELS pixels (default\n"
         "1000), showing only the cells on diagonal runs of at least K cells (default 1: all).\n"
@@ -43,7 +44,9 @@ QString UsageText() {
         "(.fasta, .fa, .faa or starting with \">\"; its first record is used); two sequences\n"
         "pair where they hold the same letter, upper or lower case alike. --chains names\n"
         "the sequence files of a coordinate file's two chains, so that the axes name the\n"
-        "proteins and show their residues.\n");
+        "proteins and show their residues. Writing a picture needs no display.\n"
+        "  -h, --help     show this text and exit\n"
+        "  -v, --version  show the version and exit\n");
 }
 
 TCommandLine ParseCommandLine(const QStringList& arguments) {
@@ -70,6 +73,10 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
         };
         if (option == QLatin1String("-h") || option == QLatin1String("--help")) {
             line.mode = TCommandLine::Mode::Help;
+            return line;
+        }
+        if (option == QLatin1String("-v") || option == QLatin1String("--version")) {
+            line.mode = TCommandLine::Mode::Version;
             return line;
         }
         // A second value would silently override the first.

@@ -5,6 +5,7 @@
 //   vexaron-plot FILE.cor [--chains CHAIN1 CHAIN2] -o OUT.png|OUT.svg [--size PIXELS] [--min-run K]
 //   vexaron-plot SEQ1 SEQ2 -o OUT.png|OUT.svg [--size PIXELS] [--min-run K]
 //                                                              exports without a window
+//   vexaron-plot --help | -h, --version | -v
 #pragma once
 
 #include <QString>
@@ -21,7 +22,7 @@ struct TExportRequest {
 };
 
 struct TCommandLine {
-    enum class Mode { Window, Export, Help };
+    enum class Mode { Window, Export, Help, Version };
     Mode mode = Mode::Window;
     TPlotFiles files;  // what the window opens; empty opens nothing
     TExportRequest export_request;

@@ -7,8 +7,10 @@
 #include <cstdio>
 
 #include "CommandLine.h"
+#include "NoDisplayGuard.h"
 #include "PlotDialogs.h"
 #include "PlotWindow.h"
+#include "ProgramVersion.h"
 
 namespace {
 
@@ -40,6 +42,10 @@ int main(int argc, char* argv[]) {
         std::fputs(UsageText().toLocal8Bit().constData(), stdout);
         return 0;
     }
+    if (line.mode == TCommandLine::Mode::Version) {
+        std::fputs(VersionText("vexaron-plot").c_str(), stdout);
+        return 0;
+    }
     if (line.mode == TCommandLine::Mode::Export) {
         // Drawing text needs a platform but no screen.
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -53,7 +59,10 @@ int main(int argc, char* argv[]) {
         return status;
     }
 
+    TNoDisplayGuard noDisplay("vexaron-plot",
+                              "-o OUT.png or -o OUT.svg writes the plot without a display");
     QApplication application(argc, argv);
+    noDisplay.PlatformStarted();
     QApplication::setApplicationName(QStringLiteral("vexaron-plot"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("vexaron")));
     QGuiApplication::setDesktopFileName(QStringLiteral("vexaron-plot"));

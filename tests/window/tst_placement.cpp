@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
+#include <QtGlobal>
 
 #include "ScreenPlacement.h"
 #include "Unit1.h"
@@ -16,6 +17,19 @@ namespace {
 // The window's frame at its designed place: the client area 249 x 300 at 375, 236 with a
 // title bar of 24 px and borders of 4 px.
 constexpr form::TBounds kDesignedFrame{375, 236, 249 + 8, 300 + 28};
+
+// The screen ctest sets up for a case, in logical pixels, as VEXARON_TEST_SCREEN names it
+// ("640x512"). A screen other than that one means the set-up went wrong (a scale factor left
+// over from the desktop, say), which is a failure of the test, not a reason to skip it.
+QString ScreenMismatch(const QRect& available) {
+    const QString expected = qEnvironmentVariable("VEXARON_TEST_SCREEN");
+    const QString got = QStringLiteral("%1x%2").arg(available.width()).arg(available.height());
+    if (expected.isEmpty())
+        return QStringLiteral("VEXARON_TEST_SCREEN is not set: run this test through ctest");
+    if (got != expected)
+        return QStringLiteral("the screen is %1, not the %2 the test set up").arg(got, expected);
+    return {};
+}
 
 }  // namespace
 
@@ -71,9 +85,9 @@ void TestPlacement::windowKeptWhereItFits() {
     TForm1 form(dialogs, QStringLiteral("Vexaron"));
     QVERIFY(ShowAndActivate(form));
     const QRect available = form.screen()->availableGeometry();
-    if (!available.contains(QRect(QPoint(375, 236), form.frameGeometry().size()))) {
-        QSKIP("The screen is too small for the window's designed place");
-    }
+    const QString mismatch = ScreenMismatch(available);
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    QVERIFY(available.contains(QRect(QPoint(375, 236), form.frameGeometry().size())));
     QCOMPARE(form.pos(), QPoint(375, 236));
 }
 
@@ -84,9 +98,9 @@ void TestPlacement::windowMovedOntoScreen() {
     QVERIFY(ShowAndActivate(form));
     const QRect available = form.screen()->availableGeometry();
     const QRect frame = form.frameGeometry();
-    if (available.contains(QRect(QPoint(375, 236), frame.size()))) {
-        QSKIP("The screen has room for the window's designed place");
-    }
+    const QString mismatch = ScreenMismatch(available);
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    QVERIFY(!available.contains(QRect(QPoint(375, 236), frame.size())));
     QVERIFY2(available.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4")
                                                        .arg(frame.x())
                                                        .arg(frame.y())

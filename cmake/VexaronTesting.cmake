@@ -1,0 +1,57 @@
+# SPDX-License-Identifier: MIT
+# Registers tests with ctest so that a test that could not run here shows as skipped, and a
+# failure never does. ctest's SKIP_REGULAR_EXPRESSION wins over the exit code, so each
+# expression below matches only a run in which nothing failed and nothing passed: a program
+# that ran some of its tests and skipped others has passed, its skips named in its output.
+#   GOOGLETEST  a GoogleTest program (GTEST_SKIP prints "[  SKIPPED ]"): skipped when its
+#               summary passes no test and ends with the list of skipped ones, as it does
+#               only when none failed
+#   QTTEST      a Qt Test program (QSKIP prints "SKIP   :"): skipped when its totals count
+#               skips, no failure and no pass beyond its set-up and clean-up
+#   SCRIPT      any other program: exit code 77 means skipped
+#   LIBFUZZER   a libFuzzer run, which never skips: its exit code 77 means it found a crash
+#
+#   vexaron_add_test(<name> <kind> COMMAND <command>...)   then set_tests_properties as usual
+#   vexaron_discover_gtests(<target> [DISCOVERY_TIMEOUT <seconds>])
+
+set(VEXARON_GOOGLETEST_SKIPPED
+    "\\[  PASSED  \\] 0 tests\\.\n\\[  SKIPPED \\] [0-9]+ tests?, listed below:\n(\\[  SKIPPED \\] [^\n]*\n)*$")
+set(VEXARON_QTTEST_SKIPPED "Totals: [0-2] passed, 0 failed, [1-9][0-9]* skipped")
+
+function(vexaron_skip_property kind out)
+    if(kind STREQUAL "GOOGLETEST")
+        set(${out} SKIP_REGULAR_EXPRESSION "${VEXARON_GOOGLETEST_SKIPPED}" PARENT_SCOPE)
+    elseif(kind STREQUAL "QTTEST")
+        set(${out} SKIP_REGULAR_EXPRESSION "${VEXARON_QTTEST_SKIPPED}" PARENT_SCOPE)
+    elseif(kind STREQUAL "SCRIPT")
+        set(${out} SKIP_RETURN_CODE 77 PARENT_SCOPE)
+    elseif(kind STREQUAL "LIBFUZZER")
+        set(${out} "" PARENT_SCOPE)
+    else()
+        message(FATAL_ERROR "vexaron_add_test: unknown kind '${kind}'")
+    endif()
+endfunction()
+
+function(vexaron_add_test name kind)
+    cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "COMMAND")
+    if(NOT arg_COMMAND)
+        message(FATAL_ERROR "vexaron_add_test(${name}): no COMMAND")
+    endif()
+    add_test(NAME ${name} COMMAND ${arg_COMMAND})
+    vexaron_skip_property(${kind} skip)
+    if(skip)
+        set_tests_properties(${name} PROPERTIES ${skip})
+    endif()
+endfunction()
+
+# One ctest test for each GoogleTest test: each runs alone, so its "[  SKIPPED ]" line is the
+# whole verdict (GoogleTest prints it only for a test that skipped without failing).
+function(vexaron_discover_gtests target)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "DISCOVERY_TIMEOUT" "")
+    set(timeout)
+    if(arg_DISCOVERY_TIMEOUT)
+        set(timeout DISCOVERY_TIMEOUT ${arg_DISCOVERY_TIMEOUT})
+    endif()
+    gtest_discover_tests(${target} ${timeout}
+        PROPERTIES SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+endfunction()
