@@ -168,6 +168,13 @@ SequenceReadResult ReadFasta(const std::filesystem::path& file, int descriptor,
         return refuse("the sequence is longer than " + std::to_string(conversion::kMaxChainLength) +
                       " residues");
     const std::string identifier = parser.Identifier();
+    // The identifier names the axis; text with control bytes would not show, nor be SVG.
+    if (const auto control =
+            std::find_if(identifier.begin(), identifier.end(),
+                         [](char byte) { return IsControlByte(static_cast<unsigned char>(byte)); });
+        control != identifier.end())
+        return refuse("holds binary data, not a header: control byte " +
+                      HexByte(static_cast<unsigned char>(*control)) + " in the header");
     const std::string record =
         identifier.empty() ? std::string("the first record") : "the record " + identifier;
     if (!parser.has_header() || parser.residues().empty())

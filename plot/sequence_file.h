@@ -29,7 +29,8 @@ struct SequenceReadResult {
 // Refused, with a message naming the file: one that cannot be read, an empty file, a chain
 // file with an empty first line, a FASTA file not starting with a header or whose first
 // record holds no residues, a sequence longer than a plot's positions reach, and binary data:
-// a NUL byte within the file's first 8 KiB or a control byte among the residues.
+// a NUL byte within the file's first 8 KiB, or a control byte among the residues or in a
+// FASTA identifier.
 [[nodiscard]] SequenceReadResult ReadSequenceFile(const std::filesystem::path& file);
 
 // Whether the name ends in one of the FASTA extensions.

@@ -105,6 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "AC\x01"
                     "D\n",
                     "holds binary data, not residues: control byte 0x01 at residue 3."},
+        RefusedCase{"ControlByteInHeader", "x.fa", ">A\x1B[31mB\nACD\n",
+                    "holds binary data, not a header: control byte 0x1B in the header."},
         RefusedCase{"ControlByteInFasta", "c.fa", ">C\nAC\nD\x7F\n",
                     "holds binary data, not residues: control byte 0x7F at residue 4."}),
     plot_test::NameOfCase);
