@@ -65,6 +65,10 @@ ReadResult Compute(std::string_view residues1, std::string_view residues2,
     for (std::size_t slot = 0; slot < table.symbols.size(); ++slot)
         total += std::uint64_t{sorted1.Block(slot).size()} * sorted2.Block(slot).size();
 
+    // The exact count of cells tells the store which tiles will be dense, so those start as
+    // bitmaps instead of lists turned into bitmaps later: 3.65 s -> 1.75 s for 40,000
+    // residues a chain (sequence_bench /tmp 40000, best of 3, 2-core AMD EPYC shared with
+    // other builds).
     plot.cells = CellStore(static_cast<std::uint32_t>(CeilDivide(plot.length1, plot.scale)),
                            static_cast<std::uint32_t>(CeilDivide(plot.length2, plot.scale)), total);
     const std::uint64_t scale = plot.scale;
