@@ -1,10 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "coordinate_reader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -14,8 +10,9 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <vector>
 
-#include "file_descriptor.h"
+#include "input_file.h"
 
 namespace dotplot {
 
@@ -199,61 +196,99 @@ class LineParser {
     // Checks what the end of the file leaves unsaid.
     bool FinishFile();
 
-    [[nodiscard]] std::uint64_t line() const { return line_; }
     [[nodiscard]] const std::string& message() const { return message_; }
     DotPlot TakePlot() { return std::move(plot_); }
 
+  private:
     bool Fail(std::uint64_t line, const std::string& what) {
         message_ = file_name_ + ", line " + std::to_string(line) + ": " + what + ".";
         return false;
     }
-    bool FailHere(const std::string& what) { return Fail(line_, what); }
-
-  private:
     bool ParseLengthLine(const char*& at, const char* end);
-    bool RefuseNumber(NumberResult result, const char* at, const char* end, const char* what);
-    bool RefuseAfterNumber(const char* at, const char* end, const char* expected);
-    bool RefusePosition(int chain, std::uint64_t position, std::uint64_t length);
+    template <bool kCoarse>
+    bool ParsePairLines(const char*& at, const char* limit, const char* end);
+    // Any pair line, byte by byte, with the exact reason where it is refused.
+    bool ParseCheckedPairLine(const char*& at, const char* end, std::uint64_t line,
+                              std::uint64_t& position1, std::uint64_t& position2);
+    bool RefuseNumber(std::uint64_t line, NumberResult result, const char* at, const char* end,
+                      const char* what);
+    bool RefuseAfterNumber(std::uint64_t line, const char* at, const char* end,
+                           const char* expected);
+    bool RefusePosition(std::uint64_t line, std::uint64_t position1, std::uint64_t position2);
+    // Notes a pair of a coarse plot for the tally: whether it could repeat an earlier one.
+    void TallyCoarsePair(std::uint64_t position1, std::uint64_t position2);
 
     std::string file_name_;
     std::uint64_t expected_cells_;
     std::string message_;
     std::uint64_t line_ = 1;  // the line about to be parsed
     DotPlot plot_;
+    // For the tally of a coarse plot: a bit for each position 1 that pairs have had, and
+    // the pair before.
+    std::vector<std::uint64_t> rows_seen_;
+    std::uint64_t last_position1_ = 0;
+    std::uint64_t last_position2_ = 0;
 };
 
-bool LineParser::RefuseNumber(NumberResult result, const char* at, const char* end,
-                              const char* what) {
+// Rows beyond this many positions of chain 1 are not tracked for a coarse plot's tally
+// (a bit each: 64 MiB); such a plot counts its pair lines.
+constexpr std::uint64_t kLargestTrackedRows = std::uint64_t{1} << 29;
+
+void LineParser::TallyCoarsePair(std::uint64_t position1, std::uint64_t position2) {
+    if (!plot_.pairs_distinct) return;
+    if (position1 == last_position1_) {
+        if (position2 <= last_position2_) plot_.pairs_distinct = false;
+    } else if (rows_seen_.empty()) {
+        plot_.pairs_distinct = false;
+    } else {
+        std::uint64_t& word = rows_seen_[(position1 - 1) >> 6];
+        const std::uint64_t bit = std::uint64_t{1} << ((position1 - 1) & 63U);
+        if ((word & bit) != 0) plot_.pairs_distinct = false;
+        word |= bit;
+    }
+    last_position1_ = position1;
+    last_position2_ = position2;
+}
+
+bool LineParser::RefuseNumber(std::uint64_t line, NumberResult result, const char* at,
+                              const char* end, const char* what) {
     switch (result) {
         case NumberResult::LeadingZero:
-            return FailHere(std::string(what) + " has a leading zero");
+            return Fail(line, std::string(what) + " has a leading zero");
         case NumberResult::TooLarge:
-            return FailHere(std::string(what) + " is too large (more than 64 bits)");
+            return Fail(line, std::string(what) + " is too large (more than 64 bits)");
         case NumberResult::NotDigit:
         case NumberResult::Ok:
             break;
     }
-    if (at >= end) return FailHere("the last line does not end in CR LF");
-    return FailHere(std::string("expected ") + what + ", found " + DescribeByte(*at));
+    if (at >= end) return Fail(line, "the last line does not end in CR LF");
+    return Fail(line, std::string("expected ") + what + ", found " + DescribeByte(*at));
 }
 
-bool LineParser::RefuseAfterNumber(const char* at, const char* end, const char* expected) {
-    if (at >= end) return FailHere("the last line does not end in CR LF");
-    if (*at == '\n') return FailHere("the line ends in a bare LF instead of CR LF");
+bool LineParser::RefuseAfterNumber(std::uint64_t line, const char* at, const char* end,
+                                   const char* expected) {
+    if (at >= end) return Fail(line, "the last line does not end in CR LF");
+    if (*at == '\n') return Fail(line, "the line ends in a bare LF instead of CR LF");
     if (*at == '\r') {
-        if (at + 1 >= end) return FailHere("the last line does not end in CR LF");
-        return FailHere("CR not followed by LF");
+        if (at + 1 >= end) return Fail(line, "the last line does not end in CR LF");
+        return Fail(line, "CR not followed by LF");
     }
-    return FailHere(std::string("expected ") + expected + ", found " + DescribeByte(*at));
+    return Fail(line, std::string("expected ") + expected + ", found " + DescribeByte(*at));
 }
 
-bool LineParser::RefusePosition(int chain, std::uint64_t position, std::uint64_t length) {
+bool LineParser::RefusePosition(std::uint64_t line, std::uint64_t position1,
+                                std::uint64_t position2) {
+    const bool first = position1 - 1 >= plot_.length1;
+    const int chain = first ? 1 : 2;
+    const std::uint64_t position = first ? position1 : position2;
+    const std::uint64_t length = first ? plot_.length1 : plot_.length2;
     const std::string name = "position " + std::to_string(chain);
     if (length == 0)
-        return FailHere(name + " is " + std::to_string(position) + ", but chain " +
-                        std::to_string(chain) + " is empty");
-    return FailHere(name + " is " + std::to_string(position) + ", outside 1 to " +
-                    std::to_string(length) + ", the length of chain " + std::to_string(chain));
+        return Fail(line, name + " is " + std::to_string(position) + ", but chain " +
+                              std::to_string(chain) + " is empty");
+    return Fail(line, name + " is " + std::to_string(position) + ", outside 1 to " +
+                          std::to_string(length) + ", the length of chain " +
+                          std::to_string(chain));
 }
 
 bool LineParser::ParseLengthLine(const char*& at, const char* end) {
@@ -264,13 +299,13 @@ bool LineParser::ParseLengthLine(const char*& at, const char* end) {
     if (result != NumberResult::Ok) {
         if (result == NumberResult::NotDigit && cursor < end &&
             (*cursor == '\r' || *cursor == '\n'))
-            return FailHere(std::string("the line is empty; expected ") + what);
-        return RefuseNumber(result, cursor, end, what);
+            return Fail(line_, std::string("the line is empty; expected ") + what);
+        return RefuseNumber(line_, result, cursor, end, what);
     }
     if (cursor < end && *cursor == ',')
-        return FailHere(std::string("expected ") + what + " alone, found a pair of positions");
+        return Fail(line_, std::string("expected ") + what + " alone, found a pair of positions");
     if (cursor[0] != '\r' || cursor[1] != '\n')
-        return RefuseAfterNumber(cursor, end, "CR LF after the length");
+        return RefuseAfterNumber(line_, cursor, end, "CR LF after the length");
     at = cursor + 2;
     if (line_ == 1) {
         plot_.length1 = value;
@@ -280,108 +315,89 @@ bool LineParser::ParseLengthLine(const char*& at, const char* end) {
         plot_.cells = CellStore(static_cast<std::uint32_t>(CeilDivide(plot_.length1, plot_.scale)),
                                 static_cast<std::uint32_t>(CeilDivide(plot_.length2, plot_.scale)),
                                 expected_cells_);
+        if (!plot_.exact() && plot_.length1 <= kLargestTrackedRows)
+            rows_seen_.assign(CeilDivide(plot_.length1, 64), 0);
     }
     ++line_;
     return true;
 }
 
-bool LineParser::ParseLines(const char*& at, const char* limit, const char* end) {
-    while (line_ <= 2 && at < limit)
-        if (!ParseLengthLine(at, end)) return false;
+bool LineParser::ParseCheckedPairLine(const char*& at, const char* end, std::uint64_t line,
+                                      std::uint64_t& position1, std::uint64_t& position2) {
+    const char* cursor = at;
+    NumberResult result = ParseNumber(cursor, position1);
+    if (result != NumberResult::Ok) {
+        if (result == NumberResult::NotDigit && cursor < end &&
+            (*cursor == '\r' || *cursor == '\n'))
+            return Fail(line, "the line is empty; expected a pair of positions \"p1,p2\"");
+        return RefuseNumber(line, result, cursor, end, "position 1");
+    }
+    if (*cursor != ',') {
+        if (cursor < end && (*cursor == '\r' || *cursor == '\n'))
+            return Fail(line, "missing comma: expected a pair of positions \"p1,p2\"");
+        return RefuseAfterNumber(line, cursor, end, "a comma after position 1");
+    }
+    ++cursor;
+    result = ParseNumber(cursor, position2);
+    if (result != NumberResult::Ok) return RefuseNumber(line, result, cursor, end, "position 2");
+    if (cursor[0] != '\r' || cursor[1] != '\n')
+        return RefuseAfterNumber(line, cursor, end, "CR LF after position 2");
+    at = cursor + 2;
+    return true;
+}
+
+template <bool kCoarse>
+bool LineParser::ParsePairLines(const char*& at, const char* limit, const char* end) {
     const std::uint64_t length1 = plot_.length1;
     const std::uint64_t length2 = plot_.length2;
     const std::uint64_t scale = plot_.scale;
     CellStore::ColumnWriter writer(plot_.cells);
     const char* cursor = at;
     std::uint64_t line = line_;
-    bool ok = true;
     // Only lines within this call: the row's bytes are not kept across blocks.
     RowStart row;
-    const auto outside = [&](std::uint64_t position1, std::uint64_t position2) {
-        return position1 - 1 >= length1 || position2 - 1 >= length2;
-    };
-    const auto refuse_outside = [&](std::uint64_t position1, std::uint64_t position2) {
-        line_ = line;
-        return position1 - 1 >= length1 ? RefusePosition(1, position1, length1)
-                                        : RefusePosition(2, position2, length2);
-    };
     // The cell of a pair inside the plot, at the store's scale.
     const auto insert = [&](std::uint64_t position1, std::uint64_t position2) {
-        if (scale == 1) {
-            writer.Insert(static_cast<std::uint32_t>(position1 - 1),
-                          static_cast<std::uint32_t>(position2 - 1));
-        } else {
+        if constexpr (kCoarse) {
+            TallyCoarsePair(position1, position2);
             writer.Insert(static_cast<std::uint32_t>((position1 - 1) / scale),
                           static_cast<std::uint32_t>((position2 - 1) / scale));
+        } else {
+            writer.Insert(static_cast<std::uint32_t>(position1 - 1),
+                          static_cast<std::uint32_t>(position2 - 1));
         }
     };
+    bool ok = true;
     while (cursor < limit) {
         std::uint64_t position1 = 0;
         std::uint64_t position2 = 0;
         if (ParseSameRowLine(cursor, row, position2)) {
             // Position 1 was checked with the row's first line.
-            if (position2 - 1 >= length2) {
-                ok = refuse_outside(row.position1, position2);
-                break;
-            }
-            insert(row.position1, position2);
-            ++line;
-            at = cursor;
-            continue;
-        }
-        if (ParseShortPairLine(cursor, row, position1, position2)) {
-            if (outside(position1, position2)) {
-                ok = refuse_outside(position1, position2);
-                break;
-            }
-            insert(position1, position2);
-            ++line;
-            at = cursor;
-            continue;
-        }
-        NumberResult result = ParseNumber(cursor, position1);
-        if (result != NumberResult::Ok) {
-            line_ = line;
-            if (result == NumberResult::NotDigit && cursor < end &&
-                (*cursor == '\r' || *cursor == '\n')) {
-                ok = FailHere("the line is empty; expected a pair of positions \"p1,p2\"");
-            } else {
-                ok = RefuseNumber(result, cursor, end, "position 1");
-            }
+            position1 = row.position1;
+        } else if (!ParseShortPairLine(cursor, row, position1, position2) &&
+                   !ParseCheckedPairLine(cursor, end, line, position1, position2)) {
+            ok = false;
             break;
         }
-        if (*cursor != ',') {
-            line_ = line;
-            if (cursor < end && (*cursor == '\r' || *cursor == '\n')) {
-                ok = FailHere("missing comma: expected a pair of positions \"p1,p2\"");
-            } else {
-                ok = RefuseAfterNumber(cursor, end, "a comma after position 1");
-            }
-            break;
-        }
-        ++cursor;
-        result = ParseNumber(cursor, position2);
-        if (result != NumberResult::Ok) {
-            line_ = line;
-            ok = RefuseNumber(result, cursor, end, "position 2");
-            break;
-        }
-        if (cursor[0] != '\r' || cursor[1] != '\n') {
-            line_ = line;
-            ok = RefuseAfterNumber(cursor, end, "CR LF after position 2");
-            break;
-        }
-        cursor += 2;
-        if (outside(position1, position2)) {
-            ok = refuse_outside(position1, position2);
+        if (position1 - 1 >= length1 || position2 - 1 >= length2) {
+            ok = RefusePosition(line, position1, position2);
             break;
         }
         insert(position1, position2);
         ++line;
         at = cursor;
     }
-    if (ok) line_ = line;
+    plot_.pair_lines += line - line_;
+    line_ = line;
     return ok;
+}
+
+bool LineParser::ParseLines(const char*& at, const char* limit, const char* end) {
+    while (line_ <= 2 && at < limit)
+        if (!ParseLengthLine(at, end)) return false;
+    if (at >= limit) return true;
+    return plot_.exact() ? ParsePairLines<false>(at, limit, end)
+                         : ParsePairLines<true>(at, limit, end);
 }
 
 bool LineParser::FinishFile() {
@@ -409,42 +425,51 @@ std::uint64_t StorageScale(std::uint64_t length1, std::uint64_t length2) {
 
 ReadResult ReadCoordinateFile(const std::filesystem::path& file, const ReadProgress& progress) {
     ReadResult result;
-    const std::string name = file.string();
-    FileDescriptor descriptor(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!descriptor.is_open()) {
-        result.message = name + ": cannot be opened: " + std::strerror(errno) + ".";
+    const bool standard_input = file.native() == "-";
+    const std::string name = standard_input ? std::string(kStandardInputName) : file.string();
+    std::uint64_t bytes_read = 0;
+    std::uint64_t total = 0;
+    const KeepWaiting keep_waiting = [&]() { return !progress || progress(bytes_read, total); };
+    InputFile::OpenResult opened = InputFile::Open(file, keep_waiting);
+    if (opened.status == InputFile::Status::Cancelled) {
+        result.status = ReadStatus::Cancelled;
         return result;
     }
-    struct stat status {};
-    std::uint64_t total = 0;
-    if (::fstat(descriptor.get(), &status) == 0 && S_ISREG(status.st_mode))
-        total = static_cast<std::uint64_t>(status.st_size);
+    if (opened.status != InputFile::Status::Ok) {
+        result.message = name +
+                         (opened.error == EISDIR ? ": cannot be read: " : ": cannot be opened: ") +
+                         SystemErrorText(opened.error) + ".";
+        return result;
+    }
+    InputFile& input = opened.file;
+    total = input.size();
 
     const auto buffer = std::make_unique<char[]>(kBlockSize + kLineReach);
     // Lines of a plot worth showing are mostly "ddddd,ddddd" CR LF.
     constexpr std::uint64_t kTypicalLineBytes = 12;
     LineParser parser(name, total / kTypicalLineBytes);
     std::size_t filled = 0;
-    std::uint64_t bytes_read = 0;
     bool at_end = false;
     while (true) {
         while (filled < kBlockSize && !at_end) {
-            const ssize_t count =
-                ::read(descriptor.get(), buffer.get() + filled, kBlockSize - filled);
-            if (count < 0) {
-                if (errno == EINTR) continue;
-                parser.FailHere(std::string("cannot be read: ") + std::strerror(errno));
-                result.message = parser.message();
+            const InputFile::ReadResult read =
+                input.Read(buffer.get() + filled, kBlockSize - filled, keep_waiting);
+            if (read.status == InputFile::Status::Cancelled) {
+                result.status = ReadStatus::Cancelled;
                 return result;
             }
-            if (count == 0) at_end = true;
-            filled += static_cast<std::size_t>(count);
-            bytes_read += static_cast<std::uint64_t>(count);
+            if (read.status != InputFile::Status::Ok) {
+                result.message = name + ": cannot be read: " + SystemErrorText(read.error) + ".";
+                return result;
+            }
+            if (read.count == 0) at_end = true;
+            filled += read.count;
+            bytes_read += read.count;
         }
         const char* at = buffer.get();
         const char* const end = buffer.get() + filled;
-        if (at_end) std::memset(buffer.get() + filled, 0, kLineReach);
-        if (!parser.ParseLines(at, at_end ? end : end - kLineReach, end)) {
+        std::memset(buffer.get() + filled, 0, kLineReach);
+        if (!parser.ParseLines(at, at_end ? end : std::max(at, end - kLineReach), end)) {
             result.message = parser.message();
             return result;
         }

@@ -25,8 +25,9 @@ namespace {
 // The positions a stored cell stands for along one axis: "13", or "31-33" on a coarse plot.
 std::string Positions(std::uint64_t stored, std::uint64_t scale, std::uint64_t length) {
     const std::uint64_t first = stored * scale + 1;
-    if (scale == 1) return std::to_string(first);
-    return std::to_string(first) + "-" + std::to_string(std::min(first + scale - 1, length));
+    const std::uint64_t last = std::min(first + scale - 1, length);
+    if (last <= first) return std::to_string(first);
+    return std::to_string(first) + "-" + std::to_string(last);
 }
 
 // A position of an exact plot with its residue, where known: "13 K".
@@ -63,13 +64,13 @@ std::string DescribeCell(const DotPlot& plot, const CellStore& shown, std::uint3
     const std::uint32_t last_y = run->y + run->length - 1;
     const auto offset = static_cast<std::int64_t>(run->x) - static_cast<std::int64_t>(run->y);
     if (plot.scale == 1)
-        return text + ", " + CellPositions(plot, run->x, run->y) + " to " +
-               CellPositions(plot, last_x, last_y) + ", p1 \u2212 p2 = " + Signed(offset);
+        return text + " from (" + CellPositions(plot, run->x, run->y) + ") to (" +
+               CellPositions(plot, last_x, last_y) + "), p1 \u2212 p2 = " + Signed(offset);
     // A coarse cell's positions differ by up to scale - 1 either way.
     const auto scale = static_cast<std::int64_t>(plot.scale);
-    return text + (run->length == 1 ? " cell, " : " cells, ") +
-           CellPositions(plot, run->x, run->y) + " to " + CellPositions(plot, last_x, last_y) +
-           ", p1 \u2212 p2 from " + Signed(offset * scale - (scale - 1)) + " to " +
+    return text + (run->length == 1 ? " cell from (" : " cells from (") +
+           CellPositions(plot, run->x, run->y) + ") to (" + CellPositions(plot, last_x, last_y) +
+           "), p1 \u2212 p2 from " + Signed(offset * scale - (scale - 1)) + " to " +
            Signed(offset * scale + (scale - 1));
 }
 

@@ -55,10 +55,6 @@ double TopBand(const PictureContent& content, const TextMeasure& measure) {
     return content.horizontal_residues.empty() ? 0 : LineHeight(measure) + 2;
 }
 
-std::string Plural(std::uint64_t count, const char* one, const char* many) {
-    return std::to_string(count) + " " + (count == 1 ? one : many);
-}
-
 // The rows under the plot: the legend's shades, the pixel size, the coarse note.
 // Their number depends on the switches and the scale alone, so a window's plot area stays
 // the same while the view moves.
@@ -141,7 +137,7 @@ void PlaceResidues(const std::string& residues, double origin, double cells_per_
                                          std::ceil(origin + pixels * cells_per_pixel));
     for (double cell = first; cell < last; ++cell) {
         const double offset = (cell + 0.5 - origin) / cells_per_pixel;
-        if (offset < 0 || offset > pixels) continue;
+        if (offset < 0 || offset >= pixels) continue;
         place(offset, residues.substr(static_cast<std::size_t>(cell), 1));
     }
 }
@@ -204,30 +200,43 @@ std::string PixelSizeNote(double cells_per_pixel, std::uint64_t scale) {
     return "a position: " + size(1 / positions) + " pixels";
 }
 
-std::vector<LegendShade> CountLegend(const CountRaster& counts,
-                                     const std::vector<std::uint8_t>& greys,
-                                     double cells_per_pixel) {
-    std::uint32_t largest = 0;
-    std::uint8_t lightest = 0;
-    for (std::size_t index = 0; index < counts.counts.size() && index < greys.size(); ++index) {
-        if (counts.counts[index] == 0) continue;
-        largest = std::max(largest, counts.counts[index]);
-        lightest = std::max(lightest, greys[index]);
+std::vector<LegendShade> DensityLegend(const CountRaster& counts,
+                                       const std::vector<std::uint8_t>& greys) {
+    // The pixels with the highest and the lowest density of set cells.
+    double darkest = -1;
+    double lightest = 2;
+    std::uint8_t darkest_grey = kEmptyGrey;
+    std::uint8_t lightest_grey = kEmptyGrey;
+    bool magnified = true;  // every pixel shows at most one cell
+    for (std::uint32_t y = 0; y < counts.height; ++y) {
+        for (std::uint32_t x = 0; x < counts.width; ++x) {
+            const std::size_t index = std::size_t{y} * counts.width + x;
+            if (counts.counts[index] == 0 || index >= greys.size()) continue;
+            if (std::uint64_t{counts.column_cells[x]} * counts.row_cells[y] > 1) magnified = false;
+            const double density = std::min(1.0, counts.density(x, y));
+            if (density > darkest) {
+                darkest = density;
+                darkest_grey = greys[index];
+            }
+            if (density < lightest) {
+                lightest = density;
+                lightest_grey = greys[index];
+            }
+        }
     }
-    if (largest == 0) return {{kEmptyGrey, "no set cell in view"}};
-    if (cells_per_pixel <= 1) return {{0, "black: a set cell"}};
+    if (darkest < 0) return {{kEmptyGrey, "no set cell in view"}};
+    if (magnified) return {{0, "black: a set cell"}};
+    const auto share = [](double density) {
+        if (density >= 1) return std::string("every cell set");
+        if (density < 0.01)
+            return "1 in " + FormatNumber(std::round(1 / density), 0) + " cells set";
+        const double percent = density * 100;
+        return FormatNumber(percent, percent >= 10 ? 0 : 1) + "% of cells set";
+    };
     std::vector<LegendShade> shades;
-    std::uint8_t darkest = 255;
-    std::uint32_t up_to_lightest = 0;
-    for (std::size_t index = 0; index < counts.counts.size() && index < greys.size(); ++index) {
-        if (counts.counts[index] == 0) continue;
-        darkest = std::min(darkest, greys[index]);
-        if (greys[index] == lightest)
-            up_to_lightest = std::max(up_to_lightest, counts.counts[index]);
-    }
-    if (lightest != darkest)
-        shades.push_back({lightest, "up to " + Plural(up_to_lightest, "set cell", "set cells")});
-    shades.push_back({darkest, Plural(largest, "set cell", "set cells") + " a pixel"});
+    if (lightest_grey != darkest_grey)
+        shades.push_back({lightest_grey, "lightest: " + share(lightest)});
+    shades.push_back({darkest_grey, (darkest >= 1 ? "black: " : "darkest: ") + share(darkest)});
     return shades;
 }
 
@@ -239,10 +248,10 @@ PictureMargins MarginsFor(const PictureContent& content, const TextMeasure& meas
     margins.top =
         kPad + line + kTitleGap + line + kLabelGap + kTickLength + TopBand(content, measure) + 1;
     // A horizontal label centred on the plot's first or last pixel reaches half its width
-    // beyond the plot.
+    // beyond the plot, and stays clear of the left title's column.
     margins.left = std::max(kPad + line + kTitleGap + vertical_label + kLabelGap + kTickLength +
                                 LeftBand(content, measure) + 1,
-                            horizontal_label / 2 + kPad);
+                            horizontal_label / 2 + kPad + line + kTitleGap);
     margins.right = std::max(kSmallestMargin, horizontal_label / 2 + kPad);
     const std::size_t rows = RowsOf(content).count();
     // A vertical label centred on the plot's last row reaches half a line below it.
@@ -281,8 +290,16 @@ PictureLayout LayOutPicture(const PictureContent& content, const TextMeasure& me
         widest_row = std::max(widest_row, measure.Width(note));
     layout.width = std::ceil(std::max({margins.left + plot_width + margins.right,
                                        horizontal_title + 2 * kPad, widest_row + 2 * kPad}));
-    layout.height =
-        std::ceil(std::max(margins.top + plot_height + margins.bottom, vertical_title + 2 * kPad));
+    // The rows start below the plot, and below the left title where the plot is thinner.
+    const double below_plot = std::max(kSmallestMargin, line / 2 + kPad);
+    const double rows_top = std::max(margins.top + plot_height + below_plot,
+                                     rows.count() > 0 ? kPad + vertical_title + kRowGap : 0.0);
+    const double rows_bottom =
+        std::max(margins.top + plot_height + margins.bottom,
+                 rows_top + static_cast<double>(rows.count()) * RowHeight(measure) +
+                     (rows.count() > 0 ? kPad : 0));
+    layout.height = std::ceil(std::max(rows_bottom, vertical_title + 2 * kPad));
+    const double title_limit = rows.count() > 0 ? rows_top - kRowGap : layout.height - kPad;
 
     const PictureRect& plot = layout.plot;
     const double top_band = TopBand(content, measure);
@@ -336,7 +353,7 @@ PictureLayout LayOutPicture(const PictureContent& content, const TextMeasure& me
     AddText(layout, content.horizontal_title, title_x, kPad + measure.Ascent(), TextAlign::Middle,
             measure);
     const double title_y = std::clamp(plot.y + plot.height / 2, kPad + vertical_title / 2,
-                                      layout.height - kPad - vertical_title / 2);
+                                      title_limit - vertical_title / 2);
     PictureText vertical;
     vertical.text = content.vertical_title;
     vertical.x = kPad + measure.Ascent();
@@ -348,7 +365,7 @@ PictureLayout LayOutPicture(const PictureContent& content, const TextMeasure& me
 
     // The rows under the plot, from its left edge, or the picture's where the picture is
     // wider than the plot's margins.
-    double row_top = plot.bottom() + 1 + std::max(kSmallestMargin, line / 2 + kPad);
+    double row_top = rows_top;
     const double row_left = std::min(frame_left, layout.width - kPad - widest_row);
     const double row_height = std::max(line, kSwatchSide);
     if (rows.shade_row) {

@@ -75,7 +75,9 @@ struct PictureSwatch {
 // What a shade of the legend stands for.
 struct LegendShade {
     std::uint8_t grey = 0;
-    std::string meaning;  // "black: 12 set cells a pixel"
+    std::string meaning;  // "darkest: 12% of cells set"
+
+    friend bool operator==(const LegendShade&, const LegendShade&) = default;
 };
 
 // Everything the picture shows besides the plot's pixels.
@@ -130,11 +132,10 @@ struct PictureLayout {
 // when it is kept exactly.
 [[nodiscard]] std::string CoarseNote(std::uint64_t scale);
 
-// The legend of a view shaded by the count of set cells under each pixel (`greys` as
-// ShadeCounts made them from `counts`): what its lightest and its darkest grey stand for.
-[[nodiscard]] std::vector<LegendShade> CountLegend(const CountRaster& counts,
-                                                   const std::vector<std::uint8_t>& greys,
-                                                   double cells_per_pixel);
+// The legend of a view shaded by density (`greys` as ShadeCounts made them from
+// `counts`): the share of cells set that its darkest and its lightest grey stand for.
+[[nodiscard]] std::vector<LegendShade> DensityLegend(const CountRaster& counts,
+                                                     const std::vector<std::uint8_t>& greys);
 
 // How many positions a pixel covers, or pixels a position, for the legend.
 [[nodiscard]] std::string PixelSizeNote(double cells_per_pixel, std::uint64_t scale);

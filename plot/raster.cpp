@@ -60,6 +60,22 @@ AxisMap MapAxis(double origin, double cells_per_pixel, std::uint32_t pixels, std
     return map;
 }
 
+// How many of the axis's cells each pixel covers: those whose middle falls in it zoomed out,
+// the one it shows zoomed in.
+std::vector<std::uint32_t> CellsPerPixel(const AxisMap& map, std::uint32_t pixels) {
+    std::vector<std::uint32_t> cells(pixels, 0);
+    for (std::size_t index = 0; index < map.first_pixel.size(); ++index) {
+        if (map.end_pixel[index] == map.first_pixel[index] + 1) {
+            ++cells[map.first_pixel[index]];
+        } else {
+            for (std::uint32_t pixel = map.first_pixel[index]; pixel < map.end_pixel[index];
+                 ++pixel)
+                cells[pixel] = 1;
+        }
+    }
+    return cells;
+}
+
 }  // namespace
 
 CountRaster CountCells(const CellStore& cells, const ViewRegion& region, std::uint32_t width,
@@ -71,6 +87,8 @@ CountRaster CountCells(const CellStore& cells, const ViewRegion& region, std::ui
     const AxisMap columns = MapAxis(region.left, region.cells_per_pixel, width, cells.width());
     const AxisMap rows = MapAxis(region.top, region.cells_per_pixel, height, cells.height());
     if (columns.end_cell <= columns.first_cell || rows.end_cell <= rows.first_cell) return raster;
+    raster.column_cells = CellsPerPixel(columns, width);
+    raster.row_cells = CellsPerPixel(rows, height);
     std::uint32_t* const counts = raster.counts.data();
     if (region.cells_per_pixel > 1) {
         // Where each row of cells counts in the raster, so that a cell costs one look-up.
@@ -105,55 +123,14 @@ CountRaster CountCells(const CellStore& cells, const ViewRegion& region, std::ui
 
 std::vector<std::uint8_t> ShadeCounts(const CountRaster& raster) {
     std::vector<std::uint8_t> greys(raster.counts.size(), kEmptyGrey);
-    std::uint32_t largest = 0;
-    std::size_t covered = 0;
-    for (const std::uint32_t count : raster.counts) {
-        largest = std::max(largest, count);
-        covered += count > 0 ? 1 : 0;
-    }
-    if (covered == 0) return greys;
-    // The median of the covered pixels' counts: from a histogram where counts are small
-    // enough for one, which they are but for a plot kept far coarser than its pixels.
-    std::uint32_t median = 0;
-    const std::size_t middle = covered / 2;
-    constexpr std::uint32_t kLargestHistogram = 1U << 22;
-    if (largest <= kLargestHistogram) {
-        std::vector<std::uint32_t> histogram(std::size_t{largest} + 1, 0);
-        for (const std::uint32_t count : raster.counts) ++histogram[count];
-        std::size_t below = 0;
-        for (std::uint32_t count = 1; count <= largest; ++count) {
-            below += histogram[count];
-            if (below > middle) {
-                median = count;
-                break;
-            }
+    for (std::uint32_t y = 0; y < raster.height; ++y) {
+        const std::size_t row = std::size_t{y} * raster.width;
+        for (std::uint32_t x = 0; x < raster.width; ++x) {
+            if (raster.counts[row + x] == 0) continue;
+            const double density = std::min(1.0, raster.density(x, y));
+            greys[row + x] =
+                static_cast<std::uint8_t>(std::lround(kLightestGrey * (1 - std::sqrt(density))));
         }
-    } else {
-        std::vector<std::uint32_t> counts;
-        counts.reserve(covered);
-        for (const std::uint32_t count : raster.counts)
-            if (count > 0) counts.push_back(count);
-        std::nth_element(counts.begin(), counts.begin() + static_cast<std::ptrdiff_t>(middle),
-                         counts.end());
-        median = counts[middle];
-    }
-    // The lightest grey a covered pixel gets, still plainly apart from white.
-    constexpr double kLightest = 200;
-    const auto grey_of = [&](std::uint32_t count) {
-        const double share = largest > median
-                                 ? std::max(0.0, (static_cast<double>(count) - median) /
-                                                     (static_cast<double>(largest) - median))
-                                 : 1.0;
-        return static_cast<std::uint8_t>(std::lround(kLightest * (1 - share)));
-    };
-    if (largest <= kLargestHistogram) {
-        std::vector<std::uint8_t> grey_table(std::size_t{largest} + 1, kEmptyGrey);
-        for (std::uint32_t count = 1; count <= largest; ++count) grey_table[count] = grey_of(count);
-        for (std::size_t index = 0; index < greys.size(); ++index)
-            greys[index] = grey_table[raster.counts[index]];
-    } else {
-        for (std::size_t index = 0; index < greys.size(); ++index)
-            if (raster.counts[index] > 0) greys[index] = grey_of(raster.counts[index]);
     }
     return greys;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Turns the cells under a view into pixels: first how many set cells each pixel covers, then
-// a grey level per pixel, white where a pixel covers none.
+// Turns the cells under a view into pixels: first how many set cells each pixel covers and
+// how many cells it covers in all, then a grey level per pixel from the share that is set,
+// white where a pixel covers no set cell.
 #pragma once
 
 #include <cstdint>
@@ -12,14 +13,26 @@
 namespace dotplot {
 
 inline constexpr std::uint8_t kEmptyGrey = 255;
+// The lightest grey a pixel with any set cell gets, still plainly apart from white.
+inline constexpr std::uint8_t kLightestGrey = 200;
 
 struct CountRaster {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
-    std::vector<std::uint32_t> counts;  // row-major, width * height
+    std::vector<std::uint32_t> counts;  // set cells under each pixel, row-major, width * height
+    // The cells each pixel column and each pixel row covers: pixel (x, y) covers
+    // column_cells[x] * row_cells[y] cells, 1 where it shows one cell magnified, 0 where it
+    // lies beyond the plot.
+    std::vector<std::uint32_t> column_cells;
+    std::vector<std::uint32_t> row_cells;
 
     [[nodiscard]] std::uint32_t at(std::uint32_t x, std::uint32_t y) const {
         return counts[std::size_t{y} * width + x];
+    }
+    // The share of the cells under the pixel that are set, 0 to 1.
+    [[nodiscard]] double density(std::uint32_t x, std::uint32_t y) const {
+        const std::uint64_t covered = std::uint64_t{column_cells[x]} * row_cells[y];
+        return covered == 0 ? 0.0 : static_cast<double>(at(x, y)) / static_cast<double>(covered);
     }
 };
 
@@ -29,11 +42,13 @@ struct CountRaster {
 [[nodiscard]] CountRaster CountCells(const CellStore& cells, const ViewRegion& region,
                                      std::uint32_t width, std::uint32_t height);
 
-// Grey levels, row-major: white (255) for no cell; otherwise darker the more cells a pixel
-// covers. The scale runs from the median count of the non-empty pixels, shown light grey,
-// up to the largest count, shown black, so regions denser than the background stand out in a
-// plot of millions of cells; where every covered pixel holds the same count, as with one
-// pixel a cell, they are all black.
+// Grey levels, row-major: white (255) for no set cell; otherwise by density, the share of
+// the cells under the pixel that are set (each stored cell standing for the same number of
+// positions): black where all are, as always at one pixel a cell or closer, and lighter the
+// fewer are, down to kLightestGrey for a pixel with a single set cell among very many. The
+// same density gives the same grey whatever the zoom, so a fully set plot is black at
+// every size. The grey falls with the square root of the density, which leaves more shades
+// to the sparse densities that random matches give (a few percent) than a straight line.
 [[nodiscard]] std::vector<std::uint8_t> ShadeCounts(const CountRaster& raster);
 
 }  // namespace dotplot

@@ -102,6 +102,17 @@ void TPlotLoader::RunFilter(std::shared_ptr<const dotplot::DotPlot> plot,
     filter_running_ = true;
     const std::uint64_t generation = ++filter_generation_;
     std::thread([link = link_, job = filter_, plot = std::move(plot), minimum_run, generation] {
+        const auto progress = [&link, &job, generation](std::uint64_t done, std::uint64_t total) {
+            link->Post([generation, done, total](TPlotLoader& loader) {
+                if (generation == loader.filter_generation_)
+                    emit loader.FilterProgress(static_cast<qint64>(done),
+                                               static_cast<qint64>(total));
+            });
+            return !job->cancelled;
+        };
+        // The filter takes no progress callback yet; once it does, `progress` is its last
+        // argument, and a cancelled filter ends early.
+        (void)progress;
         auto cells = std::make_shared<const dotplot::CellStore>(
             dotplot::FilterRuns(plot->cells, minimum_run));
         link->Post([generation, plot, minimum_run, cells](TPlotLoader& loader) {
@@ -116,6 +127,5 @@ void TPlotLoader::RunFilter(std::shared_ptr<const dotplot::DotPlot> plot,
                 loader.RunFilter(std::move(next.plot), next.minimum_run);
             }
         });
-        (void)job;  // for the filter's cancellation, once it takes a progress callback
     }).detach();
 }

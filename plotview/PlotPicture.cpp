@@ -82,7 +82,7 @@ TPlotPicture MakePicture(const dotplot::DotPlot& plot, const dotplot::CellStore&
     picture.content.length1 = plot.length1;
     picture.content.length2 = plot.length2;
     picture.content.scale = plot.scale;
-    picture.content.legend_shades = dotplot::CountLegend(counts, greys, region.cells_per_pixel);
+    picture.content.legend_shades = dotplot::DensityLegend(counts, greys);
     return picture;
 }
 

@@ -49,10 +49,16 @@ QStringList DroppedFiles(const QMimeData* data) {
 
 QString DescribePlot(const dotplot::DotPlot& plot) {
     const QLocale locale;
-    QString text = QObject::tr("%1 × %2 positions, %3 cells")
+    const dotplot::CellTally tally = plot.Tally();
+    // A coarse plot that may repeat a cell can only count its lines, and says so.
+    const QString count =
+        tally.distinct
+            ? QObject::tr("%1 cells").arg(locale.toString(static_cast<qulonglong>(tally.count)))
+            : QObject::tr("%1 pair lines")
+                  .arg(locale.toString(static_cast<qulonglong>(tally.count)));
+    QString text = QObject::tr("%1 × %2 positions, %3")
                        .arg(locale.toString(static_cast<qulonglong>(plot.length1)),
-                            locale.toString(static_cast<qulonglong>(plot.length2)),
-                            locale.toString(static_cast<qulonglong>(plot.cells.CellCount())));
+                            locale.toString(static_cast<qulonglong>(plot.length2)), count);
     if (!plot.exact())
         text += QObject::tr("; too large to keep exactly: %1")
                     .arg(QString::fromStdString(dotplot::CoarseNote(plot.scale)));
@@ -190,6 +196,9 @@ TPlotWindow::TPlotWindow(TPlotDialogs& dialogs, QWidget* parent)
     connect(loader_, &TPlotLoader::Progress, this, &TPlotWindow::ShowProgress);
     connect(loader_, &TPlotLoader::Finished, this, &TPlotWindow::ShowLoaded);
     connect(loader_, &TPlotLoader::FilterFinished, this, &TPlotWindow::ShowFiltered);
+    connect(loader_, &TPlotLoader::FilterProgress, this, [this](qint64 done, qint64 total) {
+        if (!loader_->IsLoading()) ShowProgress(done, total);
+    });
 
     RebuildRecentMenu();
     UpdateTitle();

@@ -31,6 +31,7 @@ test_packages=(
     fonts-croscore fonts-urw-base35
     desktop-file-utils appstream
     qt6-svg-dev  # the viewer's command-line test renders the SVG it exports
+    locales      # the sources localedef makes the German locale from for the SVG's numbers
 )
 
 # The MinGW-w64 compiler with the POSIX thread model (GoogleTest needs std::mutex) and

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "plot_model.h"
@@ -95,16 +96,51 @@ INSTANTIATE_TEST_SUITE_P(Sizes, RasterTest,
                                          RasterCase{"Dense", 270, 40, 0.7}),
                          plot_test::NameOfCase);
 
-TEST(ShadeCounts, WhiteForNoneLightAtTheMedianBlackAtTheMost) {
+TEST(ShadeCounts, GreyFollowsTheShareOfCoveredCellsThatAreSet) {
     dotplot::CountRaster raster;
-    raster.width = 6;
-    raster.height = 1;
-    raster.counts = {0, 2, 2, 2, 6, 4};
-    EXPECT_EQ(ShadeCounts(raster), (std::vector<std::uint8_t>{255, 200, 200, 200, 0, 100}));
-    // Counts too large for a histogram, as where a plot kept coarsely is shown small.
-    raster.width = 7;
-    raster.counts = {0, 40000000, 1, 1, 1, 20000000, 1};
-    EXPECT_EQ(ShadeCounts(raster), (std::vector<std::uint8_t>{255, 0, 200, 200, 200, 100, 200}));
+    raster.width = 5;
+    raster.height = 2;
+    // Pixel columns covering 1, 2, 20, 20 and 1 cells, rows 1 and 20.
+    raster.column_cells = {1, 2, 20, 20, 1};
+    raster.row_cells = {1, 20};
+    raster.counts = {1,  1,  5, 0,   1,  //
+                     20, 40, 4, 400, 0};
+    // sqrt of the shares: 1, 0.707, 0.5, -, 1 and 1, 1, 0.1, 1, -.
+    EXPECT_EQ(ShadeCounts(raster),
+              (std::vector<std::uint8_t>{0, 59, 100, 255, 0, 0, 0, 180, 0, 255}));
+}
+
+// A fully set plot is black at every size, whether a pixel covers one cell, one or two, or
+// many, or shows one magnified: the density never depends on how many cells a pixel covers.
+TEST(ShadeCounts, FullySetPlotIsBlackAtEverySize) {
+    constexpr std::uint32_t kSide = 100;
+    dotplot::CellStore store(kSide, kSide);
+    for (std::uint32_t x = 0; x < kSide; ++x)
+        for (std::uint32_t y = 0; y < kSide; ++y) store.Insert(x, y);
+    store.Finish();
+    for (const std::uint32_t pixels : {7U, 51U, 99U, 100U, 101U, 199U, 250U}) {
+        const ViewRegion region = dotplot::FitRegion(kSide, kSide, pixels, pixels);
+        const auto greys = ShadeCounts(CountCells(store, region, pixels, pixels));
+        EXPECT_EQ(std::count(greys.begin(), greys.end(), 0), std::ptrdiff_t{pixels} * pixels)
+            << pixels << " pixels";
+    }
+}
+
+// Half the cells set in a checkerboard: a pixel covering two columns is as dark as one
+// covering twenty, where the count alone made the wider one darker.
+TEST(ShadeCounts, SameDensitySameGreyWhateverThePixelCovers) {
+    constexpr std::uint32_t kSide = 120;
+    dotplot::CellStore store(kSide, kSide);
+    for (std::uint32_t x = 0; x < kSide; ++x)
+        for (std::uint32_t y = (x & 1U); y < kSide; y += 2) store.Insert(x, y);
+    store.Finish();
+    for (const std::uint32_t cells_per_pixel : {2U, 4U, 20U}) {
+        const std::uint32_t pixels = kSide / cells_per_pixel;
+        const auto greys = ShadeCounts(
+            CountCells(store, ViewRegion{0, 0, double(cells_per_pixel)}, pixels, pixels));
+        EXPECT_EQ(std::count(greys.begin(), greys.end(), 59), std::ptrdiff_t{pixels} * pixels)
+            << cells_per_pixel << " cells a pixel";
+    }
 }
 
 }  // namespace

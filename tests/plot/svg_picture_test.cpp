@@ -3,6 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdlib>
+#include <locale>
+#include <regex>
+
+#include "temp_folder.h"
+
 namespace {
 
 using namespace std::string_view_literals;
@@ -15,24 +22,67 @@ TEST(Base64, EncodesEveryRemainder) {
     EXPECT_EQ(dotplot::Base64("\xff\xfe\x00"sv), "//4A");
 }
 
-TEST(SvgDocument, EmbedsThePixelsAndDrawsTheAxes) {
-    dotplot::SvgPicture picture;
-    picture.layout.plot_width = 300;
-    picture.layout.plot_height = 200;
-    picture.png = "PNG";
-    picture.horizontal_ticks = {{9.5, 10}};
-    picture.vertical_ticks = {{19.5, 20}};
-    picture.horizontal_title = "chain 1 <a&b>";
-    picture.vertical_title = "chain 2";
-    const std::string svg = dotplot::SvgDocument(picture);
-    EXPECT_NE(svg.find("width=\"388\" height=\"260\""), std::string::npos) << svg;
-    EXPECT_NE(svg.find("<image x=\"72.0\" y=\"44.0\" width=\"300\" height=\"200\""),
+dotplot::PictureLayout SampleLayout() {
+    dotplot::PictureContent content;
+    content.plot_width = 300;
+    content.plot_height = 200;
+    content.length1 = 300;
+    content.length2 = 200;
+    content.horizontal_title = "chain 1 <a&b>";
+    content.legend_shades = {{200, "lightest: 1 in 2500 cells set"},
+                             {0, "darkest: 12% of cells set"}};
+    content.scale = 3;
+    return dotplot::LayOutPicture(content, dotplot::ExportFontMeasure());
+}
+
+TEST(SvgDocument, DrawsTheLayout) {
+    const dotplot::PictureLayout layout = SampleLayout();
+    const std::string svg = dotplot::SvgDocument(layout, "PNG");
+    const std::string size = "width=\"" + dotplot::FormatNumber(layout.width, 1) + "\" height=\"" +
+                             dotplot::FormatNumber(layout.height, 1) + "\"";
+    EXPECT_NE(svg.find(size), std::string::npos) << svg;
+    EXPECT_NE(svg.find("<image x=\"" + dotplot::FormatNumber(layout.plot.x, 1) + "\" y=\"" +
+                       dotplot::FormatNumber(layout.plot.y, 1) + "\" width=\"300\" height=\"200\""),
               std::string::npos);
     EXPECT_NE(svg.find(" xlink:href=\"data:image/png;base64,UE5H\""), std::string::npos);
     EXPECT_NE(svg.find("xmlns:xlink=\"http://www.w3.org/1999/xlink\""), std::string::npos);
-    EXPECT_NE(svg.find(">10</text>"), std::string::npos);
-    EXPECT_NE(svg.find(">20</text>"), std::string::npos);
-    EXPECT_NE(svg.find("chain 1 &lt;a&amp;b&gt;"), std::string::npos);
+    EXPECT_NE(svg.find("chain 1 &lt;a&amp;b&gt;</text>"), std::string::npos);
+    EXPECT_NE(svg.find("rotate(-90)\" text-anchor=\"middle\">chain 2</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">kept at 3 positions a cell</text>"), std::string::npos);
+    EXPECT_NE(svg.find("fill=\"#c8c8c8\""), std::string::npos);  // the light swatch
+    // Every text and line of the layout is in the document.
+    for (const dotplot::PictureText& text : layout.texts)
+        if (text.text.find('<') == std::string::npos) {
+            EXPECT_NE(svg.find(">" + text.text + "</text>"), std::string::npos) << text.text;
+        }
+    std::size_t lines = 0;
+    for (std::size_t at = svg.find("<line "); at != std::string::npos;
+         at = svg.find("<line ", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, layout.lines.size());
+}
+
+// Under a locale that writes a decimal comma, as German does, every number is still
+// written with a point. The locale is made for the test where the machine lacks it.
+TEST(SvgDocument, NumbersIgnoreTheLocale) {
+    const test_support::TempFolder locales;
+    const std::string command =
+        "localedef -i de_DE -f UTF-8 '" + (locales / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
+        if (std::system(command.c_str()) == 0) ::setenv("LOCPATH", locales.path().c_str(), 1);
+        if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr)
+            GTEST_SKIP() << "no German locale, and localedef could not make one";
+    }
+    std::locale::global(std::locale(std::setlocale(LC_ALL, nullptr)));
+    char probe[16];
+    std::snprintf(probe, sizeof probe, "%.1f", 0.5);
+    const std::string svg = dotplot::SvgDocument(SampleLayout(), "PNG");
+    std::setlocale(LC_ALL, "C");
+    std::locale::global(std::locale::classic());
+    ::unsetenv("LOCPATH");
+    ASSERT_STREQ(probe, "0,5");  // the locale is in force
+    EXPECT_FALSE(std::regex_search(svg, std::regex("=\"[-0-9. ]*,"))) << svg;
+    EXPECT_EQ(dotplot::FormatNumber(72.25, 1), "72.2");
 }
 
 }  // namespace

@@ -18,7 +18,11 @@ class TFakePlotDialogs final : public TPlotDialogs {
     std::deque<QString> openAnswers;  // running out of answers cancels
     std::deque<QString> exportAnswers;
     std::deque<std::pair<QString, QString>> sequenceAnswers;
+    std::deque<TGoToAnswer> goToAnswers;
     QStringList errors;
+    QStringList abouts;
+    QStringList copiedTexts;
+    QList<QImage> copiedImages;
 
     std::optional<QString> ChooseFileToOpen(QWidget* /*owner*/) override {
         return Take(openAnswers);
@@ -28,24 +32,22 @@ class TFakePlotDialogs final : public TPlotDialogs {
     }
     std::optional<std::pair<QString, QString>> ChooseSequenceFiles(
         QWidget* /*owner*/, const QString& /*title*/) override {
-        if (sequenceAnswers.empty()) return std::nullopt;
-        auto answer = sequenceAnswers.front();
-        sequenceAnswers.pop_front();
-        return answer;
+        return Take(sequenceAnswers);
     }
-    void ShowError(QWidget* /*owner*/, const QString& text) override { errors.append(text); }
     std::optional<TGoToAnswer> ChooseGoTo(QWidget* /*owner*/, std::uint64_t /*length1*/,
                                           std::uint64_t /*length2*/) override {
-        return std::nullopt;
+        return Take(goToAnswers);
     }
-    void ShowAbout(QWidget* /*owner*/, const QString& /*text*/) override {}
-    void CopyText(const QString& /*text*/) override {}
-    void CopyImage(const QImage& /*image*/) override {}
+    void ShowError(QWidget* /*owner*/, const QString& text) override { errors.append(text); }
+    void ShowAbout(QWidget* /*owner*/, const QString& text) override { abouts.append(text); }
+    void CopyText(const QString& text) override { copiedTexts.append(text); }
+    void CopyImage(const QImage& image) override { copiedImages.append(image); }
 
   private:
-    static std::optional<QString> Take(std::deque<QString>& answers) {
+    template <typename Answer>
+    static std::optional<Answer> Take(std::deque<Answer>& answers) {
         if (answers.empty()) return std::nullopt;
-        QString answer = answers.front();
+        Answer answer = answers.front();
         answers.pop_front();
         return answer;
     }

@@ -1,14 +1,21 @@
 // SPDX-License-Identifier: MIT
 // vexaron-plot's command line, run as a process without a display: exit codes, silence on
 // success, the message on stderr and no picture on failure, and the pictures it writes.
+#include <sys/stat.h>
+
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QTest>
 
+#include "PlotPicture.h"
 #include "PlotTestSupport.h"
+#include "raster.h"
 
 class TPlotCommandLineTest : public QObject {
     Q_OBJECT
@@ -19,6 +26,12 @@ class TPlotCommandLineTest : public QObject {
         good_ = WriteFile(folder_, QStringLiteral("good.cor"),
                           CoordinateBytes(5, 4, {"1,1", "2,2", "3,3", "5,1"}));
         bad_ = WriteFile(folder_, QStringLiteral("bad.cor"), "5\r\n4\r\n1,1\r\n2;2\r\n");
+        full_ = folder_.filePath(QStringLiteral("full.png"));
+        QVERIFY(QFile::link(QStringLiteral("/dev/full"), full_));
+        fifo_ = folder_.filePath(QStringLiteral("fifo.png"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo_).constData(), 0600), 0);
+        picture_folder_ = folder_.filePath(QStringLiteral("folder.png"));
+        QVERIFY(QDir().mkdir(picture_folder_));
         // "MKVLA" against "mkAv": m, k, v and a meet, whatever their case; as converted
         // from the lower-cased chains with every letter listed, grouped by letter.
         fasta_ = WriteFile(folder_, QStringLiteral("one.fa"), ">ONE first\nMKV\r\nLA\n");
@@ -26,6 +39,38 @@ class TPlotCommandLineTest : public QObject {
         pair_cor_ = WriteFile(folder_, QStringLiteral("pair.cor"),
                               CoordinateBytes(5, 4, {"5,3", "2,2", "1,1", "3,4"}));
         several_ = WriteFile(folder_, QStringLiteral("several.fasta"), ">A\nMKV\n>B\nLLL\n");
+    }
+
+    // A folder is no coordinate file, and has no lines to name.
+    void folderAsInputNamesNoLine() {
+        const Run run = RunProgram({folder_.path(), "-o", folder_.filePath("from-folder.png")});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.startsWith("vexaron-plot: " + QFile::encodeName(folder_.path()) + ": "),
+                 run.err.constData());
+        QVERIFY2(!run.err.contains(", line "), run.err.constData());
+        QVERIFY(!QFile::exists(folder_.filePath("from-folder.png")));
+    }
+
+    // Under a German locale, whose numbers have a decimal comma, the SVG's are still plain.
+    // The locale is made for the test where the machine lacks it.
+    void svgNumbersIgnoreTheLocale() {
+        const QTemporaryDir locales;
+        QProcess localedef;
+        localedef.start(QStringLiteral("localedef"),
+                        {"-i", "de_DE", "-f", "UTF-8", locales.filePath("de_DE.UTF-8")});
+        if (!localedef.waitForFinished(120000) || localedef.exitCode() != 0)
+            QSKIP("localedef could not make a German locale");
+        const QString output = folder_.filePath(QStringLiteral("german.svg"));
+        const Run run = RunProgram({good_, "-o", output},
+                                   {{"LOCPATH", locales.path()}, {"LANG", "de_DE.UTF-8"}});
+        QCOMPARE(run.exitCode, 0);
+        QFile file(output);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString svg = QString::fromUtf8(file.readAll());
+        QVERIFY(svg.contains(QLatin1String("<text")));
+        const QRegularExpressionMatch comma =
+            QRegularExpression(QStringLiteral("=\"[-0-9. ]*,")).match(svg);
+        QVERIFY2(!comma.hasMatch(), qPrintable(comma.captured()));
     }
 
     void comparesSequenceFiles_data() {
@@ -157,6 +202,35 @@ class TPlotCommandLineTest : public QObject {
             << QStringList{"GOOD", "BAD", "-o", "OUT.png"} << 1 << "only one coordinate file";
         QTest::newRow("size without -o")
             << QStringList{"GOOD", "--size", "10"} << 1 << "--size needs -o";
+        // A repeated option would silently override the first.
+        QTest::newRow("-o twice") << QStringList{"GOOD", "-o", "OUT.png", "-o", "OUT-b.png"} << 1
+                                  << "-o can be given only once";
+        QTest::newRow("-o and --output")
+            << QStringList{"GOOD", "-o", "OUT.png", "--output=OUT-b.png"} << 1
+            << "--output can be given only once";
+        QTest::newRow("size twice")
+            << QStringList{"GOOD", "-o", "OUT.png", "--size", "10", "--size=20"} << 1
+            << "--size can be given only once";
+        QTest::newRow("min-run twice")
+            << QStringList{"GOOD", "-o", "OUT.png", "--min-run", "2", "--min-run", "2"} << 1
+            << "--min-run can be given only once";
+        // Plain digits only, as the file's own numbers.
+        for (const char* size : {"+10", "010", " 7", "7 ", "1e3", "0x10", "-5", "16385"})
+            QTest::newRow(qPrintable(QStringLiteral("size \"%1\"").arg(QLatin1String(size))))
+                << QStringList{"GOOD", "-o", "OUT.png", "--size", QLatin1String(size)} << 1
+                << "--size needs a number of pixels from 1 to 16384";
+        QTest::newRow("min-run +2") << QStringList{"GOOD", "-o", "OUT.png", "--min-run=+2"} << 1
+                                    << "--min-run needs a run length";
+        // What is no regular file is refused as the picture and left alone.
+        QTest::newRow("to a device") << QStringList{"GOOD", "-o", "FULL"} << 1
+                                     << "full.png: cannot be written: it is a device, not a "
+                                        "regular file.";
+        QTest::newRow("to a FIFO") << QStringList{"GOOD", "-o", "FIFO"} << 1
+                                   << "fifo.png: cannot be written: it is a FIFO, not a regular "
+                                      "file.";
+        QTest::newRow("to a folder") << QStringList{"GOOD", "-o", "FOLDER.png"} << 1
+                                     << "folder.png: cannot be written: it is a folder, not a "
+                                        "regular file.";
     }
     void exitsAndWrites() {
         QFETCH(QStringList, arguments);
@@ -170,6 +244,9 @@ class TPlotCommandLineTest : public QObject {
             if (argument == QLatin1String("BAD")) argument = bad_;
             if (argument == QLatin1String("NONE"))
                 argument = folder_.filePath(QStringLiteral("none.cor"));
+            if (argument == QLatin1String("FULL")) argument = full_;
+            if (argument == QLatin1String("FIFO")) argument = fifo_;
+            if (argument == QLatin1String("FOLDER.png")) argument = picture_folder_;
             if (argument.contains(QLatin1String("OUT"))) {
                 argument.replace(QLatin1String("OUT"), output);
                 written = argument.section(QLatin1Char('='), -1);
@@ -178,6 +255,10 @@ class TPlotCommandLineTest : public QObject {
         const Run run = RunProgram(arguments);
         QCOMPARE(run.exitCode, exitCode);
         QCOMPARE(run.out, QByteArray());
+        QVERIFY(QFileInfo(full_).isSymLink());
+        QVERIFY(QFileInfo(QStringLiteral("/dev/full")).exists());
+        QVERIFY(QFileInfo(picture_folder_).isDir());
+        QVERIFY(!QFile::exists(output + QStringLiteral("-b.png")));
         if (error.isEmpty()) {
             QCOMPARE(run.err, QByteArray());
             QVERIFY(QFile::exists(written));
@@ -220,11 +301,27 @@ class TPlotCommandLineTest : public QObject {
         } else {
             image = QImage(output);
         }
-        // The plot area starts after the axes' margins; each cell is plotSize / 5 pixels wide.
-        QCOMPARE(image.size(), plotSize + QSize(72 + 16, 44 + 16));
+        // The plot area where the picture's layout puts it, for the font of the format.
+        const dotplot::ReadResult read =
+            dotplot::ReadCoordinateFile(QFile::encodeName(good_).toStdString());
+        const TPlotPicture picture =
+            MakePicture(read.plot, read.plot.cells,
+                        dotplot::FitRegion(5, 4, static_cast<std::uint32_t>(plotSize.width()),
+                                           static_cast<std::uint32_t>(plotSize.height())),
+                        plotSize);
+        const dotplot::PictureLayout layout =
+            name.endsWith(QLatin1String(".svg"))
+                ? dotplot::LayOutPicture(picture.content, dotplot::ExportFontMeasure())
+                : LayoutOf(picture);
+        QCOMPARE(image.size(),
+                 QSize(static_cast<int>(layout.width), static_cast<int>(layout.height)));
+        QCOMPARE(QSize(static_cast<int>(layout.plot.width), static_cast<int>(layout.plot.height)),
+                 plotSize);
+        const int left = static_cast<int>(layout.plot.x);
+        const int top = static_cast<int>(layout.plot.y);
         const int cell = plotSize.width() / 5;
         const auto grey = [&](int x, int y) {
-            return qGray(image.pixel(72 + x * cell + cell / 2, 44 + y * cell + cell / 2));
+            return qGray(image.pixel(left + x * cell + cell / 2, top + y * cell + cell / 2));
         };
         QCOMPARE(grey(0, 0), 0);
         QCOMPARE(grey(2, 2), 0);
@@ -240,11 +337,13 @@ class TPlotCommandLineTest : public QObject {
         QByteArray err;
     };
 
-    static Run RunProgram(const QStringList& arguments) {
+    static Run RunProgram(const QStringList& arguments,
+                          const QList<std::pair<QString, QString>>& extra = {}) {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LC_ALL"})
             environment.remove(QString::fromLatin1(name));
+        for (const auto& [name, value] : extra) environment.insert(name, value);
         process.setProcessEnvironment(environment);
         process.start(QStringLiteral(VEXARON_PLOT_PROGRAM), arguments);
         if (!process.waitForFinished(60000)) qFatal("vexaron-plot did not finish");
@@ -255,6 +354,9 @@ class TPlotCommandLineTest : public QObject {
     QTemporaryDir folder_;
     QString good_;
     QString bad_;
+    QString full_;  // a link to /dev/full
+    QString fifo_;
+    QString picture_folder_;
     QString fasta_;
     QString chain_;
     QString pair_cor_;

@@ -1,15 +1,25 @@
 // SPDX-License-Identifier: MIT
-// The viewer's window on Qt's offscreen platform: opening (menu, shortcut, drop), refused
-// files, cancelling, zoom, pan, fit, the status bar, the minimum run and export.
+// The viewer's window on Qt's offscreen platform: opening (menu, shortcut, drop, recent),
+// refused files, cancelling, a FIFO that never answers, zoom, pan, fit and the keys, go to,
+// the status bar, the minimum run on the worker, copy, the legend, About and export.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <QWheelEvent>
 #include <cmath>
@@ -65,7 +75,15 @@ class TPlotWindowTest : public QObject {
     Q_OBJECT
 
   private slots:
+    void initTestCase() {
+        // Recent files go to a settings file of the test's own.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings_.path());
+        QCoreApplication::setOrganizationName(QStringLiteral("vexaron-tests"));
+        QCoreApplication::setApplicationName(QStringLiteral("tst_plot_window"));
+    }
+
     void init() {
+        QSettings().clear();
         dialogs_ = std::make_unique<TFakePlotDialogs>();
         window_ = std::make_unique<TPlotWindow>(*dialogs_);
         window_->resize(900, 760);
@@ -170,8 +188,8 @@ class TPlotWindowTest : public QObject {
         QCOMPARE(window_->View()->Plot()->scale, 2U);
         QVERIFY(Find<QLabel>(*window_, "plotLabel")
                     ->text()
-                    .endsWith(QStringLiteral(" positions, 2 cells; too large to keep exactly, "
-                                             "shown at 2 × 2 positions a cell")));
+                    .endsWith(QStringLiteral(" positions, 2 cells; too large to keep exactly: "
+                                             "kept at 2 positions a cell")));
         // Zoomed in, then dragged until the first stored cell is in view.
         TPlotView& view = *window_->View();
         SendWheel(view, view.PlotArea().topLeft(), 30 * 120);
@@ -181,8 +199,16 @@ class TPlotWindowTest : public QObject {
         SendMouse(view, QEvent::MouseMove, from + target - PointOfCell(view, 0, 0), Qt::LeftButton);
         SendMouse(view, QEvent::MouseButtonRelease, from, Qt::NoButton);
         SendMouse(view, QEvent::MouseMove, PointOfCell(view, 0, 0), Qt::NoButton);
-        QCOMPARE(Find<QLabel>(*window_, "cellLabel")->text(),
-                 QStringLiteral("p1 = 1-2, p2 = 1-2: set"));
+        QCOMPARE(
+            Find<QLabel>(*window_, "cellLabel")->text(),
+            QStringLiteral("p1 = 1-2, p2 = 1-2: set; run of 1 cell from (1-2,1-2) to (1-2,1-2), "
+                           "p1 − p2 from −1 to 1"));
+        // The exported picture says so too.
+        const TPlotPicture picture = view.CurrentPicture();
+        bool noted = false;
+        for (const dotplot::PictureText& text : LayoutOf(picture).texts)
+            noted = noted || text.text == "kept at 2 positions a cell";
+        QVERIFY(noted);
     }
 
     void cancelKeepsThePlot() {
@@ -198,7 +224,7 @@ class TPlotWindowTest : public QObject {
         window_->OpenFile(large);
         QVERIFY(Find<QWidget>(*window_, "loadProgress")->isVisible());
         Find<QPushButton>(*window_, "cancelLoadButton")->click();
-        QVERIFY(finished.wait(5000));
+        QCOMPARE(finished.size(), 2);  // at once, not when the worker sees it
         QCOMPARE(window_->View()->Plot(), shown);
         QVERIFY(dialogs_->errors.isEmpty());
         QVERIFY(!Find<QWidget>(*window_, "loadProgress")->isVisible());
@@ -254,10 +280,14 @@ class TPlotWindowTest : public QObject {
         QTest::addColumn<int>("minimumRun");
         QTest::addColumn<QPoint>("cell");  // stored, from 0
         QTest::addColumn<QString>("text");
-        QTest::newRow("set") << 1 << QPoint(12, 22) << "p1 = 13, p2 = 23: set";
+        QTest::newRow("set")
+            << 1 << QPoint(12, 22)
+            << "p1 = 13, p2 = 23: set; run of 5 from (11,21) to (15,25), p1 − p2 = −10";
         QTest::newRow("not set") << 1 << QPoint(12, 23) << "p1 = 13, p2 = 24: not set";
         QTest::newRow("corner") << 1 << QPoint(199, 99) << "p1 = 200, p2 = 100: not set";
-        QTest::newRow("on a run of 2") << 2 << QPoint(100, 50) << "p1 = 101, p2 = 51: set";
+        QTest::newRow("on a run of 2")
+            << 2 << QPoint(100, 50)
+            << "p1 = 101, p2 = 51: set; run of 2 from (101,51) to (102,52), p1 − p2 = 50";
         QTest::newRow("filtered out")
             << 3 << QPoint(101, 51) << "p1 = 102, p2 = 52: set, on no run of 3";
     }
@@ -266,7 +296,7 @@ class TPlotWindowTest : public QObject {
         QFETCH(QPoint, cell);
         QFETCH(QString, text);
         LoadSample();
-        Find<QSpinBox>(*window_, "minimumRunSpinBox")->setValue(minimumRun);
+        SetMinimumRun(minimumRun);
         TPlotView& view = *window_->View();
         // Zoomed in around the cell, which stays under the pointer.
         const QPoint pointer = PointOfCell(view, cell.x(), cell.y());
@@ -289,9 +319,9 @@ class TPlotWindowTest : public QObject {
         QFETCH(int, minimumRun);
         QFETCH(int, cells);
         LoadSample();
-        auto* spin = Find<QSpinBox>(*window_, "minimumRunSpinBox");
-        QCOMPARE(spin->value(), 1);
-        spin->setValue(minimumRun);
+        QCOMPARE(Find<QSpinBox>(*window_, "minimumRunSpinBox")->value(), 1);
+        SetMinimumRun(minimumRun);
+        QCOMPARE(window_->View()->MinimumRun(), static_cast<std::uint32_t>(minimumRun));
         QCOMPARE(window_->View()->ShownCells()->CellCount(), static_cast<std::uint64_t>(cells));
         const TPlotPicture picture = window_->View()->CurrentPicture();
         const QPoint lone =
@@ -335,6 +365,294 @@ class TPlotWindowTest : public QObject {
         Find<QAction>(*window_, "exportAction")->trigger();
         QCOMPARE(dialogs_->errors.size(), 1);
         QVERIFY(dialogs_->errors.front().contains(QLatin1String("cannot be written")));
+    }
+
+    // The filter runs on the worker: the window shows the old cells until it is done, and
+    // Cancel keeps them and puts the box back.
+    void minimumRunFiltersOnTheWorkerAndCancels() {
+        LoadSample();
+        auto* spin = Find<QSpinBox>(*window_, "minimumRunSpinBox");
+        QSignalSpy shown(window_.get(), &TPlotWindow::ShownCellsChanged);
+        spin->setValue(3);
+        QCOMPARE(window_->View()->MinimumRun(), 1U);
+        QVERIFY(Find<QWidget>(*window_, "loadProgress")->isVisible());
+        QVERIFY(shown.wait(5000));
+        QCOMPARE(window_->View()->MinimumRun(), 3U);
+        QVERIFY(!Find<QWidget>(*window_, "loadProgress")->isVisible());
+
+        spin->setValue(2);
+        Find<QPushButton>(*window_, "cancelLoadButton")->click();
+        QCOMPARE(spin->value(), 3);
+        QCOMPARE(window_->View()->MinimumRun(), 3U);
+        QVERIFY(!Find<QWidget>(*window_, "loadProgress")->isVisible());
+        // The cancelled filter's result, when it comes, is dropped.
+        QTest::qWait(200);
+        QCOMPARE(window_->View()->MinimumRun(), 3U);
+        // A value filtered before shows at once.
+        spin->setValue(1);
+        spin->setValue(3);
+        QCOMPARE(window_->View()->MinimumRun(), 3U);
+    }
+
+    // A FIFO nobody writes to blocks its reader in open(): the window neither waits for it
+    // when another file is opened, nor when it is cancelled, nor when it closes.
+    void aFifoNeverHoldsUpTheWindow() {
+        const QString fifo = folder_.filePath(QStringLiteral("silent.cor"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QSignalSpy finished(window_.get(), &TPlotWindow::LoadFinished);
+        window_->OpenFile(fifo);
+        window_->OpenFile(sample_);  // as Ctrl+O would
+        QVERIFY(finished.wait(5000));
+        QCOMPARE(window_->FileName(), sample_);
+
+        window_->OpenFile(fifo);
+        QVERIFY(Find<QWidget>(*window_, "loadProgress")->isVisible());
+        Find<QPushButton>(*window_, "cancelLoadButton")->click();
+        QCOMPARE(finished.size(), 2);  // at once
+        QVERIFY(window_->statusBar()->currentMessage().contains(QLatin1String("cancelled")));
+        QCOMPARE(window_->FileName(), sample_);
+
+        window_->OpenFile(fifo);
+        window_.reset();  // returns, the worker still blocked
+        // Let the blocked readers go; what they find reaches no window.
+        for (int reader = 0; reader < 3; ++reader) {
+            const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) ::close(fd);
+            QTest::qWait(20);
+        }
+        QTest::qWait(100);
+    }
+
+    void keysZoomPanAndFit_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("effect");
+        QTest::newRow("+") << int(Qt::Key_Plus) << int(Qt::NoModifier) << "in";
+        QTest::newRow("keypad +") << int(Qt::Key_Plus) << int(Qt::KeypadModifier) << "in";
+        QTest::newRow("Ctrl++") << int(Qt::Key_Plus) << int(Qt::ControlModifier) << "in";
+        QTest::newRow("Ctrl+=") << int(Qt::Key_Equal) << int(Qt::ControlModifier) << "in";
+        QTest::newRow("-") << int(Qt::Key_Minus) << int(Qt::NoModifier) << "out";
+        QTest::newRow("keypad -") << int(Qt::Key_Minus) << int(Qt::KeypadModifier) << "out";
+        QTest::newRow("Ctrl+-") << int(Qt::Key_Minus) << int(Qt::ControlModifier) << "out";
+        QTest::newRow("right") << int(Qt::Key_Right) << int(Qt::NoModifier) << "right";
+        QTest::newRow("left") << int(Qt::Key_Left) << int(Qt::NoModifier) << "left";
+        QTest::newRow("down") << int(Qt::Key_Down) << int(Qt::NoModifier) << "down";
+        QTest::newRow("up") << int(Qt::Key_Up) << int(Qt::NoModifier) << "up";
+        QTest::newRow("Home") << int(Qt::Key_Home) << int(Qt::NoModifier) << "fit";
+        QTest::newRow("F") << int(Qt::Key_F) << int(Qt::NoModifier) << "fit";
+    }
+    void keysZoomPanAndFit() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, effect);
+        LoadSample();
+        TPlotView& view = *window_->View();
+        const dotplot::ViewRegion fitted = view.Region();
+        SendWheel(view, view.PlotArea().center(), 3 * 120);  // room to move every way
+        const dotplot::ViewRegion before = view.Region();
+        window_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        view.setFocus();
+        QTest::keyClick(&view, static_cast<Qt::Key>(key),
+                        static_cast<Qt::KeyboardModifiers>(modifiers));
+        const dotplot::ViewRegion after = view.Region();
+        const double step = before.cells_per_pixel;
+        if (effect == QLatin1String("in") || effect == QLatin1String("out")) {
+            const double factor = effect == QLatin1String("in") ? 1.25 : 1 / 1.25;
+            QCOMPARE(after.cells_per_pixel, before.cells_per_pixel / factor);
+            // Around the view's middle.
+            const QSize area = view.PlotArea().size();
+            QVERIFY(std::abs((after.left + area.width() / 2.0 * after.cells_per_pixel) -
+                             (before.left + area.width() / 2.0 * step)) < 1e-9);
+        } else if (effect == QLatin1String("fit")) {
+            QCOMPARE(after, fitted);
+        } else {
+            const double columns = effect == QLatin1String("right")  ? 1
+                                   : effect == QLatin1String("left") ? -1
+                                                                     : 0;
+            const double rows = effect == QLatin1String("down") ? 1
+                                : effect == QLatin1String("up") ? -1
+                                                                : 0;
+            QCOMPARE(after.cells_per_pixel, step);
+            QVERIFY(std::abs(after.left - (before.left +
+                                           columns * 0.1 * view.PlotArea().width() * step)) < 1e-9);
+            QVERIFY(std::abs(after.top -
+                             (before.top + rows * 0.1 * view.PlotArea().height() * step)) < 1e-9);
+        }
+    }
+
+    void dragKeepsPartOfThePlotInView() {
+        LoadSample();
+        TPlotView& view = *window_->View();
+        const QPoint from = view.PlotArea().center();
+        SendMouse(view, QEvent::MouseButtonPress, from, Qt::LeftButton);
+        SendMouse(view, QEvent::MouseMove, from + QPoint(5000, 4000), Qt::LeftButton);
+        SendMouse(view, QEvent::MouseButtonRelease, from + QPoint(5000, 4000), Qt::NoButton);
+        // The plot's top-left cell is still in the view.
+        QVERIFY(view.PlotArea().contains(PointOfCell(view, 0, 0)));
+    }
+
+    void goToCentresOnThePosition() {
+        LoadSample();
+        dialogs_->goToAnswers.push_back({150, 80});
+        window_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        QTest::keyClick(window_.get(), Qt::Key_G, Qt::ControlModifier);
+        TPlotView& view = *window_->View();
+        const QPoint centre = view.PlotArea().topLeft() +
+                              QPoint(view.PlotArea().width() / 2, view.PlotArea().height() / 2);
+        QVERIFY((PointOfCell(view, 149, 79) - centre).manhattanLength() <= 2);
+        QVERIFY(view.Region().cells_per_pixel <= 1 / dotplot::kReadablePixelsPerCell);
+    }
+
+    // The real dialog: it takes either position or both, and only plain positions in range.
+    void goToDialogTakesPositions_data() {
+        QTest::addColumn<QString>("p1");
+        QTest::addColumn<QString>("p2");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("both") << "150"
+                              << "80" << true;
+        QTest::newRow("p1 only") << "150"
+                                 << "" << true;
+        QTest::newRow("p2 only") << ""
+                                 << "100" << true;
+        QTest::newRow("neither") << ""
+                                 << "" << false;
+        QTest::newRow("beyond chain 1") << "201"
+                                        << "" << false;
+        QTest::newRow("zero") << "0"
+                              << "" << false;
+        QTest::newRow("not a number") << "12a"
+                                      << "" << false;
+        QTest::newRow("2^64") << "18446744073709551616"
+                              << "" << false;
+    }
+    void goToDialogTakesPositions() {
+        QFETCH(QString, p1);
+        QFETCH(QString, p2);
+        QFETCH(bool, accepted);
+        TQtPlotDialogs real;
+        bool enabled = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (dialog == nullptr) return;
+            dialog->findChild<QLineEdit*>(QStringLiteral("p1Edit"))->setText(p1);
+            dialog->findChild<QLineEdit*>(QStringLiteral("p2Edit"))->setText(p2);
+            QPushButton* ok = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+            enabled = ok->isEnabled();
+            if (enabled)
+                ok->click();
+            else
+                dialog->close();
+        });
+        const std::optional<TGoToAnswer> answer = real.ChooseGoTo(window_.get(), 200, 100);
+        QCOMPARE(enabled, accepted);
+        QCOMPARE(answer.has_value(), accepted);
+        if (answer) {
+            QCOMPARE(answer->p1,
+                     p1.isEmpty() ? std::nullopt : std::optional<std::uint64_t>(p1.toULongLong()));
+            QCOMPARE(answer->p2,
+                     p2.isEmpty() ? std::nullopt : std::optional<std::uint64_t>(p2.toULongLong()));
+        }
+    }
+
+    void copiesTheCellAndThePicture() {
+        LoadSample();
+        TPlotView& view = *window_->View();
+        SendMouse(view, QEvent::MouseMove, PointOfCell(view, 149, 79), Qt::NoButton);
+        window_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        QTest::keyClick(window_.get(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(dialogs_->copiedTexts, QStringList{QStringLiteral("150,80")});
+        Find<QAction>(*window_, "copyPictureAction")->trigger();
+        QCOMPARE(dialogs_->copiedImages.size(), 1);
+        QCOMPARE(dialogs_->copiedImages.front().size(), PictureSize(view.CurrentPicture()));
+        // Off the plot there is no cell to copy.
+        SendMouse(view, QEvent::MouseMove, QPoint(2, 2), Qt::NoButton);
+        QTest::keyClick(window_.get(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(dialogs_->copiedTexts.size(), 1);
+    }
+
+    void legendSwitchesOnAndOff() {
+        LoadSample();
+        TPlotView& view = *window_->View();
+        auto* legend = Find<QAction>(*window_, "legendAction");
+        QVERIFY(legend->isChecked());
+        const QRect with_legend = view.PlotArea();
+        const auto shows = [&view](const char* wanted) {
+            for (const dotplot::PictureText& text : LayoutOf(view.CurrentPicture()).texts)
+                if (text.text == wanted) return true;
+            return false;
+        };
+        // 200 x 100 cells fitted: more than one pixel a cell, one set cell in each.
+        QVERIFY(shows("black: a set cell"));
+        legend->trigger();
+        QVERIFY(!shows("black: a set cell"));
+        QVERIFY(view.PlotArea().height() > with_legend.height());
+        QCOMPARE(view.Region(),
+                 dotplot::FitRegion(200, 100, static_cast<std::uint32_t>(view.PlotArea().width()),
+                                    static_cast<std::uint32_t>(view.PlotArea().height())));
+    }
+
+    void aboutNamesVersionAndLicense() {
+        Find<QAction>(*window_, "aboutAction")->trigger();
+        QCOMPARE(dialogs_->abouts.size(), 1);
+        QVERIFY(dialogs_->abouts.front().contains(QLatin1String(VEXARON_VERSION)));
+        QVERIFY(dialogs_->abouts.front().contains(QLatin1String("License: MIT")));
+    }
+
+    void recentFilesKeepTheLastEight() {
+        QStringList opened;
+        for (int file = 0; file < 9; ++file) {
+            opened.prepend(
+                WriteFile(folder_, QStringLiteral("recent%1.cor").arg(file), SamplePlot()));
+            QSignalSpy finished(window_.get(), &TPlotWindow::LoadFinished);
+            window_->OpenFile(opened.front());
+            QVERIFY(finished.wait(5000));
+        }
+        // Opening one again moves it to the top.
+        QSignalSpy finished(window_.get(), &TPlotWindow::LoadFinished);
+        window_->OpenFile(opened[3]);
+        QVERIFY(finished.wait(5000));
+        opened.move(3, 0);
+        opened.removeLast();
+        QCOMPARE(window_->RecentFiles(), opened);
+        // Kept for the next window, whose menu opens them.
+        window_ = std::make_unique<TPlotWindow>(*dialogs_);
+        auto* menu = Find<QMenu>(*window_, "recentMenu");
+        QCOMPARE(menu->actions().size(), 8);
+        QVERIFY(menu->actions().front()->text().endsWith(QFileInfo(opened.front()).fileName()));
+        QSignalSpy reopened(window_.get(), &TPlotWindow::LoadFinished);
+        menu->actions()[1]->trigger();
+        QVERIFY(reopened.wait(5000));
+        QCOMPARE(window_->FileName(), opened[1]);
+    }
+
+    // The pointer's cell and the plot's size never run into each other or get cut.
+    void statusBarTextsStayApart_data() {
+        QTest::addColumn<int>("width");
+        QTest::newRow("wide") << 1100;
+        QTest::newRow("narrow") << 560;
+    }
+    void statusBarTextsStayApart() {
+        QFETCH(int, width);
+        LoadSample();
+        window_->resize(width, 700);
+        QTest::qWait(50);
+        TPlotView& view = *window_->View();
+        SendMouse(view, QEvent::MouseMove, PointOfCell(view, 12, 22), Qt::NoButton);
+        QApplication::processEvents();
+        auto* cell = Find<QLabel>(*window_, "cellLabel");
+        auto* plot = Find<QLabel>(*window_, "plotLabel");
+        QVERIFY(cell->text().startsWith(QLatin1String("p1 = 13")));
+        QVERIFY2(cell->width() >= cell->sizeHint().width(), qPrintable(cell->text()));
+        if (plot->isVisible()) {
+            QVERIFY(cell->geometry().right() < plot->geometry().left());
+            QVERIFY(plot->width() >= plot->sizeHint().width());
+        }
+        QCOMPARE(plot->isVisible(), width > 1000);
+        SendMouse(view, QEvent::MouseMove, QPoint(2, 2), Qt::NoButton);
+        QVERIFY(plot->isVisible());
     }
 
     // Two sequence files, by the menu, its shortcut or dropped together: the plot of their
@@ -453,6 +771,15 @@ class TPlotWindowTest : public QObject {
         QVERIFY(window_->View()->Plot() != nullptr);
     }
 
+    void SetMinimumRun(int minimum_run) {
+        auto* spin = Find<QSpinBox>(*window_, "minimumRunSpinBox");
+        if (spin->value() == minimum_run) return;
+        QSignalSpy shown(window_.get(), &TPlotWindow::ShownCellsChanged);
+        spin->setValue(minimum_run);
+        if (shown.isEmpty()) QVERIFY(shown.wait(5000));
+    }
+
+    QTemporaryDir settings_;
     QTemporaryDir folder_;
     QString sample_;
     std::unique_ptr<TFakePlotDialogs> dialogs_;

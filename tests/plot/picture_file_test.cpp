@@ -1,0 +1,243 @@
+// SPDX-License-Identifier: MIT
+// The picture writer: what it may replace, what it refuses and leaves untouched, and that
+// every failure names its cause and leaves neither a partial nor a temporary file behind.
+#include "picture_file.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <functional>
+
+#include "picture_file_posix.h"
+#include "temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using dotplot::WritePictureFile;
+using test_support::ReadBytes;
+using test_support::TempFolder;
+
+// The names in the folder, so a test sees a temporary file left behind.
+std::vector<std::string> Names(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Swaps some of the writer's system calls for as long as it lives.
+class FaultyCalls {
+  public:
+    FaultyCalls() : saved_(dotplot::picture_os::ActivePosixCalls()) {}
+    FaultyCalls(const FaultyCalls&) = delete;
+    FaultyCalls& operator=(const FaultyCalls&) = delete;
+    ~FaultyCalls() { dotplot::picture_os::ActivePosixCalls() = saved_; }
+    dotplot::picture_os::PosixCalls& calls() { return dotplot::picture_os::ActivePosixCalls(); }
+
+  private:
+    dotplot::picture_os::PosixCalls saved_;
+};
+
+TEST(PictureFile, CreatesANewFileAndReplacesARegularOneKeepingItsMode) {
+    TempFolder folder;
+    EXPECT_EQ(WritePictureFile(folder / "new.png", "picture"), "");
+    EXPECT_EQ(ReadBytes(folder / "new.png"), "picture");
+
+    const fs::path old = folder.Write("old.png", "an older and longer picture");
+    ASSERT_EQ(::chmod(old.c_str(), 0640), 0);
+    EXPECT_EQ(WritePictureFile(old, "new"), "");
+    EXPECT_EQ(ReadBytes(old), "new");
+    struct stat info {};
+    ASSERT_EQ(::stat(old.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640U);
+    EXPECT_EQ(Names(folder.path()), (std::vector<std::string>{"new.png", "old.png"}));
+}
+
+TEST(PictureFile, ThroughLinksReplacesTheFileAndKeepsTheLinks) {
+    TempFolder folder;
+    fs::create_directory(folder / "pictures");
+    const fs::path real = folder.Write("pictures/real.png", "old");
+    fs::create_symlink("pictures/real.png", folder / "first.png");
+    fs::create_symlink(folder / "first.png", folder / "second.png");  // a chain of two
+    EXPECT_EQ(WritePictureFile(folder / "second.png", "new"), "");
+    EXPECT_TRUE(fs::is_symlink(folder / "first.png"));
+    EXPECT_TRUE(fs::is_symlink(folder / "second.png"));
+    EXPECT_EQ(ReadBytes(real), "new");
+    EXPECT_EQ(Names(folder / "pictures"), std::vector<std::string>{"real.png"});
+    // A link to a file not there yet creates it where the link points.
+    fs::create_symlink("pictures/later.png", folder / "later.png");
+    EXPECT_EQ(WritePictureFile(folder / "later.png", "made"), "");
+    EXPECT_EQ(ReadBytes(folder / "pictures/later.png"), "made");
+    EXPECT_TRUE(fs::is_symlink(folder / "later.png"));
+}
+
+TEST(PictureFile, RefusesWhatIsNoRegularFileAndLeavesItUntouched) {
+    TempFolder folder;
+    fs::create_directory(folder / "folder.png");
+    ASSERT_EQ(::mkfifo((folder / "fifo.png").c_str(), 0600), 0);
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socket_path = (folder / "socket.png").string();
+    ASSERT_LT(socket_path.size(), sizeof address.sun_path);
+    std::copy(socket_path.begin(), socket_path.end(), address.sun_path);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    fs::create_symlink("/dev/full", folder / "full.png");
+    fs::create_symlink("folder.png", folder / "to-folder.png");
+
+    const struct {
+        const char* name;
+        const char* kind;
+    } cases[] = {{"folder.png", "a folder"},
+                 {"fifo.png", "a FIFO"},
+                 {"socket.png", "a socket"},
+                 {"full.png", "a device"},
+                 {"to-folder.png", "a folder"}};
+    for (const auto& refused : cases) {
+        SCOPED_TRACE(refused.name);
+        const fs::path path = folder / refused.name;
+        EXPECT_EQ(WritePictureFile(path, "picture"), path.string() + ": cannot be written: it is " +
+                                                         refused.kind + ", not a regular file.");
+    }
+    ::close(listener);
+    EXPECT_TRUE(fs::is_directory(folder / "folder.png"));
+    EXPECT_TRUE(fs::is_empty(folder / "folder.png"));
+    EXPECT_TRUE(fs::is_fifo(folder / "fifo.png"));
+    EXPECT_TRUE(fs::is_socket(folder / "socket.png"));
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+    EXPECT_EQ(Names(folder.path()), (std::vector<std::string>{"fifo.png", "folder.png", "full.png",
+                                                              "socket.png", "to-folder.png"}));
+}
+
+TEST(PictureFile, AMissingFolderNamesTheCause) {
+    TempFolder folder;
+    const fs::path path = folder / "no/such/picture.png";
+    EXPECT_EQ(WritePictureFile(path, "x"),
+              path.string() + ": cannot be written: No such file or directory.");
+}
+
+// Failures on the way: each names the OS's own cause, the old picture stays whole, and no
+// temporary file is left.
+TEST(PictureFile, EveryFailureNamesItsCauseAndLeavesNothingBehind) {
+    struct Case {
+        const char* what;
+        std::function<void(dotplot::picture_os::PosixCalls&)> fault;
+        const char* cause;
+    };
+    static int writes = 0;
+    const Case cases[] = {
+        {"disk full after part of the picture",
+         [](dotplot::picture_os::PosixCalls& calls) {
+             writes = 0;
+             calls.write = [](int fd, const void* bytes, std::size_t count) -> ssize_t {
+                 if (writes++ == 0) return ::write(fd, bytes, std::min<std::size_t>(count, 3));
+                 errno = ENOSPC;
+                 return -1;
+             };
+         },
+         "No space left on device"},
+        {"sync fails",
+         [](dotplot::picture_os::PosixCalls& calls) {
+             calls.fsync = [](int) {
+                 errno = EIO;
+                 return -1;
+             };
+         },
+         "Input/output error"},
+        {"close reports a late failure",
+         [](dotplot::picture_os::PosixCalls& calls) {
+             calls.close = [](int fd) {
+                 ::close(fd);
+                 errno = EDQUOT;
+                 return -1;
+             };
+         },
+         "Disk quota exceeded"},
+        {"rename fails",
+         [](dotplot::picture_os::PosixCalls& calls) {
+             calls.rename = [](const char*, const char*) {
+                 errno = EXDEV;
+                 return -1;
+             };
+         },
+         "Invalid cross-device link"},
+    };
+    for (const Case& failure : cases) {
+        SCOPED_TRACE(failure.what);
+        TempFolder folder;
+        const fs::path old = folder.Write("view.png", "old picture");
+        {
+            FaultyCalls faulty;
+            failure.fault(faulty.calls());
+            EXPECT_EQ(WritePictureFile(old, "the new picture"),
+                      old.string() + ": cannot be written: " + failure.cause + ".");
+        }
+        EXPECT_EQ(ReadBytes(old), "old picture");
+        EXPECT_EQ(Names(folder.path()), std::vector<std::string>{"view.png"});
+        // A new picture that fails leaves no file at all.
+        {
+            FaultyCalls faulty;
+            failure.fault(faulty.calls());
+            EXPECT_NE(WritePictureFile(folder / "fresh.png", "the new picture"), "");
+        }
+        EXPECT_EQ(Names(folder.path()), std::vector<std::string>{"view.png"});
+    }
+}
+
+// A folder that takes no new file (read-only, say) holding a writable picture.
+void RefuseNewFiles(dotplot::picture_os::PosixCalls& calls) {
+    calls.open = [](const char* path, int flags, mode_t mode) {
+        if ((flags & O_CREAT) != 0) {
+            errno = EACCES;
+            return -1;
+        }
+        return ::open(path, flags, mode);
+    };
+}
+
+TEST(PictureFile, WritesInPlaceWhereTheFolderTakesNoNewFile) {
+    TempFolder folder;
+    const fs::path old = folder.Write("view.png", "an older and longer picture");
+    FaultyCalls faulty;
+    RefuseNewFiles(faulty.calls());
+    EXPECT_EQ(WritePictureFile(old, "new"), "");
+    EXPECT_EQ(ReadBytes(old), "new");
+    // No file there to write in place: the folder's refusal is the cause.
+    EXPECT_EQ(WritePictureFile(folder / "other.png", "new"),
+              (folder / "other.png").string() + ": cannot be written: Permission denied.");
+}
+
+TEST(PictureFile, InPlaceAFullDiskFoundBeforeWritingKeepsTheOldPicture) {
+    TempFolder folder;
+    const fs::path old = folder.Write("view.png", "old picture");
+    FaultyCalls faulty;
+    RefuseNewFiles(faulty.calls());
+    faulty.calls().reserve = [](int, off_t) { return ENOSPC; };
+    EXPECT_EQ(WritePictureFile(old, "a new picture, longer"),
+              old.string() + ": cannot be written: No space left on device.");
+    EXPECT_EQ(ReadBytes(old), "old picture");
+}
+
+TEST(PictureFile, InPlaceAFailedWriteLeavesNoHalfPicture) {
+    TempFolder folder;
+    const fs::path old = folder.Write("view.png", "old picture");
+    FaultyCalls faulty;
+    RefuseNewFiles(faulty.calls());
+    faulty.calls().write = [](int, const void*, std::size_t) -> ssize_t {
+        errno = EIO;
+        return -1;
+    };
+    EXPECT_EQ(WritePictureFile(old, "new picture"),
+              old.string() + ": cannot be written: Input/output error; the file is left empty.");
+    EXPECT_EQ(ReadBytes(old), "");
+    EXPECT_EQ(Names(folder.path()), std::vector<std::string>{"view.png"});
+}
+
+}  // namespace

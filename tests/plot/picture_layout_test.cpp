@@ -1,0 +1,208 @@
+// SPDX-License-Identifier: MIT
+// The picture's layout: every text in full inside the picture and clear of every other
+// text, however thin the plot or long its chains; the titles, the legend and the coarse
+// note where they belong; a window's plot area that stays while its view moves.
+#include "picture_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using dotplot::PictureContent;
+using dotplot::PictureLayout;
+using dotplot::PictureRect;
+using dotplot::PictureText;
+
+bool Overlap(const PictureRect& a, const PictureRect& b) {
+    return a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom();
+}
+
+bool Within(const PictureRect& inner, double width, double height) {
+    return inner.x >= 0 && inner.y >= 0 && inner.right() <= width && inner.bottom() <= height;
+}
+
+// A measure other than the export font's, with a different width for every character, as
+// the screen's font may have.
+class WideMeasure final : public dotplot::TextMeasure {
+  public:
+    double Width(std::string_view text) const override {
+        double width = 0;
+        for (const char character : text) width += 5 + (static_cast<unsigned char>(character) % 4);
+        return width;
+    }
+    double Ascent() const override { return 12; }
+    double Descent() const override { return 4; }
+};
+
+PictureContent Content(std::uint32_t width, std::uint32_t height, std::uint64_t length1,
+                       std::uint64_t length2, std::uint64_t scale = 1) {
+    PictureContent content;
+    content.plot_width = width;
+    content.plot_height = height;
+    content.length1 = length1;
+    content.length2 = length2;
+    content.scale = scale;
+    // The plot's cells fitted into the plot area.
+    const double cells1 = std::ceil(static_cast<double>(length1) / static_cast<double>(scale));
+    const double cells2 = std::ceil(static_cast<double>(length2) / static_cast<double>(scale));
+    content.region.cells_per_pixel = std::max(cells1 / width, cells2 / height);
+    content.legend_shades = {{200, "lightest: 1 in 2500 cells set"},
+                             {0, "darkest: 12% of cells set"}};
+    return content;
+}
+
+struct LayoutCase {
+    const char* name;
+    PictureContent content;
+};
+
+std::vector<LayoutCase> Cases() {
+    constexpr std::uint64_t kLargest = std::numeric_limits<std::uint64_t>::max();
+    std::vector<LayoutCase> cases = {
+        {"7 x 3", Content(7, 3, 7, 3)},
+        {"500 x 1", Content(500, 1, 500, 1)},
+        {"1 x 500", Content(1, 500, 1, 500)},
+        {"10-digit lengths", Content(1000, 700, 9999999999, 7000000000, 4000)},
+        {"2^64 lengths, wide", Content(1000, 1000, kLargest, kLargest, std::uint64_t{1} << 44)},
+        {"2^64 by 5", Content(1000, 3, kLargest, 5, std::uint64_t{1} << 44)},
+        {"no legend", Content(60, 40, 60, 40)},
+    };
+    cases.back().content.show_legend = false;
+    PictureContent zoomed = Content(400, 300, 20, 15);
+    zoomed.region = {2.3, -1.7, 1.0 / 17};
+    zoomed.horizontal_residues = "MKTAYIAKQRQISFVKSHFS";
+    zoomed.vertical_residues = "MKWVTFISLLFLFSS";
+    zoomed.horizontal_title = "Serum albumin (P02768) \u2013 a long title for a small plot";
+    cases.push_back({"zoomed in with residues", zoomed});
+    return cases;
+}
+
+TEST(PictureLayout, EveryTextFitsAndNoneOverlaps) {
+    const dotplot::ExportFontMeasure export_font;
+    const WideMeasure wide;
+    for (const dotplot::TextMeasure* measure :
+         {static_cast<const dotplot::TextMeasure*>(&export_font),
+          static_cast<const dotplot::TextMeasure*>(&wide)}) {
+        for (const LayoutCase& layout_case : Cases()) {
+            SCOPED_TRACE(layout_case.name);
+            const PictureLayout layout = dotplot::LayOutPicture(layout_case.content, *measure);
+            EXPECT_EQ(layout.width, std::floor(layout.width));
+            EXPECT_TRUE(Within(layout.frame, layout.width, layout.height));
+            for (std::size_t first = 0; first < layout.texts.size(); ++first) {
+                const PictureText& text = layout.texts[first];
+                EXPECT_TRUE(Within(text.bounds, layout.width, layout.height)) << text.text;
+                EXPECT_FALSE(Overlap(text.bounds, layout.frame)) << text.text;
+                for (std::size_t second = first + 1; second < layout.texts.size(); ++second)
+                    EXPECT_FALSE(Overlap(text.bounds, layout.texts[second].bounds))
+                        << text.text << " and " << layout.texts[second].text;
+            }
+            for (const dotplot::PictureSwatch& swatch : layout.swatches)
+                EXPECT_TRUE(Within(swatch.rect, layout.width, layout.height));
+        }
+    }
+}
+
+TEST(PictureLayout, ShowsTitlesLabelsLegendAndCoarseNote) {
+    const dotplot::ExportFontMeasure measure;
+    for (const LayoutCase& layout_case : Cases()) {
+        SCOPED_TRACE(layout_case.name);
+        const PictureContent& content = layout_case.content;
+        const PictureLayout layout = dotplot::LayOutPicture(content, measure);
+        const auto count = [&layout](const std::string& wanted) {
+            return std::count_if(
+                layout.texts.begin(), layout.texts.end(),
+                [&wanted](const PictureText& text) { return text.text == wanted; });
+        };
+        EXPECT_EQ(count(content.horizontal_title), 1);
+        EXPECT_EQ(count(content.vertical_title), 1);
+        EXPECT_EQ(count("kept at " + std::to_string(content.scale) + " positions a cell"),
+                  content.scale > 1 ? 1 : 0);
+        EXPECT_EQ(count("darkest: 12% of cells set"), content.show_legend ? 1 : 0);
+        EXPECT_EQ(layout.swatches.size(), content.show_legend ? 2U : 0U);
+        // Every axis has a label, even a plot of a few pixels.
+        const auto labels_along = [&layout](bool horizontal) {
+            return std::count_if(layout.texts.begin(), layout.texts.end(), [&](const auto& text) {
+                const bool number = !text.text.empty() &&
+                                    text.text.find_first_not_of("0123456789") == std::string::npos;
+                const bool above = text.bounds.bottom() <= layout.frame.y;
+                const bool left = text.bounds.right() <= layout.frame.x;
+                return number && (horizontal ? above : left && !above);
+            });
+        };
+        EXPECT_GE(labels_along(true), 1);
+        EXPECT_GE(labels_along(false), 1);
+    }
+}
+
+TEST(PictureLayout, ResiduesShowOnceAPositionHasRoomForALetter) {
+    const dotplot::ExportFontMeasure measure;
+    PictureContent content = Content(400, 300, 20, 15);
+    content.horizontal_residues = "MKTAYIAKQRQISFVKSHFS";
+    content.vertical_residues = "MKWVTFISLLFLFSS";
+    const auto letters = [&measure](const PictureContent& shown) {
+        const PictureLayout layout = dotplot::LayOutPicture(shown, measure);
+        std::string found;
+        for (const PictureText& text : layout.texts)
+            if (text.text.size() == 1 && std::isalpha(static_cast<unsigned char>(text.text[0])))
+                found += text.text;
+        return found;
+    };
+    content.region = {0, 0, 1.0 / 20};  // 20 pixels a position: the whole of both chains
+    EXPECT_EQ(letters(content), "MKTAYIAKQRQISFVKSHFSMKWVTFISLLFLFSS");
+    content.region = {10, 5, 1.0 / 40};  // from position 11 of chain 1 and 6 of chain 2
+    EXPECT_EQ(letters(content), "QISFVKSHFSFISLLFL");
+    content.region = {0, 0, 1.0 / 4};  // 4 pixels a position: too narrow for a letter
+    EXPECT_EQ(letters(content), "");
+}
+
+TEST(PictureLayout, AWindowsPlotAreaStaysWhileTheViewMoves) {
+    const dotplot::ExportFontMeasure measure;
+    PictureContent content = Content(1, 1, 60000, 60000);
+    const PictureRect area = dotplot::PlotAreaFor(content, measure, 900, 700);
+    content.region = {31234.5, 17.25, 0.01};
+    content.legend_shades = {{0, "black: a set cell"}};
+    EXPECT_EQ(dotplot::PlotAreaFor(content, measure, 900, 700), area);
+    // What the area's layout draws fills the window exactly.
+    content.plot_width = static_cast<std::uint32_t>(area.width);
+    content.plot_height = static_cast<std::uint32_t>(area.height);
+    const PictureLayout layout = dotplot::LayOutPicture(content, measure);
+    EXPECT_EQ(layout.plot, area);
+    EXPECT_EQ(layout.width, 900);
+    EXPECT_EQ(layout.height, 700);
+}
+
+TEST(PictureLayout, LegendSaysWhatItsShadesStandFor) {
+    // Four pixels of 2 x 2 cells each, and one beyond the plot.
+    dotplot::CountRaster counts{5, 1, {0, 1, 2, 4, 0}, {2, 2, 2, 2, 0}, {2}};
+    const std::vector<std::uint8_t> greys = dotplot::ShadeCounts(counts);
+    EXPECT_EQ(dotplot::DensityLegend(counts, greys),
+              (std::vector<dotplot::LegendShade>{{greys[1], "lightest: 25% of cells set"},
+                                                 {0, "black: every cell set"}}));
+    counts.counts = {0, 1, 2, 2, 0};
+    EXPECT_EQ(dotplot::DensityLegend(counts, dotplot::ShadeCounts(counts)).back().meaning,
+              "darkest: 50% of cells set");
+    // Sparse pixels of 100 x 100 cells.
+    counts = {2, 1, {1, 3}, {100, 100}, {100}};
+    EXPECT_EQ(dotplot::DensityLegend(counts, dotplot::ShadeCounts(counts)),
+              (std::vector<dotplot::LegendShade>{
+                  {dotplot::ShadeCounts(counts)[0], "lightest: 1 in 10000 cells set"},
+                  {dotplot::ShadeCounts(counts)[1], "darkest: 1 in 3333 cells set"}}));
+    // Zoomed in, a pixel shows a part of one cell.
+    counts = {2, 1, {1, 0}, {1, 1}, {1}};
+    EXPECT_EQ(dotplot::DensityLegend(counts, dotplot::ShadeCounts(counts)),
+              (std::vector<dotplot::LegendShade>{{0, "black: a set cell"}}));
+    counts.counts = {0, 0};
+    EXPECT_EQ(dotplot::DensityLegend(counts, dotplot::ShadeCounts(counts)).front().meaning,
+              "no set cell in view");
+
+    EXPECT_EQ(dotplot::PixelSizeNote(2.5, 1), "a pixel: 2.5 \u00d7 2.5 positions");
+    EXPECT_EQ(dotplot::PixelSizeNote(40, 3), "a pixel: 120 \u00d7 120 positions");
+    EXPECT_EQ(dotplot::PixelSizeNote(0.25, 1), "a position: 4 \u00d7 4 pixels");
+    EXPECT_EQ(dotplot::CoarseNote(1), "");
+    EXPECT_EQ(dotplot::CoarseNote(3), "kept at 3 positions a cell");
+}
+
+}  // namespace
