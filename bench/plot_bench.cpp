@@ -4,11 +4,15 @@
 // whole plot at 1000 x 1000 pixels, in the same run, for chains of several lengths. Prints
 // both times and their ratio, what a change of the view or of the minimum run then costs,
 // the cells' memory and the process's peak memory. Beside the wall-clock times, the processor
-// time of writing and of reading and drawing and their ratio.
+// time of writing and of reading and drawing and their ratio, the processor time of the
+// first filters, and the floor: a plain read of the file in 1 MiB blocks counting its line
+// ends, as `wc -l` does, against the writing. On a busy machine the processor times are
+// the figures to go by.
 //
 //   plot_bench [folder [residues...]]   (default: the system's temporary folder;
-//                                        5000 10000 20000 40000)
+//                                        5000 10000 20000 40000 60000)
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -17,6 +21,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,6 +58,22 @@ std::size_t Draw(const dotplot::CellStore& cells, const dotplot::ViewRegion& reg
     return static_cast<std::size_t>(std::count(greys.begin(), greys.end(), dotplot::kEmptyGrey));
 }
 
+// The floor for reading: the file in 1 MiB blocks, counting line ends.
+std::uint64_t CountLineEnds(const fs::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    constexpr std::size_t kBlock = std::size_t{1} << 20;
+    const auto buffer = std::make_unique<char[]>(kBlock);
+    std::uint64_t lines = 0;
+    for (;;) {
+        const ssize_t count = ::read(fd, buffer.get(), kBlock);
+        if (count <= 0) break;
+        lines += static_cast<std::uint64_t>(std::count(buffer.get(), buffer.get() + count, '\n'));
+    }
+    ::close(fd);
+    return lines;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -65,12 +86,14 @@ int main(int argc, char** argv) {
 
     std::printf("folder: %s, best of %d runs each; read+draw: whole plot at %u x %u pixels\n",
                 folder.c_str(), kRepetitions, kPixels, kPixels);
-    std::printf("%8s %10s %11s %8s %7s %7s %7s %6s %8s %8s %6s %7s %7s %7s %8s %8s\n", "residues",
-                "cells", "bytes", "write s", "read s", "draw s", "r+d s", "ratio", "write p",
-                "r+d p", "p rat", "zoom s", "k=2 s", "k=3 s", "cells MB", "peak MB");
+    std::printf(
+        "%8s %10s %11s %8s %7s %7s %7s %6s %8s %8s %6s %7s %6s %7s %7s %7s %7s %7s %8s %8s\n",
+        "residues", "cells", "bytes", "write s", "read s", "draw s", "r+d s", "ratio", "write p",
+        "r+d p", "p rat", "floor p", "f rat", "zoom s", "k=2 s", "k=2 p", "k=3 s", "k=3 p",
+        "cells MB", "peak MB");
     std::mt19937_64 random(20261215);
     int status = 0;
-    std::vector<std::size_t> lengths = {5000, 10000, 20000, 40000};
+    std::vector<std::size_t> lengths = {5000, 10000, 20000, 40000, 60000};
     if (argc > 2) {
         lengths.clear();
         for (int index = 2; index < argc; ++index) lengths.push_back(std::stoul(argv[index]));
@@ -87,7 +110,8 @@ int main(int argc, char** argv) {
 
         double best_write = 1e9, best_read = 1e9, best_draw = 1e9, best_total = 1e9;
         double best_zoom = 1e9, best_filter2 = 1e9, best_filter3 = 1e9;
-        double best_write_processor = 1e9, best_total_processor = 1e9;
+        double best_write_processor = 1e9, best_total_processor = 1e9, best_floor = 1e9;
+        double best_filter2_processor = 1e9, best_filter3_processor = 1e9;
         std::uintmax_t bytes = 0;
         std::uint64_t cells = 0;
         std::size_t cell_bytes = 0;
@@ -134,22 +158,36 @@ int main(int argc, char** argv) {
             Draw(store, dotplot::ZoomAround(fit, kPixels / 2.0, kPixels / 2.0, 1.25, 0, 1e9));
             best_zoom = std::min(best_zoom, Seconds(Clock::now() - start));
             dotplot::RunFilterCache filters(store);
+            double processor = ProcessorSeconds();
             start = Clock::now();
             Draw(filters.ForMinimumRun(2), fit);
             best_filter2 = std::min(best_filter2, Seconds(Clock::now() - start));
+            best_filter2_processor =
+                std::min(best_filter2_processor, ProcessorSeconds() - processor);
+            processor = ProcessorSeconds();
             start = Clock::now();
             Draw(filters.ForMinimumRun(3), fit);
             best_filter3 = std::min(best_filter3, Seconds(Clock::now() - start));
+            best_filter3_processor =
+                std::min(best_filter3_processor, ProcessorSeconds() - processor);
+
+            processor = ProcessorSeconds();
+            if (CountLineEnds(target) != read.plot.pair_lines + 2) {
+                std::printf("the floor's read counted other lines\n");
+                status = 1;
+            }
+            best_floor = std::min(best_floor, ProcessorSeconds() - processor);
         }
         fs::remove(target);
         if (status != 0) break;
         std::printf(
-            "%8zu %10ju %11ju %8.3f %7.3f %7.3f %7.3f %6.2f %8.3f %8.3f %6.2f %7.3f %7.3f %7.3f "
-            "%8.1f %8.1f\n",
+            "%8zu %10ju %11ju %8.3f %7.3f %7.3f %7.3f %6.2f %8.3f %8.3f %6.2f %7.3f %6.2f %7.3f "
+            "%7.3f %7.3f %7.3f %7.3f %8.1f %8.1f\n",
             length, static_cast<std::uintmax_t>(cells), bytes, best_write, best_read, best_draw,
             best_total, best_total / best_write, best_write_processor, best_total_processor,
-            best_total_processor / best_write_processor, best_zoom, best_filter2, best_filter3,
-            static_cast<double>(cell_bytes) / 1e6,
+            best_total_processor / best_write_processor, best_floor,
+            best_floor / best_write_processor, best_zoom, best_filter2, best_filter2_processor,
+            best_filter3, best_filter3_processor, static_cast<double>(cell_bytes) / 1e6,
             static_cast<double>(bench::PeakMemoryKiB()) / 1024.0);
         std::fflush(stdout);
     }

@@ -142,6 +142,31 @@ bool CellStore::Contains(std::uint32_t x, std::uint32_t y) const {
     return std::binary_search(tile.list.begin(), tile.list.end(), local);
 }
 
+void CellStore::ColumnWords(std::uint32_t x, std::uint64_t* words) const {
+    if (x >= width_) return;
+    constexpr std::uint32_t kTileWords = kTileSide / 64;
+    const std::size_t word_count = (std::size_t{height_} + 63) / 64;
+    const std::uint32_t column = x & kTileMask;
+    for (std::uint32_t tile_row = 0; tile_row < tiles_down_; ++tile_row) {
+        const Tile& tile = tiles_[std::size_t{tile_row} * tiles_across_ + (x >> kTileShift)];
+        std::uint64_t* const out = words + std::size_t{tile_row} * kTileWords;
+        if (tile.bits) {
+            const std::uint64_t* const in = tile.bits + std::size_t{column} * kTileWords;
+            const std::size_t count =
+                std::min<std::size_t>(kTileWords, word_count - std::size_t{tile_row} * kTileWords);
+            for (std::size_t word = 0; word < count; ++word) out[word] |= in[word];
+        } else if (!tile.list.empty()) {
+            const auto first = std::lower_bound(tile.list.begin(), tile.list.end(),
+                                                static_cast<std::uint16_t>(column << kTileShift));
+            const std::uint32_t end_key = (column + 1) << kTileShift;
+            for (auto entry = first; entry != tile.list.end() && *entry < end_key; ++entry) {
+                const std::uint32_t row = *entry & kTileMask;
+                out[row >> 6] |= std::uint64_t{1} << (row & 63U);
+            }
+        }
+    }
+}
+
 std::size_t CellStore::MemoryBytes() const {
     std::size_t bytes = tiles_.capacity() * sizeof(Tile) + slabs_.capacity() * sizeof(Slab);
     for (const Slab& slab : slabs_)

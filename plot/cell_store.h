@@ -3,10 +3,14 @@
 // 256 x 256 cells; a tile holds either a sorted list of its cells (two bytes each), while it
 // has few, or a bitmap of 8 KiB, so a sparse plot costs little more than its cells and a
 // dense one never more than one bit a cell. A cell inserted twice is held
-// once, and no tile ever grows beyond its bitmap, however often cells are repeated; once
-// finished, every tile is in the smaller of the two forms. Bitmaps are carved out of slabs
-// of up to 2 MiB, which the system can back with one large page each: a dense plot of
-// millions of cells then costs a few dozen page faults instead of one per 4 KiB.
+// once, and no tile ever grows beyond its bitmap, however often cells are repeated. Once
+// finished, a tile of fewer than kListLimit cells (a list of under a quarter of the
+// bitmap's size) is a list, one of more a bitmap, one of exactly kListLimit either: a bitmap of
+// 1,024 to 4,095 cells takes up to four times the bytes of their list, but is drawn and filtered 64
+// cells a word where a list goes cell by cell, and such tiles are what random matches of two chains
+// give (a few percent of 65,536 cells). Bitmaps are carved out of slabs of up to 2 MiB, which the
+// system can back with one large page each: a dense plot of millions of cells then costs a few
+// dozen page faults instead of one per 4 KiB.
 #pragma once
 
 #include <algorithm>
@@ -103,6 +107,10 @@ class CellStore {
     template <typename Visit>
     void ForEachColumnWordInRect(std::uint32_t x0, std::uint32_t y0, std::uint32_t x1,
                                  std::uint32_t y1, Visit&& visit) const;
+
+    // Sets in `words` the bits of column x's cells: bit y % 64 of word y / 64, for
+    // (height + 63) / 64 words, leaving the other bits as they are.
+    void ColumnWords(std::uint32_t x, std::uint64_t* words) const;
 
     // Calls visit(y) for every set cell of column x, in no particular order.
     template <typename Visit>

@@ -108,6 +108,9 @@ ReadResult Compute(std::string_view residues1, std::string_view residues2,
         return result;
     }
     plot.cells.Finish();
+    // One pair a cell, none twice, as the conversion writes them.
+    plot.pair_lines = total;
+    plot.pairs_distinct = true;
     if (progress) progress(total, total);
     result.status = ReadStatus::Loaded;
     return result;

@@ -44,7 +44,8 @@ QString UsageText() {
         "(.fasta, .fa, .faa or starting with \">\"; its first record is used); two sequences\n"
         "pair where they hold the same letter, upper or lower case alike. --chains names\n"
         "the sequence files of a coordinate file's two chains, so that the axes name the\n"
-        "proteins and show their residues. Writing a picture needs no display.\n"
+        "proteins and show their residues. FILE.cor - reads the standard input. Writing a\n"
+        "picture needs no display.\n"
         "  -h, --help     show this text and exit\n"
         "  -v, --version  show the version and exit\n");
 }
@@ -186,6 +187,11 @@ int RunExport(const TExportRequest& request, QString& error, QString& note) {
     }
     note = QString::fromStdString(loaded.note);
     const dotplot::DotPlot& plot = loaded.read.plot;
+        if (const std::string refusal = dotplot::MinimumRunRefusal(plot, request.minimum_run);
+        !refusal.empty()) {
+        error = QString::fromStdString(refusal);
+        return 1;
+    }
     dotplot::RunFilterCache filters(plot.cells);
     const dotplot::CellStore& shown = filters.ForMinimumRun(request.minimum_run);
     const QSize size = ExportPlotSize(plot, request.size);

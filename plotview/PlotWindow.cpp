@@ -26,6 +26,7 @@
 #include "PlotView.h"
 #include "diagonal_run.h"
 #include "picture_layout.h"
+#include "run_filter.h"
 
 #ifndef VEXARON_VERSION
 #define VEXARON_VERSION "unknown"
@@ -291,6 +292,11 @@ void TPlotWindow::ShowLoaded(const TPlotFiles& files, std::shared_ptr<dotplot::L
             files_ = files;
             plot_label_->setText(DescribePlot(*plot));
             plot_label_->setToolTip(plot_label_->text());
+            // Runs need the exact cells: a coarse plot shows all its cells and says why.
+            const std::string refusal = dotplot::MinimumRunRefusal(*plot, 2);
+            if (!refusal.empty()) minimum_run_->setValue(1);
+            minimum_run_->setEnabled(refusal.empty());
+            if (!refusal.empty()) statusBar()->showMessage(QString::fromStdString(refusal));
             view_->SetPlot(std::move(plot));
             // The proteins' names and residues where known, else "chain 1" and "chain 2".
             ShowSequences(std::move(result));

@@ -378,6 +378,43 @@ TEST(CoordinateReader, RowsOfEveryNumberLengthAcrossBlocks) {
     }
 }
 
+// The cell count: exact plots count their distinct cells; coarse plots count lines where no
+// line can repeat another, and otherwise say that they counted lines.
+TEST(CoordinateReader, TallyCountsDistinctCellsOrSaysItCountedLines) {
+    struct TallyCase {
+        const char* name;
+        std::uint64_t length;
+        std::vector<const char*> pairs;
+        dotplot::CellTally tally;
+    };
+    const std::uint64_t kCoarse = 65537;  // two positions a cell
+    for (const TallyCase& test : {
+             TallyCase{"exact with repeats", 100, {"1,1", "1,2", "1,1", "5,5"}, {3, true}},
+             // Three pairs in two stored cells.
+             TallyCase{"coarse, as converted", kCoarse, {"1,1", "1,2", "2,1"}, {3, true}},
+             // Groups of rows, as the conversion writes one per symbol.
+             TallyCase{"coarse, rows in groups",
+                       kCoarse,
+                       {"3,1", "3,9", "8,2", "1,4", "1,5", "4,4"},
+                       {6, true}},
+             TallyCase{"coarse, repeated line", kCoarse, {"1,1", "1,2", "1,2"}, {3, false}},
+             TallyCase{
+                 "coarse, row left and taken up again", kCoarse, {"1,1", "2,1", "1,2"}, {3, false}},
+             TallyCase{"coarse, row going back", kCoarse, {"1,5", "1,4"}, {2, false}},
+         }) {
+        std::string bytes =
+            std::to_string(test.length) + "\r\n" + std::to_string(test.length) + "\r\n";
+        for (const char* pair : test.pairs) bytes += std::string(pair) + "\r\n";
+        const test_support::TempFolder folder;
+        const ReadResult result = ReadCoordinateFile(folder.Write("tally.cor", bytes));
+        ASSERT_EQ(result.status, ReadStatus::Loaded) << test.name << ": " << result.message;
+        EXPECT_EQ(result.plot.exact(), test.length == 100) << test.name;
+        EXPECT_EQ(result.plot.Tally().count, test.tally.count) << test.name;
+        EXPECT_EQ(result.plot.Tally().distinct, test.tally.distinct) << test.name;
+        EXPECT_EQ(result.plot.pair_lines, test.pairs.size()) << test.name;
+    }
+}
+
 TEST(StorageScale, ExactUpToTheBudgetThenTheSmallestFactorThatFits) {
     EXPECT_EQ(dotplot::StorageScale(60000, 60000), 1U);
     EXPECT_EQ(dotplot::StorageScale(65536, 65536), 1U);

@@ -61,6 +61,9 @@ void ExpectSamePlot(const std::string& residues1, const std::string& residues2) 
     EXPECT_EQ(direct.plot.cells.width(), converted.cells.width());
     EXPECT_EQ(direct.plot.cells.height(), converted.cells.height());
     EXPECT_EQ(direct.plot.cells.CellCount(), converted.cells.CellCount());
+    EXPECT_EQ(direct.plot.pair_lines, converted.pair_lines);
+    EXPECT_EQ(direct.plot.Tally().count, converted.Tally().count);
+    EXPECT_EQ(direct.plot.Tally().distinct, converted.Tally().distinct);
     EXPECT_EQ(plot_test::CellsOf(direct.plot.cells), plot_test::CellsOf(converted.cells));
 }
 

@@ -169,6 +169,9 @@ class TPlotCommandLineTest : public QObject {
         const QByteArray text = file.readAll();
         QVERIFY(text.contains(">ONE (5)</text>"));
         QVERIFY(text.contains(">two.ptn (4)</text>"));
+        // Too large to keep exactly: two positions a cell.
+        coarse_ = WriteFile(folder_, QStringLiteral("coarse.cor"),
+                            CoordinateBytes(65537, 65537, {"10001,20001", "10002,20002"}));
     }
 
     void exitsAndWrites_data() {
@@ -200,6 +203,10 @@ class TPlotCommandLineTest : public QObject {
             << QStringList{"GOOD", "-o", "OUT.png", "--colour"} << 1 << "unknown option --colour";
         QTest::newRow("two files")
             << QStringList{"GOOD", "BAD", "-o", "OUT.png"} << 1 << "only one coordinate file";
+        QTest::newRow("coarse plot") << QStringList{"COARSE", "-o", "OUT.png"} << 0 << "";
+        QTest::newRow("coarse plot, min-run")
+            << QStringList{"COARSE", "-o", "OUT.png", "--min-run", "2"} << 1
+            << "Minimum run needs the exact cells; this plot is kept at 2 positions a cell.";
         QTest::newRow("size without -o")
             << QStringList{"GOOD", "--size", "10"} << 1 << "--size needs -o";
         // A repeated option would silently override the first.
@@ -242,6 +249,7 @@ class TPlotCommandLineTest : public QObject {
         for (QString& argument : arguments) {
             if (argument == QLatin1String("GOOD")) argument = good_;
             if (argument == QLatin1String("BAD")) argument = bad_;
+            if (argument == QLatin1String("COARSE")) argument = coarse_;
             if (argument == QLatin1String("NONE"))
                 argument = folder_.filePath(QStringLiteral("none.cor"));
             if (argument == QLatin1String("FULL")) argument = full_;
@@ -330,6 +338,23 @@ class TPlotCommandLineTest : public QObject {
         QCOMPARE(qGray(image.pixel(2, image.height() - 2)), 255);  // the margin is white
     }
 
+    // "-" reads the standard input; a named pipe that no program writes to ends the export
+    // after a few seconds, as an empty file.
+    void readsStandardInputAndEndsOnAPipeWithoutWriter() {
+        const QString output = folder_.filePath(QStringLiteral("from-input.png"));
+        const QByteArray bytes = CoordinateBytes(5, 4, {"1,1", "2,2"});
+        Run run = RunProgram({"-", "-o", output}, {}, &bytes);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.err, QByteArray());
+        QVERIFY(QFile::exists(output));
+
+        const QByteArray pipe = QFile::encodeName(folder_.filePath(QStringLiteral("pipe.cor")));
+        QCOMPARE(::mkfifo(pipe.constData(), 0600), 0);
+        run = RunProgram({QFile::decodeName(pipe), "-o", output + ".2.png"});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains("line 1: the file is empty"), run.err.constData());
+    }
+
   private:
     struct Run {
         int exitCode;
@@ -338,7 +363,8 @@ class TPlotCommandLineTest : public QObject {
     };
 
     static Run RunProgram(const QStringList& arguments,
-                          const QList<std::pair<QString, QString>>& extra = {}) {
+                          const QList<std::pair<QString, QString>>& extra = {},
+                          const QByteArray* input = nullptr) {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LC_ALL"})
@@ -346,6 +372,10 @@ class TPlotCommandLineTest : public QObject {
         for (const auto& [name, value] : extra) environment.insert(name, value);
         process.setProcessEnvironment(environment);
         process.start(QStringLiteral(VEXARON_PLOT_PROGRAM), arguments);
+        if (input != nullptr) {
+            process.write(*input);
+            process.closeWriteChannel();
+        }
         if (!process.waitForFinished(60000)) qFatal("vexaron-plot did not finish");
         return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
                 process.readAllStandardOutput(), process.readAllStandardError()};
@@ -361,6 +391,7 @@ class TPlotCommandLineTest : public QObject {
     QString chain_;
     QString pair_cor_;
     QString several_;
+    QString coarse_;
 };
 
 QTEST_MAIN(TPlotCommandLineTest)
