@@ -11,10 +11,10 @@ endif()
 set(BUILD_GMOCK ON)
 set(INSTALL_GTEST OFF)
 add_subdirectory(${VEXARON_GOOGLETEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-# Someone else's code: our warning flags are not its rules.
+# Someone else's code: it never links our warnings (vexaron_warnings), and a warning of its
+# own must not stop our build.
 foreach(target gtest gtest_main gmock gmock_main)
     set_target_properties(${target} PROPERTIES COMPILE_WARNING_AS_ERROR OFF)
-    target_compile_options(${target} PRIVATE -w)
 endforeach()
 
 # Test programs run under Wine: list their tests when ctest starts, where the Wine prefix

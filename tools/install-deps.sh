@@ -18,17 +18,20 @@ run_packages=(
     fonts-liberation
     qt6-translations-l10n
 )
-# cpack's DEB generator finds the libraries' packages through dpkg-shlibdeps, which needs file.
+# cpack's DEB generator finds the libraries' packages through dpkg-shlibdeps, which needs file;
+# dpkg-dev also has dpkg-buildflags, the distribution's hardening flags, and lintian checks
+# the package against Debian's policy.
 package_packages=(
     dpkg-dev file
+    lintian
 )
 # GoogleTest, the sanitizer and fuzzer build (clang and its run-time libraries), valgrind,
-# two more faces with the widths of Liberation Sans (Arimo and Nimbus Sans) for the layout
+# the other faces of the window's list (Arimo, Nimbus Sans and TeX Gyre Heros) for the layout
 # tests, and the validators for the desktop entry and the metainfo file.
 test_packages=(
     libgtest-dev
     clang libclang-rt-14-dev valgrind
-    fonts-croscore fonts-urw-base35
+    fonts-croscore fonts-urw-base35 fonts-texgyre
     desktop-file-utils appstream
     qt6-svg-dev  # the viewer's command-line test renders the SVG it exports
     locales      # the sources localedef makes the German locale from for the SVG's numbers

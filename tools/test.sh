@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: MIT
 # Builds everything with warnings as errors and runs every test through ctest, in three
 # builds:
-#   build-test/      g++ release build; the conversion tests also run under valgrind; then
-#                    the Debian package is built from it and checked
+#   build-test/      g++ release build with Debian's hardening flags; the conversion tests
+#                    also run under valgrind; then the Debian package is built from it and
+#                    checked, lintian included
 #   build-sanitize/  clang build with AddressSanitizer and UndefinedBehaviorSanitizer,
 #                    plus a one-minute run of the fuzz target
 #   build-windows/   MinGW-w64 cross build of the Windows program, tests run under Wine
@@ -16,9 +17,9 @@ bash tools/install-deps.sh test
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 
+# The builds are the presets of CMakePresets.json, also for configuring them by hand.
 echo "== g++ build"
-cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
-    -DVEXARON_BUILD_WINDOW=ON -DVEXARON_BUILD_TESTS=ON -DVEXARON_BUILD_BENCH=ON
+cmake --preset release-tests
 cmake --build build-test --parallel "$jobs"
 ctest --test-dir build-test --output-on-failure --parallel "$jobs"
 
@@ -26,9 +27,7 @@ echo "== Debian package"
 bash tools/check-package.sh build-test
 
 echo "== clang build with sanitizers"
-cmake -S . -B build-sanitize -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DVEXARON_SANITIZE=ON -DVEXARON_FUZZ=ON \
-    -DVEXARON_BUILD_BENCH=OFF
+cmake --preset sanitize
 cmake --build build-sanitize --parallel "$jobs"
 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir build-sanitize --output-on-failure --parallel "$jobs"
 

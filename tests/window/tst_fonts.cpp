@@ -102,15 +102,23 @@ class TestFonts : public QObject {
     void windowOpensWithoutAnyFace();
 };
 
+// The faces of the list that the test set-up installs (tools/install-deps.sh test): Arial
+// and Helvetica are in no Debian package, and Debian 12 has Nimbus Sans only under its new
+// name, so the window is tried in these.
+const QStringList kInstalledFaces{QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                                  QStringLiteral("Nimbus Sans"), QStringLiteral("TeX Gyre Heros")};
+
 void TestFonts::everyTextFits_data() {
     QTest::addColumn<QString>("face");
-    for (const QString& face : WindowFontFaces()) QTest::newRow(qPrintable(face)) << face;
+    for (const QString& face : kInstalledFaces) QTest::newRow(qPrintable(face)) << face;
 }
 
 // The window as it looks in each face of the list: every label, field and button text whole.
 void TestFonts::everyTextFits() {
     QFETCH(QString, face);
-    if (!MachineHas(face)) QSKIP("This machine does not have the face");
+    QVERIFY(WindowFontFaces().contains(face));
+    if (!MachineHas(face))
+        QSKIP("This machine does not have the face: run tools/install-deps.sh test");
     TFakeUserDialogs dialogs;
     TForm1 form(dialogs, QStringLiteral("Vexaron"), ChooseWindowFont({face}));
     QVERIFY(ShowAndActivate(form));
