@@ -30,6 +30,10 @@ std::string LengthMismatch(const std::filesystem::path& sequence_file, std::uint
            std::to_string(length) + " positions; the files do not belong together.";
 }
 
+bool LooksLikeSequenceFile(const std::filesystem::path& file) {
+    return HasFastaExtension(file) || file.extension() == ".ptn" || file.extension() == ".PTN";
+}
+
 // Reads both sequence files of the source into `loaded`; false with the refusal set when
 // one cannot be read.
 bool ReadSequences(const PlotSource& source, LoadedPlot& loaded) {
@@ -72,6 +76,11 @@ LoadedPlot LoadPlot(const PlotSource& source, const LoadProgress& progress) {
             ComputeSequencePlot(loaded.sequence1->residues, loaded.sequence2->residues, progress);
     } else {
         loaded.read = ReadCoordinateFile(source.coordinate_file, progress);
+        // A protein file opened alone is the likeliest slip of a new user.
+        if (loaded.read.status == ReadStatus::Refused &&
+            LooksLikeSequenceFile(source.coordinate_file))
+            loaded.read.message +=
+                " It looks like a sequence file: two of them are compared directly.";
         if (loaded.read.status == ReadStatus::Loaded && source.HasSequences()) {
             if (std::string refusal = CheckLengths(source, loaded, loaded.read.plot);
                 !refusal.empty())

@@ -17,8 +17,6 @@ char FoldCase(char byte) {
     return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte + 32) : byte;
 }
 
-bool IsLowerLetter(char byte) { return byte >= 'a' && byte <= 'z'; }
-
 // The conversion's symbol list for every letter: one entry each, a to z.
 std::vector<std::string> AllLetters() {
     std::vector<std::string> entries;
@@ -117,11 +115,6 @@ ReadResult Compute(std::string_view residues1, std::string_view residues2,
 }
 
 }  // namespace
-
-bool ResiduesMatch(char residue1, char residue2) {
-    const char folded = FoldCase(residue1);
-    return IsLowerLetter(folded) && folded == FoldCase(residue2);
-}
 
 ReadResult ComputeSequencePlot(std::string_view residues1, std::string_view residues2,
                                const ComputeProgress& progress) {

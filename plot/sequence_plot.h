@@ -22,7 +22,4 @@ using ComputeProgress = std::function<bool(std::uint64_t cells_done, std::uint64
 [[nodiscard]] ReadResult ComputeSequencePlot(std::string_view residues1, std::string_view residues2,
                                              const ComputeProgress& progress = {});
 
-// Whether the two residues pair under the rule above.
-[[nodiscard]] bool ResiduesMatch(char residue1, char residue2);
-
 }  // namespace dotplot

@@ -79,6 +79,10 @@ TEST_F(PlotSourceTest, RefusesWhatDoesNotBelongTogether) {
               (folder_ / "gone.fa").string() + ": cannot be opened: No such file or directory."},
              {{{}, folder_.Write("empty.ptn", ""), chain_},
               (folder_ / "empty.ptn").string() + ": the file is empty."},
+             {{fasta_, {}, {}},
+              fasta_.string() +
+                  ", line 1: expected the length of chain 1, found \">\". It looks like a "
+                  "sequence file: two of them are compared directly."},
              {{folder_.Write("bad.cor", "3\n"), chain_, fasta_},
               (folder_ / "bad.cor").string() +
                   ", line 1: the line ends in a bare LF instead of CR LF."},

@@ -78,14 +78,12 @@ std::string RandomResidues(std::mt19937_64& random, std::size_t length) {
 }
 
 TEST(SequencePlot, MatchesLettersIgnoringCaseOnly) {
-    const ReadResult result = ComputeSequencePlot("aK*1", "Ak*1-");
+    // Stops, digits and Latin-1 letters (é against É) pair with nothing.
+    const ReadResult result = ComputeSequencePlot("aK*1\xE9", "Ak*1-\xC9\xE9");
     ASSERT_EQ(result.status, ReadStatus::Loaded);
-    EXPECT_EQ(result.plot.length1, 4U);
-    EXPECT_EQ(result.plot.length2, 5U);
+    EXPECT_EQ(result.plot.length1, 5U);
+    EXPECT_EQ(result.plot.length2, 7U);
     EXPECT_EQ(plot_test::CellsOf(result.plot.cells), (plot_test::CellSet{{0, 0}, {1, 1}}));
-    EXPECT_TRUE(dotplot::ResiduesMatch('k', 'K'));
-    EXPECT_FALSE(dotplot::ResiduesMatch('*', '*'));
-    EXPECT_FALSE(dotplot::ResiduesMatch('\xE9', '\xC9'));
 }
 
 TEST(SequencePlot, EmptySequenceGivesEmptyPlot) {
