@@ -8,7 +8,7 @@
 #include "conversion.h"
 #include "convert_command_line.h"
 #include "form/outcome_box.h"
-#include "vexaron_version.h"
+#include "ProgramVersion.h"
 
 int main(int argc, char* argv[]) {
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
@@ -18,7 +18,7 @@ int main(int argc, char* argv[]) {
             std::fputs(convert::ConvertUsageText().c_str(), stdout);
             return 0;
         case convert::ConvertCommandLine::Mode::Version:
-            std::fputs("vexaron-convert " VEXARON_VERSION_STRING "\n", stdout);
+            std::fputs(VersionText("vexaron-convert").c_str(), stdout);
             return 0;
         case convert::ConvertCommandLine::Mode::UsageError:
             std::fprintf(stderr, "vexaron-convert: %s\n", line.error.c_str());

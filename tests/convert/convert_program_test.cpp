@@ -144,7 +144,8 @@ TEST_F(ConvertProgram, UsageHelpAndVersion) {
     EXPECT_EQ(help.err, "");
     const ProgramRun version = RunProgram({"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "vexaron-convert " VEXARON_VERSION "\n");
+    EXPECT_TRUE(version.out.starts_with("vexaron-convert " VEXARON_VERSION "\nCopyright"))
+        << version.out;
 }
 
 }  // namespace
