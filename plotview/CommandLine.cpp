@@ -198,9 +198,14 @@ int RunExport(const TExportRequest& request, QString& error, QString& note) {
     const dotplot::ViewRegion region = dotplot::FitRegion(
         plot.cells.width(), plot.cells.height(), static_cast<std::uint32_t>(size.width()),
         static_cast<std::uint32_t>(size.height()));
+    // Through QString, so that a name that is no valid UTF-8 (a file's Latin-1 name, say)
+    // still makes valid SVG text, as the window shows it.
+    const auto text = [](const std::string& bytes) {
+        return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())).toStdString();
+    };
     dotplot::PictureContent names;
-    names.horizontal_title = dotplot::AxisTitle(loaded.sequence1, 1);
-    names.vertical_title = dotplot::AxisTitle(loaded.sequence2, 2);
+    names.horizontal_title = text(dotplot::AxisTitle(loaded.sequence1, 1));
+    names.vertical_title = text(dotplot::AxisTitle(loaded.sequence2, 2));
     names.horizontal_residues = dotplot::ShownResidues(loaded.sequence1);
     names.vertical_residues = dotplot::ShownResidues(loaded.sequence2);
     error = WritePicture(request.output, MakePicture(plot, shown, region, size, names));
