@@ -96,16 +96,19 @@ ModelPlot Model(std::string_view file) {
     }
 }
 
+fs::path WorkFolder() {
+    return fs::temp_directory_path() / ("vexaron-reader-fuzz." + std::to_string(::getpid()));
+}
+
 const fs::path& WorkFile() {
     static const fs::path file = [] {
-        const fs::path folder =
-            fs::temp_directory_path() / ("vexaron-reader-fuzz." + std::to_string(::getpid()));
-        fs::create_directories(folder);
+        fs::create_directories(WorkFolder());
+        // Names the folder anew: the static may be gone when the handler runs.
         std::atexit([] {
             std::error_code ignored;
-            fs::remove_all(WorkFile().parent_path(), ignored);
+            fs::remove_all(WorkFolder(), ignored);
         });
-        return folder / "plot.cor";
+        return WorkFolder() / "plot.cor";
     }();
     return file;
 }

@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: MIT
 // Counts the set bits of many words at once. The baseline x86-64 instruction set has no
 // popcount instruction, so there std::popcount is a library call per word; where the
-// processor has the instruction, a version built for it is taken instead.
+// processor has the instruction, a version built for it is taken instead. The store's
+// Finish counts every bitmap with it: in `perf record build-test/bench/plot_bench FOLDER
+// 20000` (Release, g++ 12, 2 shared cores) the count takes 2.2 % of all samples as
+// __popcountdi2 without the choice and 0.8 % with it. plot_bench's own times cannot tell
+// the difference (0.252-0.254 s against 0.251-0.259 s for reading and drawing) on this
+// busy machine.
 #pragma once
 
 #include <cstddef>

@@ -11,7 +11,6 @@
 #include <utility>
 
 #include "bit_count.h"
-
 namespace dotplot {
 
 namespace {

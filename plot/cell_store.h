@@ -11,6 +11,11 @@
 // give (a few percent of 65,536 cells). Bitmaps are carved out of slabs of up to 2 MiB, which the
 // system can back with one large page each: a dense plot of millions of cells then costs a few
 // dozen page faults instead of one per 4 KiB.
+//
+// Figures below: build-test/bench/plot_bench FOLDER 20000 (Release, g++ 12), processor time
+// of reading and drawing a 284 MB file of 23.9 million cells, best of 3, 2 cores shared with
+// other builds, two runs each. Slabs: one allocation a bitmap 0.393-0.475 s and 108 MB peak
+// -> slabs 0.240-0.259 s and 66 MB.
 #pragma once
 
 #include <algorithm>
@@ -62,7 +67,8 @@ class CellStore {
     // Inserts like CellStore::Insert, but remembers the bitmap column it last set a cell in:
     // where cells of one column in one tile follow each other, as coordinate files give them,
     // each then costs two comparisons and a bit instead of a tile lookup. A bitmap stays where
-    // it is until Finish, so the writer must not be used after it.
+    // it is until Finish, so the writer must not be used after it. (plot_bench 20000:
+    // CellStore::Insert for every line 0.271 s -> the writer 0.240-0.259 s.)
     class ColumnWriter {
       public:
         explicit ColumnWriter(CellStore& store) : store_(store) {}
@@ -73,11 +79,22 @@ class CellStore {
                 return;
             }
             store_.Insert(x, y);
-            const Tile& tile =
-                store_.tiles_[(y >> kTileShift) * store_.tiles_across_ + (x >> kTileShift)];
-            words_ = tile.bits ? tile.bits + (x & kTileMask) * (kTileSide / 64) : nullptr;
+            const std::size_t index =
+                std::size_t{y >> kTileShift} * store_.tiles_across_ + (x >> kTileShift);
+            const Tile& tile = store_.tiles_[index];
+            const std::uint32_t column = (x & kTileMask) * (kTileSide / 64);
+            words_ = tile.bits ? tile.bits + column : nullptr;
             x_ = x;
             tile_row_ = y >> kTileShift;
+            // The column's cells further down come next in a coordinate file: its words in
+            // the next two tiles are fetched while this one fills, where they would otherwise
+            // miss the cache at every tile (plot_bench 20000: 0.292-0.318 s -> 0.240-0.259 s).
+            for (std::uint32_t ahead = 1; ahead <= 2; ++ahead) {
+                if (tile_row_ + ahead >= store_.tiles_down_) break;
+                const std::uint64_t* const bits =
+                    store_.tiles_[index + std::size_t{ahead} * store_.tiles_across_].bits;
+                if (bits != nullptr) __builtin_prefetch(bits + column, 1);
+            }
         }
 
       private:

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "input_file.h"
@@ -21,6 +22,9 @@ namespace {
 constexpr std::size_t kBlockSize = std::size_t{1} << 20;
 // A valid line has at most 20 + 1 + 20 + 2 bytes, and the line parser decides about any
 // line within its first 43 bytes; so it may run unchecked while this many bytes are left.
+// The buffer holds this many readable bytes past the data, zero at the file's end, so that
+// the vector parsers below load 16 bytes at once without a bounds check; they are what this
+// over-read pays for.
 constexpr std::size_t kLineReach = 64;
 constexpr std::uint64_t kLargest = ~std::uint64_t{0};
 
@@ -88,6 +92,10 @@ inline std::uint64_t ShortNumber(const char* digits, unsigned count) {
     return chunk;
 }
 
+// The vector parsers, one SSE2 load and a few compares a line with the SWAR conversion of
+// the digits above: build-test/bench/plot_bench FOLDER 20000 (Release, g++ 12, 2 cores
+// shared with other builds), processor time of reading and drawing 23.9 million lines,
+// byte by byte 0.350-0.365 s -> vector 0.240-0.259 s.
 #if defined(__SSE2__) && (defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)
 #define VEXARON_PLOT_VECTOR_LINES 1
 #endif
@@ -423,10 +431,11 @@ std::uint64_t StorageScale(std::uint64_t length1, std::uint64_t length2) {
     return scale;
 }
 
-ReadResult ReadCoordinateFile(const std::filesystem::path& file, const ReadProgress& progress) {
+namespace {
+
+ReadResult ReadInput(const std::filesystem::path& file, const std::string& name,
+                     const ReadProgress& progress) {
     ReadResult result;
-    const bool standard_input = file.native() == "-";
-    const std::string name = standard_input ? std::string(kStandardInputName) : file.string();
     std::uint64_t bytes_read = 0;
     std::uint64_t total = 0;
     const KeepWaiting keep_waiting = [&]() { return !progress || progress(bytes_read, total); };
@@ -444,16 +453,23 @@ ReadResult ReadCoordinateFile(const std::filesystem::path& file, const ReadProgr
     InputFile& input = opened.file;
     total = input.size();
 
-    const auto buffer = std::make_unique<char[]>(kBlockSize + kLineReach);
+    // A small file takes a buffer of its size (and one byte to see its end) rather than a
+    // whole block, which the parser does not need to have zeroed. Never below kSmallestBlock,
+    // so that a block always holds whole lines to parse, even of a file that grows.
+    constexpr std::size_t kSmallestBlock = 4096;
+    const std::size_t block = total > 0 && total < kBlockSize
+                                  ? std::max(kSmallestBlock, static_cast<std::size_t>(total) + 1)
+                                  : kBlockSize;
+    const auto buffer = std::make_unique_for_overwrite<char[]>(block + kLineReach);
     // Lines of a plot worth showing are mostly "ddddd,ddddd" CR LF.
     constexpr std::uint64_t kTypicalLineBytes = 12;
     LineParser parser(name, total / kTypicalLineBytes);
     std::size_t filled = 0;
     bool at_end = false;
     while (true) {
-        while (filled < kBlockSize && !at_end) {
+        while (filled < block && !at_end) {
             const InputFile::ReadResult read =
-                input.Read(buffer.get() + filled, kBlockSize - filled, keep_waiting);
+                input.Read(buffer.get() + filled, block - filled, keep_waiting);
             if (read.status == InputFile::Status::Cancelled) {
                 result.status = ReadStatus::Cancelled;
                 return result;
@@ -489,6 +505,21 @@ ReadResult ReadCoordinateFile(const std::filesystem::path& file, const ReadProgr
     result.status = ReadStatus::Loaded;
     result.plot = parser.TakePlot();
     return result;
+}
+
+}  // namespace
+
+ReadResult ReadCoordinateFile(const std::filesystem::path& file, const ReadProgress& progress) {
+    const std::string name = file.native() == "-" ? std::string(kStandardInputName) : file.string();
+    // The cells of a large plot take up to 512 MiB; where the system has not that much to
+    // give, the load ends with that cause rather than ending the program.
+    try {
+        return ReadInput(file, name, progress);
+    } catch (const std::bad_alloc&) {
+        ReadResult result;
+        result.message = name + ": too large for the memory left: " + SystemErrorText(ENOMEM) + ".";
+        return result;
+    }
 }
 
 }  // namespace dotplot

@@ -166,7 +166,7 @@ double ExportFontMeasure::Width(std::string_view utf8) const {
         }
         index += length;
     }
-    return units * kPixelSize / 2048;
+    return units * kPixelSize / 2048 * room_;
 }
 
 std::string FormatNumber(double value, int decimals) {
@@ -238,6 +238,39 @@ std::vector<LegendShade> DensityLegend(const CountRaster& counts,
         shades.push_back({lightest_grey, "lightest: " + share(lightest)});
     shades.push_back({darkest_grey, (darkest >= 1 ? "black: " : "darkest: ") + share(darkest)});
     return shades;
+}
+
+PlotPicture MakePlotPicture(const DotPlot& plot, const CellStore& shown, const ViewRegion& region,
+                            std::uint32_t width, std::uint32_t height, PictureContent base) {
+    width = std::max<std::uint32_t>(width, 1);
+    height = std::max<std::uint32_t>(height, 1);
+    const CountRaster counts = CountCells(shown, region, width, height);
+    PlotPicture picture;
+    picture.greys = ShadeCounts(counts);
+    // Pixels whose middle lies beyond the plot's edges.
+    const auto inside = [&region](std::uint32_t pixel, double origin, std::uint32_t cells) {
+        const double at = origin + (pixel + 0.5) * region.cells_per_pixel;
+        return at >= 0 && at < std::max<std::uint32_t>(cells, 1);
+    };
+    std::vector<bool> column_inside(width);
+    for (std::uint32_t column = 0; column < width; ++column)
+        column_inside[column] = inside(column, region.left, plot.cells.width());
+    for (std::uint32_t row = 0; row < height; ++row) {
+        std::uint8_t* const line = picture.greys.data() + std::size_t{row} * width;
+        const bool row_inside = inside(row, region.top, plot.cells.height());
+        for (std::uint32_t column = 0; column < width; ++column)
+            if (!row_inside || !column_inside[column]) line[column] = kOutsideGrey;
+    }
+    picture.content = std::move(base);
+    picture.content.plot_width = width;
+    picture.content.plot_height = height;
+    picture.content.region = region;
+    picture.content.length1 = plot.length1;
+    picture.content.length2 = plot.length2;
+    picture.content.scale = plot.scale;
+    // Tinted pixels hold no set cell, so the legend passes them by.
+    picture.content.legend_shades = DensityLegend(counts, picture.greys);
+    return picture;
 }
 
 PictureMargins MarginsFor(const PictureContent& content, const TextMeasure& measure) {

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "coordinate_reader.h"
 #include "raster.h"
 #include "view_region.h"
 
@@ -29,13 +30,18 @@ class TextMeasure {
 };
 
 // Liberation Sans (whose widths are Arial's and Helvetica's) at 11 pixels, from its advance
-// widths: the measure of the SVG export, whose text the viewer's own font draws.
+// widths: the measure of the SVG export, whose text the viewer's own font draws. `room`
+// widens every text by that factor, for a viewer that falls back to a wider face.
 class ExportFontMeasure final : public TextMeasure {
   public:
     static constexpr double kPixelSize = 11;
+    explicit ExportFontMeasure(double room = 1) : room_(room) {}
     [[nodiscard]] double Width(std::string_view utf8) const override;
     [[nodiscard]] double Ascent() const override { return 0.905 * kPixelSize; }
     [[nodiscard]] double Descent() const override { return 0.212 * kPixelSize; }
+
+  private:
+    double room_;
 };
 
 struct PictureRect {
@@ -115,6 +121,21 @@ struct PictureLayout {
     std::vector<PictureSwatch> swatches;
     std::vector<PictureText> texts;
 };
+
+// What a view of `plot` shows: the grey pixels of `shown` (the plot's cells, filtered or
+// not) in `region`, `width` x `height` of them, row-major, tinted beyond the plot's edges,
+// and everything else the picture shows (`base` giving its titles, residues and switches).
+struct PlotPicture {
+    std::vector<std::uint8_t> greys;
+    PictureContent content;
+};
+[[nodiscard]] PlotPicture MakePlotPicture(const DotPlot& plot, const CellStore& shown,
+                                          const ViewRegion& region, std::uint32_t width,
+                                          std::uint32_t height, PictureContent base = {});
+
+// The grey of pixels beyond the plot's edges, so its extent shows where it does not fill
+// the view.
+inline constexpr std::uint8_t kOutsideGrey = 228;
 
 // The room around the plot area that its texts need; depends on the lengths, the titles and
 // whether the legend shows, not on the view, so a window keeps its plot area while zooming.

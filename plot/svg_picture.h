@@ -11,6 +11,10 @@
 
 namespace dotplot {
 
+// The measure to lay an SVG out with: the widths of the face it names first, with room for
+// DejaVu Sans, 15% wider, which viewers without that face (Qt's among them) fall back to.
+[[nodiscard]] inline ExportFontMeasure SvgTextMeasure() { return ExportFontMeasure(1.16); }
+
 // `png`: the plot's pixels, layout.plot's size, as a PNG file.
 [[nodiscard]] std::string SvgDocument(const PictureLayout& layout, std::string_view png);
 

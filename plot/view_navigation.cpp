@@ -20,6 +20,16 @@ double KeepAxis(double origin, double span, double cells, double kept) {
 
 }  // namespace
 
+std::optional<StoredCell> CellAtPixel(const ViewRegion& region, const ViewFrame& frame,
+                                      std::uint32_t x, std::uint32_t y) {
+    if (x >= frame.view_width || y >= frame.view_height) return std::nullopt;
+    const double column = std::floor(region.left + (x + 0.5) * region.cells_per_pixel);
+    const double row = std::floor(region.top + (y + 0.5) * region.cells_per_pixel);
+    if (column < 0 || row < 0 || column >= frame.plot_width || row >= frame.plot_height)
+        return std::nullopt;
+    return StoredCell{static_cast<std::uint32_t>(column), static_cast<std::uint32_t>(row)};
+}
+
 double LargestCellsPerPixel(const ViewFrame& frame) {
     const ViewRegion whole =
         FitRegion(frame.plot_width, frame.plot_height, frame.view_width, frame.view_height);

@@ -26,10 +26,21 @@ inline constexpr double kLargestPixelsPerCell = 40;
 [[nodiscard]] double LargestCellsPerPixel(const ViewFrame& frame);
 // One step of the wheel or of zoom in/out.
 inline constexpr double kZoomStepFactor = 1.25;
-// Pixels a cell where a position gone to is plainly readable.
-inline constexpr double kReadablePixelsPerCell = 12;
+// Pixels a cell where a position gone to is plainly readable, its residues too.
+inline constexpr double kReadablePixelsPerCell = 16;
 // At least this many pixels of the plot (or all of it, where it is smaller) stay in view.
 inline constexpr double kPixelsKeptInView = 48;
+
+struct StoredCell {
+    std::uint32_t x = 0;
+    std::uint32_t y = 0;
+};
+
+// The stored cell under pixel (x, y) of the view (from its top-left corner), as the picture
+// draws it: the cell the pixel's middle falls in; nothing off the plot.
+[[nodiscard]] std::optional<StoredCell> CellAtPixel(const ViewRegion& region,
+                                                    const ViewFrame& frame, std::uint32_t x,
+                                                    std::uint32_t y);
 
 // `region` moved the least so that part of the plot stays in view.
 [[nodiscard]] ViewRegion KeepInView(const ViewRegion& region, const ViewFrame& frame);

@@ -96,6 +96,15 @@ void TPlotLoader::CancelFilter() {
     filter_wanted_ = false;
 }
 
+void TPlotLoader::FilterEnded() {
+    filter_running_ = false;
+    if (pending_filter_) {
+        PendingFilter next = std::move(*pending_filter_);
+        pending_filter_.reset();
+        RunFilter(std::move(next.plot), next.minimum_run);
+    }
+}
+
 void TPlotLoader::RunFilter(std::shared_ptr<const dotplot::DotPlot> plot,
                             std::uint32_t minimum_run) {
     filter_ = std::make_shared<Job>();
@@ -110,22 +119,20 @@ void TPlotLoader::RunFilter(std::shared_ptr<const dotplot::DotPlot> plot,
             });
             return !job->cancelled;
         };
-        // The filter takes no progress callback yet; once it does, `progress` is its last
-        // argument, and a cancelled filter ends early.
-        (void)progress;
-        auto cells = std::make_shared<const dotplot::CellStore>(
-            dotplot::FilterRuns(plot->cells, minimum_run));
+        std::optional<dotplot::CellStore> filtered =
+            dotplot::FilterRuns(plot->cells, minimum_run, progress);
+        if (!filtered) {
+            // Stopped because it was cancelled: nothing to report, but the next may start.
+            link->Post([](TPlotLoader& loader) { loader.FilterEnded(); });
+            return;
+        }
+        auto cells = std::make_shared<const dotplot::CellStore>(std::move(*filtered));
         link->Post([generation, plot, minimum_run, cells](TPlotLoader& loader) {
-            loader.filter_running_ = false;
             if (generation == loader.filter_generation_) {
                 loader.filter_wanted_ = false;
                 emit loader.FilterFinished(plot, minimum_run, cells);
             }
-            if (loader.pending_filter_) {
-                PendingFilter next = std::move(*loader.pending_filter_);
-                loader.pending_filter_.reset();
-                loader.RunFilter(std::move(next.plot), next.minimum_run);
-            }
+            loader.FilterEnded();
         });
     }).detach();
 }

@@ -55,6 +55,8 @@ class TPlotLoader : public QObject {
     struct Link;
 
     void RunFilter(std::shared_ptr<const dotplot::DotPlot> plot, std::uint32_t minimum_run);
+    // A filter thread ended, with a result or without; starts the one waiting, if any.
+    void FilterEnded();
 
     std::shared_ptr<Link> link_;
     std::shared_ptr<Job> load_;

@@ -10,12 +10,9 @@
 #include <cmath>
 
 #include "picture_file.h"
-#include "raster.h"
 #include "svg_picture.h"
 
 namespace {
-
-constexpr uchar kOutsideGrey = 228;
 
 QByteArray PngOf(const QImage& image) {
     QByteArray bytes;
@@ -50,39 +47,17 @@ double TQtTextMeasure::Descent() const { return QFontMetricsF(font_).descent(); 
 TPlotPicture MakePicture(const dotplot::DotPlot& plot, const dotplot::CellStore& shown,
                          const dotplot::ViewRegion& region, QSize plot_size,
                          dotplot::PictureContent base) {
-    TPlotPicture picture;
     const auto width = static_cast<std::uint32_t>(std::max(plot_size.width(), 1));
     const auto height = static_cast<std::uint32_t>(std::max(plot_size.height(), 1));
-    const dotplot::CountRaster counts = dotplot::CountCells(shown, region, width, height);
-    const std::vector<std::uint8_t> greys = dotplot::ShadeCounts(counts);
+    dotplot::PlotPicture made =
+        dotplot::MakePlotPicture(plot, shown, region, width, height, std::move(base));
+    TPlotPicture picture;
     picture.pixels =
         QImage(static_cast<int>(width), static_cast<int>(height), QImage::Format_Grayscale8);
     for (std::uint32_t row = 0; row < height; ++row)
-        std::copy_n(greys.data() + std::size_t{row} * width, width,
+        std::copy_n(made.greys.data() + std::size_t{row} * width, width,
                     picture.pixels.scanLine(static_cast<int>(row)));
-    // Pixels whose middle lies beyond the plot's edges are tinted, so the plot's extent shows
-    // where it does not fill the view.
-    const auto inside = [&region](std::uint32_t pixel, double origin, std::uint32_t cells) {
-        const double at = origin + (pixel + 0.5) * region.cells_per_pixel;
-        return at >= 0 && at < std::max<std::uint32_t>(cells, 1);
-    };
-    std::vector<bool> column_inside(width);
-    for (std::uint32_t column = 0; column < width; ++column)
-        column_inside[column] = inside(column, region.left, plot.cells.width());
-    for (std::uint32_t row = 0; row < height; ++row) {
-        uchar* const line = picture.pixels.scanLine(static_cast<int>(row));
-        const bool row_inside = inside(row, region.top, plot.cells.height());
-        for (std::uint32_t column = 0; column < width; ++column)
-            if (!row_inside || !column_inside[column]) line[column] = kOutsideGrey;
-    }
-    picture.content = std::move(base);
-    picture.content.plot_width = width;
-    picture.content.plot_height = height;
-    picture.content.region = region;
-    picture.content.length1 = plot.length1;
-    picture.content.length2 = plot.length2;
-    picture.content.scale = plot.scale;
-    picture.content.legend_shades = dotplot::DensityLegend(counts, greys);
+    picture.content = std::move(made.content);
     return picture;
 }
 
@@ -161,7 +136,7 @@ QString WritePicture(const QString& file_name, const TPlotPicture& picture) {
         // The viewer's own font draws the text, so the layout takes the widths of the font
         // the document names rather than those of whatever font Qt has here.
         const dotplot::PictureLayout layout =
-            dotplot::LayOutPicture(picture.content, dotplot::ExportFontMeasure());
+            dotplot::LayOutPicture(picture.content, dotplot::SvgTextMeasure());
         bytes = QByteArray::fromStdString(dotplot::SvgDocument(
             layout, std::string_view(png.constData(), static_cast<std::size_t>(png.size()))));
     } else {

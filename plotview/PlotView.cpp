@@ -134,14 +134,11 @@ std::optional<QPoint> TPlotView::CellAt(QPoint position) const {
     if (!plot_) return std::nullopt;
     const QRect area = PlotArea();
     if (!area.contains(position)) return std::nullopt;
-    // The cell under the pixel's middle, as the picture draws it.
-    const double x =
-        std::floor(region_.left + (position.x() - area.left() + 0.5) * region_.cells_per_pixel);
-    const double y =
-        std::floor(region_.top + (position.y() - area.top() + 0.5) * region_.cells_per_pixel);
-    if (x < 0 || y < 0 || x >= plot_->cells.width() || y >= plot_->cells.height())
-        return std::nullopt;
-    return QPoint(static_cast<int>(x), static_cast<int>(y));
+    const std::optional<dotplot::StoredCell> cell = dotplot::CellAtPixel(
+        region_, Frame(), static_cast<std::uint32_t>(position.x() - area.left()),
+        static_cast<std::uint32_t>(position.y() - area.top()));
+    if (!cell) return std::nullopt;
+    return QPoint(static_cast<int>(cell->x), static_cast<int>(cell->y));
 }
 
 std::optional<QPoint> TPlotView::PointerCell() const {

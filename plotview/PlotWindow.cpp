@@ -35,6 +35,7 @@
 namespace {
 
 const char kRecentFilesKey[] = "recentFiles";
+const char kLegendKey[] = "legendShown";
 // Filter results kept besides the plot's own cells, and the memory they may take.
 constexpr std::size_t kKeptFilters = 4;
 constexpr std::size_t kKeptFilterBytes = std::size_t{256} << 20;
@@ -48,6 +49,10 @@ QStringList DroppedFiles(const QMimeData* data) {
     return files;
 }
 
+QString MinimumRunToolTip() {
+    return QObject::tr("Show only cells on diagonal runs of at least this many set cells");
+}
+
 QString DescribePlot(const dotplot::DotPlot& plot) {
     const QLocale locale;
     const dotplot::CellTally tally = plot.Tally();
@@ -55,7 +60,7 @@ QString DescribePlot(const dotplot::DotPlot& plot) {
     const QString count =
         tally.distinct
             ? QObject::tr("%1 cells").arg(locale.toString(static_cast<qulonglong>(tally.count)))
-            : QObject::tr("%1 pair lines")
+            : QObject::tr("%1 pair lines (repeated cells counted each time)")
                   .arg(locale.toString(static_cast<qulonglong>(tally.count)));
     QString text = QObject::tr("%1 × %2 positions, %3")
                        .arg(locale.toString(static_cast<qulonglong>(plot.length1)),
@@ -140,8 +145,13 @@ TPlotWindow::TPlotWindow(TPlotDialogs& dialogs, QWidget* parent)
     QAction* legend_action = view_menu->addAction(tr("&Legend"));
     legend_action->setObjectName(QStringLiteral("legendAction"));
     legend_action->setCheckable(true);
+    // The legend stays as the user last left it.
+    view_->SetLegendShown(QSettings().value(QLatin1String(kLegendKey), true).toBool());
     legend_action->setChecked(view_->LegendShown());
-    connect(legend_action, &QAction::toggled, view_, &TPlotView::SetLegendShown);
+    connect(legend_action, &QAction::toggled, this, [this](bool shown) {
+        view_->SetLegendShown(shown);
+        QSettings().setValue(QLatin1String(kLegendKey), shown);
+    });
     (void)zoom_in;
 
     QMenu* help_menu = menuBar()->addMenu(tr("&Help"));
@@ -158,8 +168,7 @@ TPlotWindow::TPlotWindow(TPlotDialogs& dialogs, QWidget* parent)
     minimum_run_->setObjectName(QStringLiteral("minimumRunSpinBox"));
     minimum_run_->setRange(1, kLargestMinimumRun);
     minimum_run_->setValue(1);
-    minimum_run_->setToolTip(
-        tr("Show only cells on diagonal runs of at least this many set cells"));
+    minimum_run_->setToolTip(MinimumRunToolTip());
     run_label->setBuddy(minimum_run_);
     tools->addWidget(minimum_run_);
     connect(minimum_run_, &QSpinBox::valueChanged, this, &TPlotWindow::MinimumRunChanged);
@@ -193,6 +202,7 @@ TPlotWindow::TPlotWindow(TPlotDialogs& dialogs, QWidget* parent)
         cell_label_->setText(text);
         FitStatusTexts();
     });
+    connect(statusBar(), &QStatusBar::messageChanged, this, &TPlotWindow::FitStatusTexts);
     connect(cancel_, &QPushButton::clicked, this, &TPlotWindow::CancelWork);
     connect(loader_, &TPlotLoader::Progress, this, &TPlotWindow::ShowProgress);
     connect(loader_, &TPlotLoader::Finished, this, &TPlotWindow::ShowLoaded);
@@ -235,6 +245,9 @@ void TPlotWindow::AttachChains(const QString& chain1, const QString& chain2) {
     }
     files_ = files;
     ShowSequences(std::move(attached));
+    // The title names the proteins once their names are drawn.
+    view_->repaint();
+    UpdateTitle();
 }
 
 void TPlotWindow::ShowSequences(std::shared_ptr<const dotplot::LoadedPlot> sequences) {
@@ -243,14 +256,12 @@ void TPlotWindow::ShowSequences(std::shared_ptr<const dotplot::LoadedPlot> seque
     note_label_->setToolTip(note);
     note_label_->setVisible(!note.isEmpty());
     view_->SetSequences(std::move(sequences));
-    UpdateTitle();
     FitStatusTexts();
 }
 
-void TPlotWindow::SetPlotNames(const QString& horizontal_title, const QString& vertical_title,
-                               const QString& horizontal_residues,
-                               const QString& vertical_residues) {
-    view_->SetNames(horizontal_title, vertical_title, horizontal_residues, vertical_residues);
+void TPlotWindow::SetPlotNames(const TPlotNames& names) {
+    view_->SetNames(names.horizontal_title, names.vertical_title, names.horizontal_residues,
+                    names.vertical_residues);
 }
 
 void TPlotWindow::ShowProgress(qint64 bytes_read, qint64 bytes_total) {
@@ -292,11 +303,16 @@ void TPlotWindow::ShowLoaded(const TPlotFiles& files, std::shared_ptr<dotplot::L
             files_ = files;
             plot_label_->setText(DescribePlot(*plot));
             plot_label_->setToolTip(plot_label_->text());
-            // Runs need the exact cells: a coarse plot shows all its cells and says why.
-            const std::string refusal = dotplot::MinimumRunRefusal(*plot, 2);
-            if (!refusal.empty()) minimum_run_->setValue(1);
-            minimum_run_->setEnabled(refusal.empty());
-            if (!refusal.empty()) statusBar()->showMessage(QString::fromStdString(refusal));
+            // Runs need the exact cells: a coarse plot shows all its cells, its box says 1
+            // and is off, and both say why.
+            const QString refusal = QString::fromStdString(dotplot::MinimumRunRefusal(*plot, 2));
+            {
+                const QSignalBlocker blocker(minimum_run_);
+                if (!refusal.isEmpty()) minimum_run_->setValue(1);
+            }
+            minimum_run_->setEnabled(refusal.isEmpty());
+            minimum_run_->setToolTip(refusal.isEmpty() ? MinimumRunToolTip() : refusal);
+            if (!refusal.isEmpty()) statusBar()->showMessage(refusal, 10000);
             view_->SetPlot(std::move(plot));
             // The proteins' names and residues where known, else "chain 1" and "chain 2".
             ShowSequences(std::move(result));
@@ -498,12 +514,15 @@ void TPlotWindow::FitStatusTexts() {
     for (QWidget* widget : {static_cast<QWidget*>(progress_), static_cast<QWidget*>(cancel_)})
         if (!widget->isHidden()) others += widget->sizeHint().width() + 8;
     const int room = statusBar()->width() - others - 24;
-    const int wanted = cell_label_->sizeHint().width() + plot_label_->sizeHint().width();
-    plot_label_->setVisible(cell_label_->text().isEmpty() || wanted <= room);
+    // A passing message takes the pointer's place, and needs the same room.
+    const QString message = statusBar()->currentMessage();
+    const int left = message.isEmpty()
+                         ? (cell_label_->text().isEmpty() ? 0 : cell_label_->sizeHint().width())
+                         : statusBar()->fontMetrics().horizontalAdvance(message) + 16;
+    plot_label_->setVisible(left == 0 || left + plot_label_->sizeHint().width() <= room);
     // The note of a first record gives way as well, and stays in its tooltip.
-    const int with_note = wanted + note_label_->sizeHint().width();
-    note_label_->setVisible(!note_label_->text().isEmpty() &&
-                            (cell_label_->text().isEmpty() || with_note <= room));
+    const int with_note = left + plot_label_->sizeHint().width() + note_label_->sizeHint().width();
+    note_label_->setVisible(!note_label_->text().isEmpty() && (left == 0 || with_note <= room));
 }
 
 void TPlotWindow::resizeEvent(QResizeEvent* event) {

@@ -50,12 +50,15 @@ class TPlotWindow : public QMainWindow {
     void SetMinimumRun(std::uint32_t minimum_run);
     // Writes what the view shows to a PNG or SVG file; reports failures in the error box.
     void ExportTo(const QString& file_name);
-    // The names a loaded plot's picture shows: the axis titles and, where known, the
-    // residues of each chain, one letter a position. A loaded file starts with
-    // "chain 1" and "chain 2" and no residues.
-    void SetPlotNames(const QString& horizontal_title, const QString& vertical_title,
-                      const QString& horizontal_residues = {},
-                      const QString& vertical_residues = {});
+    // The names the plot's picture shows: the axis titles and, where known, the residues of
+    // each chain, one letter a position from position 1.
+    struct TPlotNames {
+        QString horizontal_title;
+        QString vertical_title;
+        QString horizontal_residues;
+        QString vertical_residues;
+    };
+    void SetPlotNames(const TPlotNames& names);
 
     [[nodiscard]] TPlotView* View() const { return view_; }
     [[nodiscard]] const QString& FileName() const { return files_.coordinate_file; }
@@ -78,6 +81,8 @@ class TPlotWindow : public QMainWindow {
     void ChooseAndOpen();
     void ChooseAndCompare();
     void ChooseAndAttach();
+    // Names the axes after the sequences, where known, and shows the note on their files;
+    // the caller updates the title once the view is drawn.
     void ShowSequences(std::shared_ptr<const dotplot::LoadedPlot> sequences);
     void ChooseAndExport();
     void ChooseAndGoTo();

@@ -64,6 +64,8 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     noDisplay.PlatformStarted();
     QApplication::setApplicationName(QStringLiteral("vexaron-plot"));
+    // Where the recent files are kept: ~/.config/Vexaron/vexaron-plot.conf.
+    QApplication::setOrganizationName(QStringLiteral("Vexaron"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("vexaron")));
     QGuiApplication::setDesktopFileName(QStringLiteral("vexaron-plot"));
     TQtPlotDialogs dialogs;

@@ -5,12 +5,14 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <fstream>
 #include <functional>
 
 #include "picture_file_posix.h"
@@ -189,6 +191,25 @@ TEST(PictureFile, EveryFailureNamesItsCauseAndLeavesNothingBehind) {
         }
         EXPECT_EQ(Names(folder.path()), std::vector<std::string>{"view.png"});
     }
+}
+
+// A real full disk, where the test may mount a small one: the OS's own message, the old
+// picture whole and no temporary file left.
+TEST(PictureFile, ARealFullDiskSaysSo) {
+    TempFolder folder;
+    const fs::path disk = folder / "disk";
+    fs::create_directory(disk);
+    if (::geteuid() != 0 || ::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "mounting a small tmpfs needs root and a system that lets it";
+    const fs::path old = disk / "view.png";
+    { std::ofstream(old, std::ios::binary) << "old picture"; }
+    const std::string failure = WritePictureFile(old, std::string(256 * 1024, 'p'));
+    const std::vector<std::string> names = Names(disk);
+    const std::string kept = ReadBytes(old);
+    ::umount2(disk.c_str(), MNT_DETACH);
+    EXPECT_EQ(failure, old.string() + ": cannot be written: No space left on device.");
+    EXPECT_EQ(kept, "old picture");
+    EXPECT_EQ(names, std::vector<std::string>{"view.png"});
 }
 
 // A folder that takes no new file (read-only, say) holding a writable picture.

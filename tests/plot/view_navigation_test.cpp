@@ -107,4 +107,21 @@ TEST(ViewNavigation, GoToCentresOnThePositionAtAReadableZoom) {
     }
 }
 
+TEST(ViewNavigation, TheCellUnderAPixelIsTheOneItsMiddleFallsIn) {
+    const ViewRegion region{-2.25, 10, 0.5};  // two pixels a cell, the plot from pixel 4.5
+    const auto cell = [&region](std::uint32_t x, std::uint32_t y) {
+        return dotplot::CellAtPixel(region, kFrame, x, y);
+    };
+    EXPECT_FALSE(cell(3, 0));  // middle at -0.5 cells
+    ASSERT_TRUE(cell(4, 0));   // middle at 0.0: the first cell
+    EXPECT_EQ(cell(4, 0)->x, 0U);
+    EXPECT_EQ(cell(4, 0)->y, 10U);
+    EXPECT_EQ(cell(6, 3)->x, 1U);
+    EXPECT_EQ(cell(6, 3)->y, 11U);
+    EXPECT_FALSE(cell(400, 0));  // beyond the view
+    const ViewRegion corner{999, 499, 0.5};
+    EXPECT_TRUE(dotplot::CellAtPixel(corner, kFrame, 1, 1));
+    EXPECT_FALSE(dotplot::CellAtPixel(corner, kFrame, 2, 1));  // beyond the plot
+}
+
 }  // namespace

@@ -16,6 +16,7 @@
 #include "PlotPicture.h"
 #include "PlotTestSupport.h"
 #include "raster.h"
+#include "svg_picture.h"
 
 class TPlotCommandLineTest : public QObject {
     Q_OBJECT
@@ -39,6 +40,9 @@ class TPlotCommandLineTest : public QObject {
         pair_cor_ = WriteFile(folder_, QStringLiteral("pair.cor"),
                               CoordinateBytes(5, 4, {"5,3", "2,2", "1,1", "3,4"}));
         several_ = WriteFile(folder_, QStringLiteral("several.fasta"), ">A\nMKV\n>B\nLLL\n");
+        // Too large to keep exactly: two positions a cell.
+        coarse_ = WriteFile(folder_, QStringLiteral("coarse.cor"),
+                            CoordinateBytes(65537, 65537, {"10001,20001", "10002,20002"}));
     }
 
     // A folder is no coordinate file, and has no lines to name.
@@ -61,7 +65,7 @@ class TPlotCommandLineTest : public QObject {
         if (!localedef.waitForFinished(120000) || localedef.exitCode() != 0)
             QSKIP("localedef could not make a German locale");
         const QString output = folder_.filePath(QStringLiteral("german.svg"));
-        const Run run = RunProgram({good_, "-o", output},
+        const Run run = RunProgram({good_, "-o", output}, nullptr,
                                    {{"LOCPATH", locales.path()}, {"LANG", "de_DE.UTF-8"}});
         QCOMPARE(run.exitCode, 0);
         QFile file(output);
@@ -319,7 +323,7 @@ class TPlotCommandLineTest : public QObject {
                         plotSize);
         const dotplot::PictureLayout layout =
             name.endsWith(QLatin1String(".svg"))
-                ? dotplot::LayOutPicture(picture.content, dotplot::ExportFontMeasure())
+                ? dotplot::LayOutPicture(picture.content, dotplot::SvgTextMeasure())
                 : LayoutOf(picture);
         QCOMPARE(image.size(),
                  QSize(static_cast<int>(layout.width), static_cast<int>(layout.height)));
@@ -343,7 +347,7 @@ class TPlotCommandLineTest : public QObject {
     void readsStandardInputAndEndsOnAPipeWithoutWriter() {
         const QString output = folder_.filePath(QStringLiteral("from-input.png"));
         const QByteArray bytes = CoordinateBytes(5, 4, {"1,1", "2,2"});
-        Run run = RunProgram({"-", "-o", output}, {}, &bytes);
+        Run run = RunProgram({"-", "-o", output}, &bytes);
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.err, QByteArray());
         QVERIFY(QFile::exists(output));
@@ -362,9 +366,8 @@ class TPlotCommandLineTest : public QObject {
         QByteArray err;
     };
 
-    static Run RunProgram(const QStringList& arguments,
-                          const QList<std::pair<QString, QString>>& extra = {},
-                          const QByteArray* input = nullptr) {
+    static Run RunProgram(const QStringList& arguments, const QByteArray* input = nullptr,
+                          const QList<std::pair<QString, QString>>& extra = {}) {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LC_ALL"})

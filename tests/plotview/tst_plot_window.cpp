@@ -57,6 +57,22 @@ QPoint PointOfCell(const TPlotView& view, double x, double y) {
         area.top() + static_cast<int>(std::floor((y + 0.5 - region.top) / region.cells_per_pixel))};
 }
 
+// Remembers which plot the view last began to paint.
+class TPaintWatch : public QObject {
+  public:
+    explicit TPaintWatch(TPlotView& view) : view_(view) { view.installEventFilter(this); }
+    const dotplot::DotPlot* painted_plot = nullptr;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &view_ && event->type() == QEvent::Paint) painted_plot = view_.Plot();
+        return false;
+    }
+
+  private:
+    TPlotView& view_;
+};
+
 void SendWheel(QWidget& widget, QPoint at, int degrees_times_eight) {
     QWheelEvent event(at, widget.mapToGlobal(at), QPoint(), QPoint(0, degrees_times_eight),
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
@@ -183,9 +199,24 @@ class TPlotWindowTest : public QObject {
         const QString huge = WriteFile(folder_, QStringLiteral("huge.cor"),
                                        CoordinateBytes(100000, 70000, {"1,1", "100000,70000"}));
         QSignalSpy finished(window_.get(), &TPlotWindow::LoadFinished);
+        window_->SetMinimumRun(3);  // as the command line's --min-run would
         window_->OpenFile(huge);
         QVERIFY(finished.wait(5000));
         QCOMPARE(window_->View()->Plot()->scale, 2U);
+        // Runs need exact cells: the box says 1, is off, and the window says why.
+        const QString refusal = QStringLiteral(
+            "Minimum run needs the exact cells; this plot is kept at 2 positions a cell.");
+        auto* spin = Find<QSpinBox>(*window_, "minimumRunSpinBox");
+        QCOMPARE(spin->value(), 1);
+        QVERIFY(!spin->isEnabled());
+        QCOMPARE(spin->toolTip(), refusal);
+        QCOMPARE(window_->statusBar()->currentMessage(), refusal);
+        // In full: the plot's size makes room for it.
+        auto* size = Find<QLabel>(*window_, "plotLabel");
+        QVERIFY(!size->isVisible() ||
+                window_->statusBar()->fontMetrics().horizontalAdvance(refusal) +
+                        size->sizeHint().width() <
+                    window_->statusBar()->width());
         QVERIFY(Find<QLabel>(*window_, "plotLabel")
                     ->text()
                     .endsWith(QStringLiteral(" positions, 2 cells; too large to keep exactly: "
@@ -592,6 +623,55 @@ class TPlotWindowTest : public QObject {
         QCOMPARE(view.Region(),
                  dotplot::FitRegion(200, 100, static_cast<std::uint32_t>(view.PlotArea().width()),
                                     static_cast<std::uint32_t>(view.PlotArea().height())));
+        // And stays off in the next window.
+        window_ = std::make_unique<TPlotWindow>(*dialogs_);
+        QVERIFY(!Find<QAction>(*window_, "legendAction")->isChecked());
+        QVERIFY(!window_->View()->LegendShown());
+    }
+
+    // The title names the new file only once the new plot is drawn, not while the old one
+    // still shows.
+    void titleChangesWhenTheNewPlotIsDrawn() {
+        LoadSample();
+        const QString other = WriteFile(folder_, QStringLiteral("other.cor"), SamplePlot());
+        TPlotView& view = *window_->View();
+        TPaintWatch watch(view);
+        QStringList seen;
+        connect(window_.get(), &QWidget::windowTitleChanged, this, [&](const QString& title) {
+            seen.append(title);
+            QCOMPARE(watch.painted_plot, view.Plot());
+        });
+        QSignalSpy finished(window_.get(), &TPlotWindow::LoadFinished);
+        window_->OpenFile(other);
+        QVERIFY(finished.wait(5000));
+        QCOMPARE(seen, QStringList{QStringLiteral("other.cor – Vexaron Plot")});
+    }
+
+    // The names a plot is given show as its axis titles, its residues once zoomed in.
+    void namesShowInThePicture() {
+        LoadSample();
+        QString residues1(200, QLatin1Char('A'));
+        residues1[149] = QLatin1Char('W');
+        QString residues2(100, QLatin1Char('C'));
+        residues2[79] = QLatin1Char('Y');
+        window_->SetPlotNames(
+            {QStringLiteral("Serum albumin"), QStringLiteral("Myoglobin"), residues1, residues2});
+        TPlotView& view = *window_->View();
+        view.GoTo(150, 80);
+        QStringList texts;
+        for (const dotplot::PictureText& text : LayoutOf(view.CurrentPicture()).texts)
+            texts.append(QString::fromStdString(text.text));
+        QVERIFY(texts.contains(QStringLiteral("Serum albumin")));
+        QVERIFY(texts.contains(QStringLiteral("Myoglobin")));
+        QVERIFY(texts.contains(QStringLiteral("W")));
+        QVERIFY(texts.contains(QStringLiteral("Y")));
+        // A file loaded next has the names a coordinate file has.
+        LoadSample();
+        QStringList after;
+        for (const dotplot::PictureText& text : LayoutOf(view.CurrentPicture()).texts)
+            after.append(QString::fromStdString(text.text));
+        QVERIFY(after.contains(QStringLiteral("chain 1")));
+        QVERIFY(!after.contains(QStringLiteral("W")));
     }
 
     void aboutNamesVersionAndLicense() {
