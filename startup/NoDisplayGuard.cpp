@@ -22,7 +22,10 @@ std::string NoDisplayReason() {
     const std::string platform = Variable("QT_QPA_PLATFORM");
     const std::string x11 = Variable("DISPLAY");
     const std::string wayland = Variable("WAYLAND_DISPLAY");
-    if (!platform.empty()) return "Qt's window platform \"" + platform + "\" cannot start";
+    // The platforms that show windows on a display; any other that fails is the reason itself.
+    const bool display_platform =
+        platform.empty() || platform.starts_with("xcb") || platform.starts_with("wayland");
+    if (!display_platform) return "Qt's window platform \"" + platform + "\" cannot start";
     if (x11.empty() && wayland.empty())
         return "there is no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY "
                "is set)";

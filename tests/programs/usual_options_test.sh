@@ -65,6 +65,8 @@ check "Vexaron without a display, arguments ignored" 1 "" "Vexaron: $no_display"
     -- "$window" one.ptn two.ptn
 check "vexaron-plot without a display" 1 "" "vexaron-plot: $no_display$export_hint" \
     -- "$plot" "$work/sample.cor"
+check "vexaron-plot asked for X11 without a display" 1 "" "vexaron-plot: $no_display$export_hint" \
+    QT_QPA_PLATFORM=xcb -- "$plot"
 # A display named but not there: an X server that is not running.
 check "Vexaron with an unreachable display" 1 "" \
     "Vexaron: the display cannot be opened \\(DISPLAY=:64999\\)" DISPLAY=:64999 -- "$window"
