@@ -30,6 +30,14 @@ std::string Positions(std::uint64_t stored, std::uint64_t scale, std::uint64_t l
     return std::to_string(first) + "-" + std::to_string(last);
 }
 
+// A position of an exact plot with its residue, where known: "13 K".
+std::string PositionWithResidue(std::uint64_t stored, std::uint64_t scale, std::uint64_t length,
+                                std::string_view residues) {
+    std::string text = Positions(stored, scale, length);
+    if (scale == 1 && stored < residues.size()) (text += ' ') += residues[stored];
+    return text;
+}
+
 std::string Signed(std::int64_t value) {
     // A true minus sign, as the text around it has.
     if (value < 0) return "\u2212" + std::to_string(-value);
@@ -43,9 +51,11 @@ std::string CellPositions(const DotPlot& plot, std::uint32_t x, std::uint32_t y)
 }
 
 std::string DescribeCell(const DotPlot& plot, const CellStore& shown, std::uint32_t minimum_run,
-                         std::uint32_t x, std::uint32_t y) {
-    std::string text = "p1 = " + Positions(x, plot.scale, plot.length1) +
-                       ", p2 = " + Positions(y, plot.scale, plot.length2) + ": ";
+                         std::uint32_t x, std::uint32_t y, std::string_view residues1,
+                         std::string_view residues2) {
+    std::string text = "p1 = " + PositionWithResidue(x, plot.scale, plot.length1, residues1) +
+                       ", p2 = " + PositionWithResidue(y, plot.scale, plot.length2, residues2) +
+                       ": ";
     if (!plot.cells.Contains(x, y)) return text + "not set";
     const std::optional<DiagonalRun> run = DiagonalRunAt(shown, x, y);
     if (!run) return text + "set, on no run of " + std::to_string(minimum_run);

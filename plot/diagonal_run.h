@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "cell_store.h"
 #include "coordinate_reader.h"
@@ -26,9 +27,13 @@ struct DiagonalRun {
 
 // What the status bar says of stored cell (x, y) of `plot` while `shown` (its cells on runs
 // of at least `minimum_run`) is shown: its positions, whether it is set, and the run it
-// lies on — "p1 = 13, p2 = 23: set; run of 5 from (11,21) to (15,25), p1 − p2 = −10".
+// lies on — "p1 = 13, p2 = 23: set; run of 5 from (11,21) to (15,25), p1 − p2 = −10". Where
+// the residues along the axes are known (one character a position), an exact plot's
+// positions carry theirs: "p1 = 13 K, p2 = 23 K: set; ...".
 [[nodiscard]] std::string DescribeCell(const DotPlot& plot, const CellStore& shown,
-                                       std::uint32_t minimum_run, std::uint32_t x, std::uint32_t y);
+                                       std::uint32_t minimum_run, std::uint32_t x, std::uint32_t y,
+                                       std::string_view residues1 = {},
+                                       std::string_view residues2 = {});
 
 // The positions of stored cell (x, y) as the clipboard takes them: "p1,p2", or where a
 // cell holds several positions, their ranges "31-33,61-63".

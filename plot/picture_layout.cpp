@@ -362,8 +362,10 @@ PictureLayout LayOutPicture(const PictureContent& content, const TextMeasure& me
                 y + (measure.Ascent() - measure.Descent()) / 2, TextAlign::End, measure);
     }
 
-    // Residues in the bands between the frame and the ticks.
-    const double letter_room = measure.Width("W") + 1;
+    // Residues in the bands between the frame and the ticks, from 8 pixels a position on:
+    // the one-letter codes are capitals, which the 11-pixel face draws within 8 pixels wide
+    // and high but for M and W, which touch their neighbours at most.
+    const double letter_room = PictureContent::kResidueRoom;
     PlaceResidues(content.horizontal_residues, content.region.left, content.region.cells_per_pixel,
                   content.plot_width, content.scale, letter_room,
                   [&](double offset, std::string letter) {
@@ -371,7 +373,8 @@ PictureLayout LayOutPicture(const PictureContent& content, const TextMeasure& me
                               plot.y - 2 - measure.Descent(), TextAlign::Middle, measure);
                   });
     PlaceResidues(content.vertical_residues, content.region.top, content.region.cells_per_pixel,
-                  content.plot_height, content.scale, line, [&](double offset, std::string letter) {
+                  content.plot_height, content.scale, letter_room,
+                  [&](double offset, std::string letter) {
                       AddText(layout, std::move(letter), plot.x - 3,
                               plot.y + offset + (measure.Ascent() - measure.Descent()) / 2,
                               TextAlign::End, measure);

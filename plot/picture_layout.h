@@ -97,7 +97,8 @@ struct PictureContent {
     std::string horizontal_title = "chain 1";
     std::string vertical_title = "chain 2";
     // One letter a position, from position 1; empty: none. Shown along the axis while a
-    // position spans room enough for a letter.
+    // position spans kResidueRoom pixels or more.
+    static constexpr double kResidueRoom = 8;
     std::string horizontal_residues;
     std::string vertical_residues;
     bool show_legend = true;

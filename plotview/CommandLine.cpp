@@ -24,17 +24,28 @@ bool ParsePositive(const QString& text, int largest, int& value) {
     return true;
 }
 
+bool IsCoordinateFileName(const QString& file_name) {
+    return file_name.endsWith(QLatin1String(".cor"), Qt::CaseInsensitive);
+}
+
 }  // namespace
 
 QString UsageText() {
     return QStringLiteral(
-        "Usage: vexaron-plot [FILE.cor] [--min-run K]\n"
-        "       vexaron-plot FILE.cor -o OUT.png|OUT.svg [--size PIXELS] [--min-run K]\n"
+        "Usage: vexaron-plot [FILE.cor [--chains CHAIN1 CHAIN2] | SEQ1 SEQ2] [--min-run K]\n"
+        "       vexaron-plot FILE.cor [--chains CHAIN1 CHAIN2] -o OUT.png|OUT.svg\n"
+        "                    [--size PIXELS] [--min-run K]\n"
+        "       vexaron-plot SEQ1 SEQ2 -o OUT.png|OUT.svg [--size PIXELS] [--min-run K]\n"
         "       vexaron-plot --help | --version\n"
-        "Shows the dot plot of a Vexaron coordinate file, or writes it as a picture whose\n"
-        "longer side is PIXELS pixels (default 1000), showing only the cells on diagonal\n"
-        "runs of at least K cells (default 1: all). FILE.cor - reads the standard input.\n"
-        "Writing a picture needs no display.\n"
+        "Shows the dot plot of a Vexaron coordinate file, or of two sequence files compared\n"
+        "directly, or writes it as a picture whose longer side is PIXELS pixels (default\n"
+        "1000), showing only the cells on diagonal runs of at least K cells (default 1: all).\n"
+        "A sequence file is a chain file (.ptn, the chain on its first line) or a FASTA file\n"
+        "(.fasta, .fa, .faa or starting with \">\"; its first record is used); two sequences\n"
+        "pair where they hold the same letter, upper or lower case alike. --chains names\n"
+        "the sequence files of a coordinate file's two chains, so that the axes name the\n"
+        "proteins and show their residues. FILE.cor - reads the standard input. Writing a\n"
+        "picture needs no display.\n"
         "  -h, --help     show this text and exit\n"
         "  -v, --version  show the version and exit\n");
 }
@@ -42,6 +53,7 @@ QString UsageText() {
 TCommandLine ParseCommandLine(const QStringList& arguments) {
     TCommandLine line;
     QStringList files;
+    QStringList chains;
     bool size_given = false;
     QStringList given;  // the options seen, each by its long name
     for (qsizetype index = 0; index < arguments.size(); ++index) {
@@ -102,6 +114,13 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
                 return line;
             }
             line.export_request.minimum_run = static_cast<std::uint32_t>(minimum_run);
+        } else if (option == QLatin1String("--chains")) {
+            if (has_value || index + 2 >= arguments.size()) {
+                line.error = QObject::tr("--chains needs the two sequence files of the chains");
+                return line;
+            }
+            chains = {arguments[index + 1], arguments[index + 2]};
+            index += 2;
         } else if (argument.startsWith(QLatin1Char('-')) && argument != QLatin1String("-")) {
             line.error = QObject::tr("unknown option %1").arg(argument);
             return line;
@@ -109,34 +128,66 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
             files.append(argument);
         }
     }
-    if (files.size() > 1) {
-        line.error = QObject::tr("only one coordinate file can be given");
-    } else if (line.mode == TCommandLine::Mode::Export) {
-        if (files.isEmpty()) {
-            line.error = QObject::tr("-o needs a coordinate file to read");
+    TPlotFiles plot_files;
+    if (files.size() > 2) {
+        line.error = QObject::tr(
+            "at most two files can be given: a coordinate file, or two sequence files to compare");
+        return line;
+    }
+    if (files.size() == 2) {
+        for (const QString& file : files) {
+            if (IsCoordinateFileName(file)) {
+                line.error = QObject::tr(
+                                 "%1: only one coordinate file can be given; two files "
+                                 "are sequence files to compare")
+                                 .arg(file);
+                return line;
+            }
+        }
+        if (!chains.isEmpty()) {
+            line.error = QObject::tr(
+                "--chains goes with a coordinate file, not with two "
+                "sequence files");
+            return line;
+        }
+        plot_files.sequence_file1 = files[0];
+        plot_files.sequence_file2 = files[1];
+    } else if (files.size() == 1) {
+        plot_files.coordinate_file = files[0];
+        if (!chains.isEmpty()) {
+            plot_files.sequence_file1 = chains[0];
+            plot_files.sequence_file2 = chains[1];
+        }
+    } else if (!chains.isEmpty()) {
+        line.error = QObject::tr("--chains needs the coordinate file they belong to");
+        return line;
+    }
+    if (line.mode == TCommandLine::Mode::Export) {
+        if (plot_files.IsEmpty()) {
+            line.error = QObject::tr("-o needs a coordinate file or two sequence files to read");
         } else if (!IsPictureFileName(line.export_request.output)) {
             line.error = QObject::tr("%1: the picture's name must end in .png or .svg")
                              .arg(line.export_request.output);
         } else {
-            line.export_request.input = files.front();
+            line.export_request.input = plot_files;
         }
     } else if (size_given) {
         line.error = QObject::tr("--size needs -o");
-    } else if (!files.isEmpty()) {
-        line.file = files.front();
+    } else {
+        line.files = plot_files;
     }
     return line;
 }
 
-int RunExport(const TExportRequest& request, QString& error) {
-    const dotplot::ReadResult read =
-        dotplot::ReadCoordinateFile(QFile::encodeName(request.input).toStdString());
-    if (read.status != dotplot::ReadStatus::Loaded) {
-        error = QFile::decodeName(QByteArray::fromStdString(read.message));
+int RunExport(const TExportRequest& request, QString& error, QString& note) {
+    const dotplot::LoadedPlot loaded = dotplot::LoadPlot(request.input.Source());
+    if (loaded.read.status != dotplot::ReadStatus::Loaded) {
+        error = QFile::decodeName(QByteArray::fromStdString(loaded.read.message));
         return 1;
     }
-    const dotplot::DotPlot& plot = read.plot;
-    if (const std::string refusal = dotplot::MinimumRunRefusal(plot, request.minimum_run);
+    note = QString::fromStdString(loaded.note);
+    const dotplot::DotPlot& plot = loaded.read.plot;
+        if (const std::string refusal = dotplot::MinimumRunRefusal(plot, request.minimum_run);
         !refusal.empty()) {
         error = QString::fromStdString(refusal);
         return 1;
@@ -147,6 +198,16 @@ int RunExport(const TExportRequest& request, QString& error) {
     const dotplot::ViewRegion region = dotplot::FitRegion(
         plot.cells.width(), plot.cells.height(), static_cast<std::uint32_t>(size.width()),
         static_cast<std::uint32_t>(size.height()));
-    error = WritePicture(request.output, MakePicture(plot, shown, region, size));
+    // Through QString, so that a name that is no valid UTF-8 (a file's Latin-1 name, say)
+    // still makes valid SVG text, as the window shows it.
+    const auto text = [](const std::string& bytes) {
+        return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())).toStdString();
+    };
+    dotplot::PictureContent names;
+    names.horizontal_title = text(dotplot::AxisTitle(loaded.sequence1, 1));
+    names.vertical_title = text(dotplot::AxisTitle(loaded.sequence2, 2));
+    names.horizontal_residues = dotplot::ShownResidues(loaded.sequence1);
+    names.vertical_residues = dotplot::ShownResidues(loaded.sequence2);
+    error = WritePicture(request.output, MakePicture(plot, shown, region, size, names));
     return error.isEmpty() ? 0 : 1;
 }

@@ -86,6 +86,32 @@ std::optional<TGoToAnswer> TQtPlotDialogs::ChooseGoTo(QWidget* owner, std::uint6
                        ParseTypedPosition(p2->text(), length2).position};
 }
 
+std::optional<std::pair<QString, QString>> TQtPlotDialogs::ChooseSequenceFiles(
+    QWidget* owner, const QString& title) {
+    const QString filter = QObject::tr(
+        "Sequence files (*.ptn *.fasta *.fa *.faa);;Chain files (*.ptn);;"
+        "FASTA files (*.fasta *.fa *.faa);;All files (*)");
+    // Both at once, or the first and then the second in a dialog of its own.
+    QStringList names = QFileDialog::getOpenFileNames(
+        owner,
+        QObject::tr("%1: the sequence files of both axes, or of the horizontal one").arg(title),
+        last_folder_, filter);
+    if (names.isEmpty()) return std::nullopt;
+    last_folder_ = QFileInfo(names.front()).absolutePath();
+    if (names.size() == 1) {
+        const QString second = QFileDialog::getOpenFileName(
+            owner, QObject::tr("%1: the sequence file of the vertical axis").arg(title),
+            last_folder_, filter);
+        if (second.isEmpty()) return std::nullopt;
+        names.append(second);
+    }
+    if (names.size() != 2) {
+        ShowError(owner, QObject::tr("Choose two sequence files, not %1.").arg(names.size()));
+        return std::nullopt;
+    }
+    return std::make_pair(names[0], names[1]);
+}
+
 void TQtPlotDialogs::ShowError(QWidget* owner, const QString& text) {
     QMessageBox box(QMessageBox::Critical, QObject::tr("Vexaron Plot"), text, QMessageBox::Ok,
                     owner);

@@ -8,6 +8,7 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 class QWidget;
 
@@ -25,6 +26,10 @@ class TPlotDialogs {
     virtual std::optional<QString> ChooseFileToOpen(QWidget* owner) = 0;
     // The PNG or SVG file to export to, or nothing when the user cancelled.
     virtual std::optional<QString> ChooseExportFile(QWidget* owner) = 0;
+    // Two sequence files (chain or FASTA files), for the horizontal and the vertical axis,
+    // or nothing when the user cancelled. `title` says what they are for.
+    virtual std::optional<std::pair<QString, QString>> ChooseSequenceFiles(
+        QWidget* owner, const QString& title) = 0;
     // Positions within 1 to `length1` and 1 to `length2`, at least one of them; nothing
     // when the user cancelled.
     virtual std::optional<TGoToAnswer> ChooseGoTo(QWidget* owner, std::uint64_t length1,
@@ -40,6 +45,8 @@ class TQtPlotDialogs final : public TPlotDialogs {
   public:
     std::optional<QString> ChooseFileToOpen(QWidget* owner) override;
     std::optional<QString> ChooseExportFile(QWidget* owner) override;
+    std::optional<std::pair<QString, QString>> ChooseSequenceFiles(QWidget* owner,
+                                                                   const QString& title) override;
     std::optional<TGoToAnswer> ChooseGoTo(QWidget* owner, std::uint64_t length1,
                                           std::uint64_t length2) override;
     void ShowError(QWidget* owner, const QString& text) override;

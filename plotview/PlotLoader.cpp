@@ -45,32 +45,32 @@ void TPlotLoader::Cancel() {
     load_->cancelled = true;
     ++load_generation_;
     loading_ = false;
-    auto result = std::make_shared<dotplot::ReadResult>();
-    result->status = dotplot::ReadStatus::Cancelled;
-    emit Finished(file_name_, std::move(result));
+    auto result = std::make_shared<dotplot::LoadedPlot>();
+    result->read.status = dotplot::ReadStatus::Cancelled;
+    emit Finished(files_, std::move(result));
 }
 
-void TPlotLoader::Start(const QString& file_name) {
+void TPlotLoader::Start(const TPlotFiles& files) {
     if (load_) load_->cancelled = true;
     load_ = std::make_shared<Job>();
     const std::uint64_t generation = ++load_generation_;
     loading_ = true;
-    file_name_ = file_name;
-    const std::filesystem::path path = QFile::encodeName(file_name).toStdString();
-    std::thread([link = link_, job = load_, path, file_name, generation] {
-        auto result = std::make_shared<dotplot::ReadResult>(dotplot::ReadCoordinateFile(
-            path, [&link, &job, generation](std::uint64_t done, std::uint64_t total) {
+    files_ = files;
+    const dotplot::PlotSource source = files.Source();
+    std::thread([link = link_, job = load_, source, files, generation] {
+        auto result = std::make_shared<dotplot::LoadedPlot>(dotplot::LoadPlot(
+            source, [&link, &job, generation](std::uint64_t done, std::uint64_t total) {
                 link->Post([generation, done, total](TPlotLoader& loader) {
                     if (generation == loader.load_generation_)
                         emit loader.Progress(static_cast<qint64>(done), static_cast<qint64>(total));
                 });
                 return !job->cancelled;
             }));
-        link->Post([generation, file_name, result](TPlotLoader& loader) {
+        link->Post([generation, files, result](TPlotLoader& loader) {
             // A load replaced by a newer one, or cancelled, reports nothing more.
             if (generation != loader.load_generation_) return;
             loader.loading_ = false;
-            emit loader.Finished(file_name, result);
+            emit loader.Finished(files, result);
         });
     }).detach();
 }

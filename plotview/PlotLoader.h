@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The viewer's slow work on worker threads, so the window never waits: reading a coordinate
-// file, and filtering a plot's cells by a minimum run. One load at a time: starting another
-// cancels the one running, without waiting for it. Filters run one after the other, the
-// latest asked for next. A worker never holds up the window or the end of the program: a
-// cancelled one (still blocked, say, opening a FIFO nobody writes to) is let go, keeps what
-// it works on alive through shared ownership, and whatever it finds is dropped. Everything
-// the loader reports arrives on the thread that owns it.
+// file (with its chains or without) or comparing two sequence files, and filtering a plot's cells
+// by a minimum run. One load at a time: starting another cancels the one running, without waiting
+// for it. Filters run one after the other, the latest asked for next. A worker never holds up the
+// window or the end of the program: a cancelled one (still blocked, say, opening a FIFO nobody
+// writes to) is let go, keeps what it works on alive through shared ownership, and whatever it
+// finds is dropped. Everything the loader reports arrives on the thread that owns it.
 #pragma once
 
 #include <QObject>
@@ -15,8 +15,10 @@
 #include <memory>
 #include <optional>
 
+#include "PlotFiles.h"
 #include "cell_store.h"
 #include "coordinate_reader.h"
+#include "plot_source.h"
 
 class TPlotLoader : public QObject {
     Q_OBJECT
@@ -26,7 +28,7 @@ class TPlotLoader : public QObject {
     // Cancels whatever runs and returns at once.
     ~TPlotLoader() override;
 
-    void Start(const QString& file_name);
+    void Start(const TPlotFiles& files);
     void Cancel();
     [[nodiscard]] bool IsLoading() const { return loading_; }
 
@@ -37,9 +39,10 @@ class TPlotLoader : public QObject {
     [[nodiscard]] bool IsFiltering() const { return filter_wanted_; }
 
   signals:
-    void Progress(qint64 bytes_read, qint64 bytes_total);
+    // Bytes read of a coordinate file, or cells set of a plot computed.
+    void Progress(qint64 done, qint64 total);
     // Loaded, refused or cancelled; `result` is never null.
-    void Finished(const QString& file_name, std::shared_ptr<dotplot::ReadResult> result);
+    void Finished(const TPlotFiles& files, std::shared_ptr<dotplot::LoadedPlot> result);
 
     void FilterProgress(qint64 done, qint64 total);
     void FilterFinished(std::shared_ptr<const dotplot::DotPlot> plot, std::uint32_t minimum_run,
@@ -59,7 +62,7 @@ class TPlotLoader : public QObject {
     std::shared_ptr<Job> load_;
     std::uint64_t load_generation_ = 0;  // tells a finished load's report from a cancelled one's
     bool loading_ = false;
-    QString file_name_;  // of the load running
+    TPlotFiles files_;  // of the load running
 
     std::shared_ptr<Job> filter_;  // the one running, if any
     std::uint64_t filter_generation_ = 0;

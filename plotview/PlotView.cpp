@@ -10,7 +10,8 @@
 
 #include "diagonal_run.h"
 
-TPlotView::TPlotView(QWidget* parent) : QWidget(parent) {
+TPlotView::TPlotView(QWidget* parent)
+    : QWidget(parent), sequences_(std::make_shared<const dotplot::LoadedPlot>()) {
     setMouseTracking(true);
     setMinimumSize(360, 240);
     setFocusPolicy(Qt::StrongFocus);
@@ -46,6 +47,23 @@ void TPlotView::SetNames(const QString& horizontal_title, const QString& vertica
     picture_stale_ = true;
     if (fitted_) Fit();
     update();
+}
+
+void TPlotView::SetSequences(std::shared_ptr<const dotplot::LoadedPlot> sequences) {
+    sequences_ = sequences ? std::move(sequences) : std::make_shared<const dotplot::LoadedPlot>();
+    SetNames(QString::fromStdString(dotplot::AxisTitle(Sequence1(), 1)),
+             QString::fromStdString(dotplot::AxisTitle(Sequence2(), 2)),
+             QString::fromStdString(dotplot::ShownResidues(Sequence1())),
+             QString::fromStdString(dotplot::ShownResidues(Sequence2())));
+    ReportPointer();
+}
+
+const std::optional<dotplot::Sequence>& TPlotView::Sequence1() const {
+    return sequences_->sequence1;
+}
+
+const std::optional<dotplot::Sequence>& TPlotView::Sequence2() const {
+    return sequences_->sequence2;
 }
 
 void TPlotView::SetLegendShown(bool shown) {
@@ -131,9 +149,9 @@ std::optional<QPoint> TPlotView::PointerCell() const {
 QString TPlotView::DescribePoint(QPoint position) const {
     const std::optional<QPoint> cell = CellAt(position);
     if (!cell || !shown_) return {};
-    return QString::fromStdString(dotplot::DescribeCell(*plot_, *shown_, minimum_run_,
-                                                        static_cast<std::uint32_t>(cell->x()),
-                                                        static_cast<std::uint32_t>(cell->y())));
+    return QString::fromStdString(dotplot::DescribeCell(
+        *plot_, *shown_, minimum_run_, static_cast<std::uint32_t>(cell->x()),
+        static_cast<std::uint32_t>(cell->y()), base_.horizontal_residues, base_.vertical_residues));
 }
 
 TPlotPicture TPlotView::CurrentPicture() {

@@ -15,6 +15,7 @@
 
 #include "PlotPicture.h"
 #include "coordinate_reader.h"
+#include "plot_source.h"
 #include "view_navigation.h"
 #include "view_region.h"
 
@@ -44,6 +45,11 @@ class TPlotView : public QWidget {
     // The axis titles and residues, and whether the legend shows.
     void SetNames(const QString& horizontal_title, const QString& vertical_title,
                   const QString& horizontal_residues = {}, const QString& vertical_residues = {});
+    // The sequences along the two axes, where known: they name the axes, show their residues
+    // when zoomed in and at the pointer. Null or without sequences: "chain 1" and "chain 2".
+    void SetSequences(std::shared_ptr<const dotplot::LoadedPlot> sequences);
+    [[nodiscard]] const std::optional<dotplot::Sequence>& Sequence1() const;
+    [[nodiscard]] const std::optional<dotplot::Sequence>& Sequence2() const;
     void SetLegendShown(bool shown);
     [[nodiscard]] bool LegendShown() const { return base_.show_legend; }
 
@@ -92,6 +98,7 @@ class TPlotView : public QWidget {
     std::shared_ptr<const dotplot::CellStore> shown_;
     std::uint32_t minimum_run_ = 1;
     dotplot::PictureContent base_;  // titles, residues and the legend's switch
+    std::shared_ptr<const dotplot::LoadedPlot> sequences_;  // never null
     dotplot::ViewRegion region_;
     bool fitted_ = true;  // follows the window's size until the user zooms or pans
     std::optional<QPoint> drag_from_;

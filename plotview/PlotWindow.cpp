@@ -26,7 +26,6 @@
 #include "PlotView.h"
 #include "diagonal_run.h"
 #include "picture_layout.h"
-
 #include "run_filter.h"
 #include "vexaron_version.h"
 
@@ -38,12 +37,13 @@ const char kLegendKey[] = "legendShown";
 constexpr std::size_t kKeptFilters = 4;
 constexpr std::size_t kKeptFilterBytes = std::size_t{256} << 20;
 
-// The first local file among dropped data, if any.
-QString DroppedFile(const QMimeData* data) {
-    if (data == nullptr) return {};
+// The local files among dropped data.
+QStringList DroppedFiles(const QMimeData* data) {
+    QStringList files;
+    if (data == nullptr) return files;
     for (const QUrl& url : data->urls())
-        if (url.isLocalFile()) return url.toLocalFile();
-    return {};
+        if (url.isLocalFile()) files.append(url.toLocalFile());
+    return files;
 }
 
 QString MinimumRunToolTip() {
@@ -78,6 +78,7 @@ TPlotWindow::TPlotWindow(TPlotDialogs& dialogs, QWidget* parent)
       minimum_run_(new QSpinBox(this)),
       cell_label_(new QLabel(this)),
       plot_label_(new QLabel(this)),
+      note_label_(new QLabel(this)),
       progress_(new QProgressBar(this)),
       cancel_(new QPushButton(tr("Cancel"), this)) {
     setObjectName(QStringLiteral("plotWindow"));
@@ -100,10 +101,15 @@ TPlotWindow::TPlotWindow(TPlotDialogs& dialogs, QWidget* parent)
     QMenu* file_menu = menuBar()->addMenu(tr("&File"));
     add(file_menu, tr("&Open..."), "openAction", this, &TPlotWindow::ChooseAndOpen,
         {QKeySequence::Open}, false);
+    add(file_menu, tr("&Compare sequence files..."), "compareAction", this,
+        &TPlotWindow::ChooseAndCompare, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)}, false);
     recent_menu_ = file_menu->addMenu(tr("Open &recent"));
     recent_menu_->setObjectName(QStringLiteral("recentMenu"));
     export_action_ = add(file_menu, tr("&Export view..."), "exportAction", this,
                          &TPlotWindow::ChooseAndExport, {QKeySequence(tr("Ctrl+E"))}, true);
+    attach_action_ = add(file_menu, tr("&Attach chains..."), "attachAction", this,
+                         &TPlotWindow::ChooseAndAttach, {}, false);
+    attach_action_->setEnabled(false);
     file_menu->addSeparator();
     add(file_menu, tr("&Quit"), "quitAction", this, &QWidget::close, {QKeySequence::Quit}, false);
 
@@ -166,6 +172,9 @@ TPlotWindow::TPlotWindow(TPlotDialogs& dialogs, QWidget* parent)
 
     cell_label_->setObjectName(QStringLiteral("cellLabel"));
     plot_label_->setObjectName(QStringLiteral("plotLabel"));
+    note_label_->setObjectName(QStringLiteral("noteLabel"));
+    note_label_->setContentsMargins(8, 0, 4, 0);
+    note_label_->hide();
     progress_->setObjectName(QStringLiteral("loadProgress"));
     cancel_->setObjectName(QStringLiteral("cancelLoadButton"));
     // Apart from each other, and never squeezed into each other: where both do not fit,
@@ -178,10 +187,13 @@ TPlotWindow::TPlotWindow(TPlotDialogs& dialogs, QWidget* parent)
     progress_->hide();
     cancel_->hide();
     statusBar()->addWidget(cell_label_, 1);
+    statusBar()->addPermanentWidget(note_label_);
     statusBar()->addPermanentWidget(plot_label_);
     statusBar()->addPermanentWidget(progress_);
     statusBar()->addPermanentWidget(cancel_);
-    plot_label_->setText(tr("No plot; open a coordinate file (Ctrl+O) or drop one here"));
+    plot_label_->setText(
+        tr("No plot; open a coordinate file (Ctrl+O), compare two sequence "
+           "files (Ctrl+Shift+O), or drop files here"));
 
     connect(view_, &TPlotView::PointerCellChanged, this, [this](const QString& text) {
         cell_label_->setText(text);
@@ -204,18 +216,49 @@ TPlotWindow::TPlotWindow(TPlotDialogs& dialogs, QWidget* parent)
 TPlotWindow::~TPlotWindow() = default;
 
 void TPlotWindow::OpenFile(const QString& file_name) {
-    loader_->Start(file_name);
+    TPlotFiles files;
+    files.coordinate_file = file_name;
+    OpenFiles(files);
+}
+
+void TPlotWindow::OpenFiles(const TPlotFiles& files) {
+    loader_->Start(files);
     UpdateBusy();
+}
+
+void TPlotWindow::AttachChains(const QString& chain1, const QString& chain2) {
+    const dotplot::DotPlot* plot = view_->Plot();
+    if (plot == nullptr || files_.coordinate_file.isEmpty()) return;
+    TPlotFiles files = files_;
+    files.sequence_file1 = chain1;
+    files.sequence_file2 = chain2;
+    // Two sequence files are read at once; only the coordinate file is worth a worker.
+    auto attached =
+        std::make_shared<dotplot::LoadedPlot>(dotplot::AttachSequences(files.Source(), *plot));
+    if (attached->read.status != dotplot::ReadStatus::Loaded) {
+        dialogs_.ShowError(this,
+                           QFile::decodeName(QByteArray::fromStdString(attached->read.message)));
+        return;
+    }
+    files_ = files;
+    ShowSequences(std::move(attached));
+    // The title names the proteins once their names are drawn.
+    view_->repaint();
+    UpdateTitle();
+}
+
+void TPlotWindow::ShowSequences(std::shared_ptr<const dotplot::LoadedPlot> sequences) {
+    const QString note = QString::fromStdString(sequences->note);
+    note_label_->setText(note);
+    note_label_->setToolTip(note);
+    note_label_->setVisible(!note.isEmpty());
+    view_->SetSequences(std::move(sequences));
+    FitStatusTexts();
 }
 
 void TPlotWindow::SetPlotNames(const TPlotNames& names) {
     view_->SetNames(names.horizontal_title, names.vertical_title, names.horizontal_residues,
                     names.vertical_residues);
-}
-
-TPlotWindow::TPlotNames TPlotWindow::NamesOfLoadedPlot(const QString& /*file_name*/,
-                                                       const dotplot::DotPlot& /*plot*/) const {
-    return {tr("chain 1"), tr("chain 2"), {}, {}};
 }
 
 void TPlotWindow::ShowProgress(qint64 bytes_read, qint64 bytes_total) {
@@ -248,17 +291,15 @@ void TPlotWindow::CancelWork() {
     UpdateBusy();
 }
 
-void TPlotWindow::ShowLoaded(const QString& file_name,
-                             std::shared_ptr<dotplot::ReadResult> result) {
-    switch (result->status) {
+void TPlotWindow::ShowLoaded(const TPlotFiles& files, std::shared_ptr<dotplot::LoadedPlot> result) {
+    switch (result->read.status) {
         case dotplot::ReadStatus::Loaded: {
-            auto plot = std::shared_ptr<const dotplot::DotPlot>(result, &result->plot);
+            auto plot = std::shared_ptr<const dotplot::DotPlot>(result, &result->read.plot);
             loader_->CancelFilter();
             filtered_.clear();
-            file_name_ = file_name;
+            files_ = files;
             plot_label_->setText(DescribePlot(*plot));
             plot_label_->setToolTip(plot_label_->text());
-            SetPlotNames(NamesOfLoadedPlot(file_name, *plot));
             // Runs need the exact cells: a coarse plot shows all its cells, its box says 1
             // and is off, and both say why.
             const QString refusal = QString::fromStdString(dotplot::MinimumRunRefusal(*plot, 2));
@@ -270,23 +311,33 @@ void TPlotWindow::ShowLoaded(const QString& file_name,
             minimum_run_->setToolTip(refusal.isEmpty() ? MinimumRunToolTip() : refusal);
             if (!refusal.isEmpty()) statusBar()->showMessage(refusal, 10000);
             view_->SetPlot(std::move(plot));
+            // The proteins' names and residues where known, else "chain 1" and "chain 2".
+            ShowSequences(std::move(result));
             for (QAction* action : plot_actions_) action->setEnabled(true);
+            attach_action_->setEnabled(!files.coordinate_file.isEmpty());
             // The title changes once the new plot is drawn, not before.
             view_->repaint();
             UpdateTitle();
-            RememberRecent(file_name);
+            // Recent files reopen coordinate files; a comparison is made again from its files.
+            if (!files.coordinate_file.isEmpty()) RememberRecent(files.coordinate_file);
             view_->setFocus();
             MinimumRunChanged(minimum_run_->value());
             break;
         }
         case dotplot::ReadStatus::Refused:
             UpdateBusy();
-            dialogs_.ShowError(this, QFile::decodeName(QByteArray::fromStdString(result->message)));
+            dialogs_.ShowError(this,
+                               QFile::decodeName(QByteArray::fromStdString(result->read.message)));
             break;
-        case dotplot::ReadStatus::Cancelled:
-            statusBar()->showMessage(
-                tr("Loading %1 cancelled").arg(QFileInfo(file_name).fileName()), 4000);
+        case dotplot::ReadStatus::Cancelled: {
+            const QString what = files.coordinate_file.isEmpty()
+                                     ? tr("the comparison of %1 and %2")
+                                           .arg(QFileInfo(files.sequence_file1).fileName(),
+                                                QFileInfo(files.sequence_file2).fileName())
+                                     : QFileInfo(files.coordinate_file).fileName();
+            statusBar()->showMessage(tr("Loading %1 cancelled").arg(what), 4000);
             break;
+        }
     }
     UpdateBusy();
     emit LoadFinished();
@@ -356,6 +407,20 @@ void TPlotWindow::ChooseAndOpen() {
     if (const std::optional<QString> name = dialogs_.ChooseFileToOpen(this)) OpenFile(*name);
 }
 
+void TPlotWindow::ChooseAndCompare() {
+    if (const auto names = dialogs_.ChooseSequenceFiles(this, tr("Compare"))) {
+        TPlotFiles files;
+        files.sequence_file1 = names->first;
+        files.sequence_file2 = names->second;
+        OpenFiles(files);
+    }
+}
+
+void TPlotWindow::ChooseAndAttach() {
+    if (const auto names = dialogs_.ChooseSequenceFiles(this, tr("Attach chains")))
+        AttachChains(names->first, names->second);
+}
+
 void TPlotWindow::ChooseAndExport() {
     if (const std::optional<QString> name = dialogs_.ChooseExportFile(this)) ExportTo(*name);
 }
@@ -393,8 +458,9 @@ void TPlotWindow::CopyPicture() {
 void TPlotWindow::ShowAbout() {
     dialogs_.ShowAbout(this,
                        tr("<h3>Vexaron Plot %1</h3>"
-                          "<p>Shows the dot plot of a Vexaron coordinate file and exports it as a "
-                          "PNG or SVG picture.</p><p>License: MIT</p>")
+                          "<p>Shows the dot plot of a Vexaron coordinate file, or of two sequence "
+                          "files compared directly, and exports it as a PNG or SVG "
+                          "picture.</p><p>License: MIT</p>")
                            .arg(QStringLiteral(VEXARON_VERSION_STRING)));
 }
 
@@ -427,9 +493,17 @@ void TPlotWindow::RebuildRecentMenu() {
 }
 
 void TPlotWindow::UpdateTitle() {
-    setWindowTitle(file_name_.isEmpty()
-                       ? tr("Vexaron Plot")
-                       : tr("%1 – Vexaron Plot").arg(QFileInfo(file_name_).fileName()));
+    const std::optional<dotplot::Sequence>& sequence1 = view_->Sequence1();
+    const std::optional<dotplot::Sequence>& sequence2 = view_->Sequence2();
+    if (view_->Plot() != nullptr && sequence1 && sequence2) {
+        setWindowTitle(tr("%1 vs %2 – Vexaron Plot")
+                           .arg(QString::fromStdString(sequence1->name),
+                                QString::fromStdString(sequence2->name)));
+    } else if (!files_.coordinate_file.isEmpty()) {
+        setWindowTitle(tr("%1 – Vexaron Plot").arg(QFileInfo(files_.coordinate_file).fileName()));
+    } else {
+        setWindowTitle(tr("Vexaron Plot"));
+    }
 }
 
 void TPlotWindow::FitStatusTexts() {
@@ -443,6 +517,9 @@ void TPlotWindow::FitStatusTexts() {
                          ? (cell_label_->text().isEmpty() ? 0 : cell_label_->sizeHint().width())
                          : statusBar()->fontMetrics().horizontalAdvance(message) + 16;
     plot_label_->setVisible(left == 0 || left + plot_label_->sizeHint().width() <= room);
+    // The note of a first record gives way as well, and stays in its tooltip.
+    const int with_note = left + plot_label_->sizeHint().width() + note_label_->sizeHint().width();
+    note_label_->setVisible(!note_label_->text().isEmpty() && (left == 0 || with_note <= room));
 }
 
 void TPlotWindow::resizeEvent(QResizeEvent* event) {
@@ -451,12 +528,20 @@ void TPlotWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void TPlotWindow::dragEnterEvent(QDragEnterEvent* event) {
-    if (!DroppedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+    if (!DroppedFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
 }
 
 void TPlotWindow::dropEvent(QDropEvent* event) {
-    const QString file_name = DroppedFile(event->mimeData());
-    if (file_name.isEmpty()) return;
+    const QStringList dropped = DroppedFiles(event->mimeData());
+    if (dropped.isEmpty()) return;
     event->acceptProposedAction();
-    OpenFile(file_name);
+    // Two files dropped together are two sequences to compare, in the order given.
+    if (dropped.size() == 2) {
+        TPlotFiles files;
+        files.sequence_file1 = dropped[0];
+        files.sequence_file2 = dropped[1];
+        OpenFiles(files);
+        return;
+    }
+    OpenFile(dropped.front());
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The viewer's window: the plot view, File > Open (also Open recent, a dropped file or the
-// command line's file), the minimum-run box, the View menu (zoom, fit, go to, legend), copy
+// command line's file), File > Compare (two sequence files, also dropped together) and
+// Attach chains, the minimum-run box, the View menu (zoom, fit, go to, legend), copy
 // of the cell under the pointer or of the picture, export of the view, and a status bar
 // with the cell under the pointer, the plot's size and resolution, and the progress of a
 // load or a filter, either of which can be cancelled.
@@ -12,8 +13,10 @@
 #include <list>
 #include <memory>
 
+#include "PlotFiles.h"
 #include "cell_store.h"
 #include "coordinate_reader.h"
+#include "plot_source.h"
 
 class QAction;
 class QLabel;
@@ -34,8 +37,15 @@ class TPlotWindow : public QMainWindow {
     explicit TPlotWindow(TPlotDialogs& dialogs, QWidget* parent = nullptr);
     ~TPlotWindow() override;
 
-    // Starts loading `file_name`; the plot shown stays until the new one has loaded.
+    // Starts loading the coordinate file `file_name`; the plot shown stays until the new one
+    // has loaded.
     void OpenFile(const QString& file_name);
+    // The same for any plot's files: a coordinate file with its chains or without, or two
+    // sequence files to compare.
+    void OpenFiles(const TPlotFiles& files);
+    // Reads two sequence files as the chains of the coordinate file shown; reports a refusal
+    // in the error box and keeps what is shown.
+    void AttachChains(const QString& chain1, const QString& chain2);
     // Sets the minimum-run box.
     void SetMinimumRun(std::uint32_t minimum_run);
     // Writes what the view shows to a PNG or SVG file; reports failures in the error box.
@@ -51,7 +61,8 @@ class TPlotWindow : public QMainWindow {
     void SetPlotNames(const TPlotNames& names);
 
     [[nodiscard]] TPlotView* View() const { return view_; }
-    [[nodiscard]] const QString& FileName() const { return file_name_; }
+    [[nodiscard]] const QString& FileName() const { return files_.coordinate_file; }
+    [[nodiscard]] const TPlotFiles& Files() const { return files_; }
     // The files last opened, the latest first.
     [[nodiscard]] QStringList RecentFiles() const;
 
@@ -68,16 +79,17 @@ class TPlotWindow : public QMainWindow {
 
   private:
     void ChooseAndOpen();
+    void ChooseAndCompare();
+    void ChooseAndAttach();
+    // Names the axes after the sequences, where known, and shows the note on their files;
+    // the caller updates the title once the view is drawn.
+    void ShowSequences(std::shared_ptr<const dotplot::LoadedPlot> sequences);
     void ChooseAndExport();
     void ChooseAndGoTo();
     void CopyCell();
     void CopyPicture();
     void ShowAbout();
-    void ShowLoaded(const QString& file_name, std::shared_ptr<dotplot::ReadResult> result);
-    // The one place a loaded plot's names come from: a coordinate file tells none, so its
-    // axes are "chain 1" and "chain 2", without residues.
-    [[nodiscard]] TPlotNames NamesOfLoadedPlot(const QString& file_name,
-                                               const dotplot::DotPlot& plot) const;
+    void ShowLoaded(const TPlotFiles& files, std::shared_ptr<dotplot::LoadedPlot> result);
     void ShowProgress(qint64 bytes_read, qint64 bytes_total);
     void ShowFiltered(std::shared_ptr<const dotplot::DotPlot> plot, std::uint32_t minimum_run,
                       std::shared_ptr<const dotplot::CellStore> cells);
@@ -95,12 +107,14 @@ class TPlotWindow : public QMainWindow {
     QSpinBox* minimum_run_;
     QLabel* cell_label_;
     QLabel* plot_label_;
+    QLabel* note_label_;
     QProgressBar* progress_;
     QPushButton* cancel_;
     QAction* export_action_;
+    QAction* attach_action_;
     QMenu* recent_menu_;
     QList<QAction*> plot_actions_;  // enabled once a plot shows
-    QString file_name_;             // of the plot shown
+    TPlotFiles files_;              // of the plot shown
     // Filtered cells of the plot shown, by minimum run, the latest used first.
     std::list<std::pair<std::uint32_t, std::shared_ptr<const dotplot::CellStore>>> filtered_;
 };

@@ -52,8 +52,10 @@ int main(int argc, char* argv[]) {
         qInstallMessageHandler(KeepOnlySeriousMessages);
         QGuiApplication application(argc, argv);
         QString error;
-        const int status = RunExport(line.export_request, error);
+        QString note;
+        const int status = RunExport(line.export_request, error, note);
         if (status != 0) PrintError(error);
+        if (!note.isEmpty()) PrintError(note);
         return status;
     }
 
@@ -70,6 +72,6 @@ int main(int argc, char* argv[]) {
     TPlotWindow window(dialogs);
     window.SetMinimumRun(line.export_request.minimum_run);
     window.show();
-    if (!line.file.isEmpty()) window.OpenFile(line.file);
+    if (!line.files.IsEmpty()) window.OpenFiles(line.files);
     return QApplication::exec();
 }

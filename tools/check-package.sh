@@ -65,6 +65,8 @@ expected=(
     ./usr/share/metainfo/org.vexaron.VexaronPlot.metainfo.xml
     ./usr/share/man/man1/Vexaron.1.gz
     ./usr/share/man/man1/vexaron-plot.1.gz
+    ./usr/bin/vexaron-convert
+    ./usr/share/man/man1/vexaron-convert.1.gz
     ./usr/share/doc/vexaron/copyright
     ./usr/share/doc/vexaron/changelog.gz
 )
@@ -79,7 +81,7 @@ done
 # newest release and the changelog's newest entry.
 version=$(dpkg-deb --field "$deb" Version)
 echo "Version: $version"
-for program in Vexaron vexaron-plot; do
+for program in Vexaron vexaron-plot vexaron-convert; do
     told=$("$unpacked/usr/bin/$program" --version 2>&1 | head -n1) || true
     [[ $told == "$program $version" ]] || fail "$program --version says \"$told\", not \"$program $version\""
     zcat "$unpacked/usr/share/man/man1/$program.1.gz" | grep -q "^\.TH .* \"Vexaron $version\" " ||

@@ -7,6 +7,7 @@
 #   install-deps.sh test      ... and build and run every test
 #   install-deps.sh windows   cross-build the Windows program
 #   install-deps.sh windows-test  ... and run its tests under Wine
+#   install-deps.sh screenshots   take the README's screenshots of the viewer
 set -euo pipefail
 
 # Compiler and build tools, Qt (qt6-base-dev brings its tools and the OpenGL headers its CMake
@@ -49,14 +50,21 @@ windows_test_packages=(
     xvfb xauth
 )
 
+# The README's screenshots of the viewer: a virtual X display with a window manager, a
+# pointer and keys driven from the script, and the capture.
+screenshot_packages=(
+    xvfb xauth openbox xdotool imagemagick
+)
+
 case "${1:-}" in
     run) packages=("${run_packages[@]}") ;;
     package) packages=("${run_packages[@]}" "${package_packages[@]}") ;;
     test) packages=("${run_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
     windows) packages=("${windows_packages[@]}") ;;
     windows-test) packages=("${windows_packages[@]}" "${windows_test_packages[@]}") ;;
+    screenshots) packages=("${screenshot_packages[@]}") ;;
     *)
-        echo "usage: $0 run|package|test|windows|windows-test" >&2
+        echo "usage: $0 run|package|test|windows|windows-test|screenshots" >&2
         exit 2
         ;;
 esac

@@ -17,6 +17,7 @@ class TFakePlotDialogs final : public TPlotDialogs {
   public:
     std::deque<QString> openAnswers;  // running out of answers cancels
     std::deque<QString> exportAnswers;
+    std::deque<std::pair<QString, QString>> sequenceAnswers;
     std::deque<TGoToAnswer> goToAnswers;
     QStringList errors;
     QStringList abouts;
@@ -28,6 +29,10 @@ class TFakePlotDialogs final : public TPlotDialogs {
     }
     std::optional<QString> ChooseExportFile(QWidget* /*owner*/) override {
         return Take(exportAnswers);
+    }
+    std::optional<std::pair<QString, QString>> ChooseSequenceFiles(
+        QWidget* /*owner*/, const QString& /*title*/) override {
+        return Take(sequenceAnswers);
     }
     std::optional<TGoToAnswer> ChooseGoTo(QWidget* /*owner*/, std::uint64_t /*length1*/,
                                           std::uint64_t /*length2*/) override {

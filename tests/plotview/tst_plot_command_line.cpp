@@ -33,6 +33,13 @@ class TPlotCommandLineTest : public QObject {
         QCOMPARE(::mkfifo(QFile::encodeName(fifo_).constData(), 0600), 0);
         picture_folder_ = folder_.filePath(QStringLiteral("folder.png"));
         QVERIFY(QDir().mkdir(picture_folder_));
+        // "MKVLA" against "mkAv": m, k, v and a meet, whatever their case; as converted
+        // from the lower-cased chains with every letter listed, grouped by letter.
+        fasta_ = WriteFile(folder_, QStringLiteral("one.fa"), ">ONE first\nMKV\r\nLA\n");
+        chain_ = WriteFile(folder_, QStringLiteral("two.ptn"), "mkAv\r\n");
+        pair_cor_ = WriteFile(folder_, QStringLiteral("pair.cor"),
+                              CoordinateBytes(5, 4, {"5,3", "2,2", "1,1", "3,4"}));
+        several_ = WriteFile(folder_, QStringLiteral("several.fasta"), ">A\nMKV\n>B\nLLL\n");
         // Too large to keep exactly: two positions a cell.
         coarse_ = WriteFile(folder_, QStringLiteral("coarse.cor"),
                             CoordinateBytes(65537, 65537, {"10001,20001", "10002,20002"}));
@@ -68,6 +75,107 @@ class TPlotCommandLineTest : public QObject {
         const QRegularExpressionMatch comma =
             QRegularExpression(QStringLiteral("=\"[-0-9. ]*,")).match(svg);
         QVERIFY2(!comma.hasMatch(), qPrintable(comma.captured()));
+    }
+
+    void comparesSequenceFiles_data() {
+        // FASTA, CHAIN, SEVERAL, COR and OUT stand for files; "!" starts a file's own bytes.
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("err");  // what stderr says after "vexaron-plot: "
+        QTest::newRow("png") << QStringList{"FASTA", "CHAIN", "-o", "OUT.png"} << 0 << "";
+        QTest::newRow("svg, options")
+            << QStringList{"CHAIN", "FASTA", "--size", "200", "--min-run=2", "-o", "OUT.svg"} << 0
+            << "";
+        QTest::newRow("chains attached")
+            << QStringList{"COR", "--chains", "FASTA", "CHAIN", "-o", "OUT.png"} << 0 << "";
+        QTest::newRow("several records") << QStringList{"SEVERAL", "CHAIN", "-o", "OUT.png"} << 0
+                                         << "several.fasta holds several records; the first, "
+                                            "A, is shown";
+        QTest::newRow("missing") << QStringList{"FASTA", "none.fa", "-o", "OUT.png"} << 1
+                                 << "DIR/none.fa: cannot be opened: No such file or directory.";
+        QTest::newRow("empty") << QStringList{"!", "CHAIN", "-o", "OUT.png"} << 1
+                               << "DIR/bytes.ptn: the file is empty.";
+        QTest::newRow("header only") << QStringList{"!>HBB_HUMAN\n", "CHAIN", "-o", "OUT.png"} << 1
+                                     << "DIR/bytes.ptn: the record HBB_HUMAN holds no residues.";
+        QTest::newRow("binary")
+            << QStringList{"FASTA", "!GIF89a\x01", "-o", "OUT.png"} << 1
+            << "DIR/bytes.ptn: holds binary data, not residues: control byte 0x01 at residue 7.";
+        QTest::newRow("chains of other lengths")
+            << QStringList{"COR", "--chains", "CHAIN", "FASTA", "-o", "OUT.png"} << 1
+            << "DIR/two.ptn holds 4 residues, but chain 1 of DIR/pair.cor has 5 positions; the "
+               "files do not belong together.";
+        QTest::newRow("two coordinate files")
+            << QStringList{"COR", "CHAIN", "-o", "OUT.png"} << 1
+            << "DIR/pair.cor: only one coordinate file can be given; two files are sequence "
+               "files to compare";
+        QTest::newRow("three files") << QStringList{"FASTA", "CHAIN", "CHAIN", "-o", "OUT.png"} << 1
+                                     << "at most two files can be given";
+        QTest::newRow("chains with sequences")
+            << QStringList{"FASTA", "CHAIN", "--chains", "FASTA", "CHAIN", "-o", "OUT.png"} << 1
+            << "--chains goes with a coordinate file";
+        QTest::newRow("chains alone") << QStringList{"--chains", "FASTA", "CHAIN", "-o", "OUT.png"}
+                                      << 1 << "--chains needs the coordinate file";
+        QTest::newRow("one chain") << QStringList{"COR", "-o", "OUT.png", "--chains", "FASTA"} << 1
+                                   << "--chains needs the two sequence files";
+    }
+    void comparesSequenceFiles() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, err);
+        const QString output =
+            folder_.filePath(QStringLiteral("seq-%1").arg(QTest::currentDataTag()));
+        QString written;
+        for (QString& argument : arguments) {
+            if (argument == QLatin1String("FASTA")) argument = fasta_;
+            if (argument == QLatin1String("CHAIN")) argument = chain_;
+            if (argument == QLatin1String("SEVERAL")) argument = several_;
+            if (argument == QLatin1String("COR")) argument = pair_cor_;
+            if (argument == QLatin1String("none.fa")) argument = folder_.filePath(argument);
+            if (argument.startsWith(QLatin1Char('!')))
+                argument =
+                    WriteFile(folder_, QStringLiteral("bytes.ptn"), argument.mid(1).toLatin1());
+            if (argument.startsWith(QLatin1String("OUT"))) {
+                argument.replace(QLatin1String("OUT"), output);
+                written = argument;
+            }
+        }
+        QFile::remove(written);
+        const Run run = RunProgram(arguments);
+        QCOMPARE(run.exitCode, exitCode);
+        QCOMPARE(run.out, QByteArray());
+        const QString expected = err.replace(QLatin1String("DIR"), folder_.path());
+        if (err.isEmpty()) {
+            QCOMPARE(run.err, QByteArray());
+        } else if (exitCode == 0) {
+            QCOMPARE(QString::fromUtf8(run.err), "vexaron-plot: " + expected + "\n");
+        } else {
+            QVERIFY2(run.err.startsWith(("vexaron-plot: " + expected).toUtf8()),
+                     run.err.constData());
+        }
+        QCOMPARE(QFile::exists(written), exitCode == 0);
+    }
+
+    // The direct comparison draws the very picture of the coordinate file the conversion
+    // writes for the lower-cased chains, once that file's chains are attached.
+    void directComparisonDrawsTheConvertedPlot() {
+        const QString direct = folder_.filePath(QStringLiteral("direct.png"));
+        const QString converted = folder_.filePath(QStringLiteral("converted.png"));
+        QCOMPARE(RunProgram({fasta_, chain_, "-o", direct}).exitCode, 0);
+        QCOMPARE(RunProgram({pair_cor_, "--chains", fasta_, chain_, "-o", converted}).exitCode, 0);
+        const QImage image(direct);
+        QVERIFY(!image.isNull());
+        QCOMPARE(image, QImage(converted));
+        // The SVG names both proteins with their lengths on the axes.
+        const QString svg = folder_.filePath(QStringLiteral("named.svg"));
+        QCOMPARE(RunProgram({fasta_, chain_, "-o", svg}).exitCode, 0);
+        QFile file(svg);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        QVERIFY(text.contains(">ONE (5)</text>"));
+        QVERIFY(text.contains(">two.ptn (4)</text>"));
+        // Too large to keep exactly: two positions a cell.
+        coarse_ = WriteFile(folder_, QStringLiteral("coarse.cor"),
+                            CoordinateBytes(65537, 65537, {"10001,20001", "10002,20002"}));
     }
 
     void exitsAndWrites_data() {
@@ -282,6 +390,10 @@ class TPlotCommandLineTest : public QObject {
     QString full_;  // a link to /dev/full
     QString fifo_;
     QString picture_folder_;
+    QString fasta_;
+    QString chain_;
+    QString pair_cor_;
+    QString several_;
     QString coarse_;
 };
 

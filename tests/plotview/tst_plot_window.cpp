@@ -736,6 +736,114 @@ class TPlotWindowTest : public QObject {
         QVERIFY(plot->isVisible());
     }
 
+    // Two sequence files, by the menu, its shortcut or dropped together: the plot of their
+    // letters, the proteins named in the title, on the axes and with the residues at the
+    // pointer, and the note that only the first of several records is shown.
+    void comparesSequenceFiles_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("menu") << "menu";
+        QTest::newRow("Ctrl+Shift+O") << "shortcut";
+        QTest::newRow("drop") << "drop";
+    }
+    void comparesSequenceFiles() {
+        QFETCH(QString, how);
+        const QString fasta =
+            WriteFile(folder_, QStringLiteral("globins.fa"), ">HBB_HUMAN b\nVHLTP\nE\n>NEXT\nKK\n");
+        const QString chain = WriteFile(folder_, QStringLiteral("other.ptn"), "tvEp*\n");
+        QSignalSpy finished(window_.get(), &TPlotWindow::LoadFinished);
+        dialogs_->sequenceAnswers.push_back({fasta, chain});
+        if (how == QLatin1String("menu")) {
+            Find<QAction>(*window_, "compareAction")->trigger();
+        } else if (how == QLatin1String("shortcut")) {
+            window_->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+            QTest::keyClick(window_.get(), Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+        } else {
+            QMimeData data;
+            data.setUrls({QUrl::fromLocalFile(fasta), QUrl::fromLocalFile(chain)});
+            const QPoint at = window_->rect().center();
+            QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(window_.get(), &enter);
+            QVERIFY(enter.isAccepted());
+            QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(window_.get(), &drop);
+        }
+        QVERIFY(finished.wait(5000));
+        QVERIFY(dialogs_->errors.isEmpty());
+        const dotplot::DotPlot* plot = window_->View()->Plot();
+        QVERIFY(plot != nullptr);
+        QCOMPARE(plot->length1, 6U);
+        QCOMPARE(plot->length2, 5U);
+        QCOMPARE(plot->cells.CellCount(), 4U);  // T, V, P and E, whatever their case
+        QCOMPARE(window_->windowTitle(), QStringLiteral("HBB_HUMAN vs other.ptn – Vexaron Plot"));
+        const TPlotPicture picture = window_->View()->CurrentPicture();
+        QCOMPARE(picture.content.horizontal_title, std::string("HBB_HUMAN (6)"));
+        QCOMPARE(picture.content.vertical_title, std::string("other.ptn (5)"));
+        QCOMPARE(picture.content.horizontal_residues, std::string("VHLTPE"));
+        QCOMPARE(picture.content.vertical_residues, std::string("tvEp*"));
+        QCOMPARE(
+            Find<QLabel>(*window_, "noteLabel")->text(),
+            QStringLiteral("globins.fa holds several records; the first, HBB_HUMAN, is shown"));
+        QVERIFY(!Find<QAction>(*window_, "attachAction")->isEnabled());
+
+        TPlotView& view = *window_->View();
+        SendMouse(view, QEvent::MouseMove, PointOfCell(view, 4, 3), Qt::NoButton);
+        QVERIFY(Find<QLabel>(*window_, "cellLabel")->text().startsWith("p1 = 5 P, p2 = 4 p: set;"));
+        SendMouse(view, QEvent::MouseMove, PointOfCell(view, 0, 4), Qt::NoButton);
+        QCOMPARE(Find<QLabel>(*window_, "cellLabel")->text(),
+                 QStringLiteral("p1 = 1 V, p2 = 5 *: not set"));
+
+        // A coordinate file opened next has no sequences: no names, no residues, no note.
+        LoadSample();
+        QCOMPARE(window_->windowTitle(), QStringLiteral("sample.cor – Vexaron Plot"));
+        QCOMPARE(window_->View()->CurrentPicture().content.horizontal_title,
+                 std::string("chain 1"));
+        QCOMPARE(window_->View()->CurrentPicture().content.horizontal_residues, std::string());
+        QVERIFY(!Find<QLabel>(*window_, "noteLabel")->isVisibleTo(window_.get()));
+    }
+
+    void refusedSequenceFileKeepsThePlot() {
+        LoadSample();
+        const QString empty = WriteFile(folder_, QStringLiteral("empty.fa"), ">EMPTY\n");
+        QSignalSpy finished(window_.get(), &TPlotWindow::LoadFinished);
+        dialogs_->sequenceAnswers.push_back({empty, sample_});
+        Find<QAction>(*window_, "compareAction")->trigger();
+        QVERIFY(finished.wait(5000));
+        QCOMPARE(dialogs_->errors, QStringList{empty + ": the record EMPTY holds no residues."});
+        QCOMPARE(window_->windowTitle(), QStringLiteral("sample.cor – Vexaron Plot"));
+    }
+
+    // Chains attached to the coordinate file shown must have its lengths.
+    void attachesChains() {
+        LoadSample();
+        const QString long_chain =
+            WriteFile(folder_, QStringLiteral("long.ptn"), QByteArray(200, 'k') + "\n");
+        const QString short_chain =
+            WriteFile(folder_, QStringLiteral("short.fa"), ">SHORT\n" + QByteArray(99, 'W') + "\n");
+        QAction* attach = Find<QAction>(*window_, "attachAction");
+        QVERIFY(attach->isEnabled());
+        dialogs_->sequenceAnswers.push_back({long_chain, short_chain});
+        attach->trigger();
+        QCOMPARE(dialogs_->errors,
+                 QStringList{short_chain + " holds 99 residues, but chain 2 of " + sample_ +
+                             " has 100 positions; the files do not belong together."});
+        QCOMPARE(window_->windowTitle(), QStringLiteral("sample.cor – Vexaron Plot"));
+
+        const QString fitting = WriteFile(folder_, QStringLiteral("fitting.fa"),
+                                          ">FITS\n" + QByteArray(100, 'W') + "\n");
+        dialogs_->sequenceAnswers.push_back({long_chain, fitting});
+        attach->trigger();
+        QCOMPARE(dialogs_->errors.size(), 1);
+        QCOMPARE(window_->windowTitle(), QStringLiteral("long.ptn vs FITS – Vexaron Plot"));
+        QCOMPARE(window_->View()->CurrentPicture().content.vertical_title,
+                 std::string("FITS (100)"));
+        TPlotView& view = *window_->View();
+        SendMouse(view, QEvent::MouseMove, PointOfCell(view, 149, 79), Qt::NoButton);
+        QVERIFY(
+            Find<QLabel>(*window_, "cellLabel")->text().startsWith("p1 = 150 k, p2 = 80 W: set;"));
+        QCOMPARE(window_->Files().sequence_file2, fitting);
+    }
+
   private:
     void LoadSample() {
         QSignalSpy finished(window_.get(), &TPlotWindow::LoadFinished);

@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: MIT
+// What a plot is made from, and the loading of it in one call for every front end: a
+// coordinate file, alone or with the two sequence files of its chains attached, or two
+// sequence files compared directly. Where the sequences are known they come with the plot,
+// so the axes can name the proteins and show their residues.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "coordinate_reader.h"
+#include "sequence_file.h"
+
+namespace dotplot {
+
+struct PlotSource {
+    // Empty when the two sequence files are compared directly.
+    std::filesystem::path coordinate_file;
+    // The chains of the coordinate file's two axes, or the two sequences compared; either
+    // both or neither are given with a coordinate file.
+    std::filesystem::path sequence_file1;
+    std::filesystem::path sequence_file2;
+
+    [[nodiscard]] bool ComparesSequences() const { return coordinate_file.empty(); }
+    [[nodiscard]] bool HasSequences() const { return !sequence_file1.empty(); }
+};
+
+struct LoadedPlot {
+    ReadResult read;  // Loaded with the plot, or Refused with the message, or Cancelled
+    // The residues along the horizontal and the vertical axis, where known.
+    std::optional<Sequence> sequence1;
+    std::optional<Sequence> sequence2;
+    // What the user should know about a plot that loaded: a FASTA file of which only the
+    // first record is used. Empty otherwise.
+    std::string note;
+};
+
+// Told how much is done of how much (bytes of a coordinate file, or cells of a computed
+// plot); returning false cancels the load.
+using LoadProgress = std::function<bool(std::uint64_t done, std::uint64_t total)>;
+
+[[nodiscard]] LoadedPlot LoadPlot(const PlotSource& source, const LoadProgress& progress = {});
+
+// Reads the source's two sequence files for `plot`, already loaded from the source's
+// coordinate file, and checks them against its lengths: Loaded with the sequences and the
+// note (`read.plot` stays empty), or Refused.
+[[nodiscard]] LoadedPlot AttachSequences(const PlotSource& source, const DotPlot& plot);
+
+// A sequence's residues as the picture and the status bar show them, one character a
+// position: printable ASCII as it stands, any other byte as "?" (a chain file may hold
+// Latin-1 or other bytes, which never pair and have no one-byte form in UTF-8 text).
+// Empty where the sequence is not known.
+[[nodiscard]] std::string ShownResidues(const std::optional<Sequence>& sequence);
+
+// An axis's title: the protein's name and its length, "HBB_HUMAN (146)", where its sequence
+// is known; else "chain 1" or "chain 2".
+[[nodiscard]] std::string AxisTitle(const std::optional<Sequence>& sequence, int chain);
+
+}  // namespace dotplot

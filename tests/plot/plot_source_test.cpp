@@ -1,0 +1,98 @@
+// SPDX-License-Identifier: MIT
+#include "plot_source.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "plot_model.h"
+#include "temp_folder.h"
+
+namespace {
+
+using dotplot::LoadedPlot;
+using dotplot::LoadPlot;
+using dotplot::PlotSource;
+using dotplot::ReadStatus;
+
+class PlotSourceTest : public testing::Test {
+  protected:
+    test_support::TempFolder folder_;
+    std::filesystem::path fasta_ = folder_.Write("two.fa", ">HBB_HUMAN beta\nVhL\nT\n>NEXT\nAA\n");
+    std::filesystem::path chain_ = folder_.Write("one.ptn", "lTv\n");
+    // The conversion's file for "ltv" against "vhlt" with every letter listed.
+    std::filesystem::path coordinates_ =
+        folder_.Write("plot.cor", "3\r\n4\r\n1,3\r\n2,4\r\n3,1\r\n");
+};
+
+TEST_F(PlotSourceTest, ComparesTwoSequenceFiles) {
+    const LoadedPlot loaded = LoadPlot({{}, chain_, fasta_});
+    ASSERT_EQ(loaded.read.status, ReadStatus::Loaded) << loaded.read.message;
+    EXPECT_EQ(plot_test::CellsOf(loaded.read.plot.cells),
+              (plot_test::CellSet{{0, 2}, {1, 3}, {2, 0}}));
+    EXPECT_EQ(dotplot::AxisTitle(loaded.sequence1, 1), "one.ptn (3)");
+    EXPECT_EQ(dotplot::AxisTitle(loaded.sequence2, 2), "HBB_HUMAN (4)");
+    EXPECT_EQ(loaded.sequence2->residues, "VhLT");
+    EXPECT_EQ(loaded.note, "two.fa holds several records; the first, HBB_HUMAN, is shown");
+}
+
+TEST_F(PlotSourceTest, AttachesChainsOfTheirLengths) {
+    const LoadedPlot plain = LoadPlot({coordinates_, {}, {}});
+    ASSERT_EQ(plain.read.status, ReadStatus::Loaded);
+    EXPECT_FALSE(plain.sequence1 || plain.sequence2);
+    EXPECT_EQ(dotplot::AxisTitle(plain.sequence1, 1), "chain 1");
+    EXPECT_EQ(dotplot::AxisTitle(plain.sequence2, 2), "chain 2");
+
+    // Attached to the plot already shown, as the window does, by the same rule.
+    const LoadedPlot later =
+        dotplot::AttachSequences({coordinates_, chain_, fasta_}, plain.read.plot);
+    EXPECT_EQ(later.read.status, ReadStatus::Loaded) << later.read.message;
+    EXPECT_EQ(later.sequence2->residues, "VhLT");
+    EXPECT_EQ(later.note, "two.fa holds several records; the first, HBB_HUMAN, is shown");
+    const LoadedPlot swapped =
+        dotplot::AttachSequences({coordinates_, fasta_, chain_}, plain.read.plot);
+    EXPECT_EQ(swapped.read.status, ReadStatus::Refused);
+    EXPECT_FALSE(swapped.sequence1 || swapped.sequence2);
+
+    const LoadedPlot attached = LoadPlot({coordinates_, chain_, fasta_});
+    ASSERT_EQ(attached.read.status, ReadStatus::Loaded) << attached.read.message;
+    EXPECT_EQ(attached.sequence1->residues, "lTv");
+    EXPECT_EQ(attached.sequence2->name, "HBB_HUMAN");
+    EXPECT_EQ(plot_test::CellsOf(attached.read.plot.cells),
+              (plot_test::CellSet{{0, 2}, {1, 3}, {2, 0}}));
+}
+
+TEST_F(PlotSourceTest, RefusesWhatDoesNotBelongTogether) {
+    const auto short_chain = folder_.Write("short.ptn", "LT\n");
+    struct Case {
+        PlotSource source;
+        std::string message;
+    };
+    for (const Case& test : std::vector<Case>{
+             {{coordinates_, fasta_, chain_},
+              fasta_.string() + " holds 4 residues, but chain 1 of " + coordinates_.string() +
+                  " has 3 positions; the files do not belong together."},
+             {{coordinates_, chain_, short_chain},
+              short_chain.string() + " holds 2 residues, but chain 2 of " + coordinates_.string() +
+                  " has 4 positions; the files do not belong together."},
+             {{coordinates_, chain_, folder_ / "gone.fa"},
+              (folder_ / "gone.fa").string() + ": cannot be opened: No such file or directory."},
+             {{{}, folder_.Write("empty.ptn", ""), chain_},
+              (folder_ / "empty.ptn").string() + ": the file is empty."},
+             {{fasta_, {}, {}},
+              fasta_.string() +
+                  ", line 1: expected the length of chain 1, found \">\". It looks like a "
+                  "sequence file: two of them are compared directly."},
+             {{folder_.Write("bad.cor", "3\n"), chain_, fasta_},
+              (folder_ / "bad.cor").string() +
+                  ", line 1: the line ends in a bare LF instead of CR LF."},
+         }) {
+        const LoadedPlot loaded = LoadPlot(test.source);
+        EXPECT_EQ(loaded.read.status, ReadStatus::Refused);
+        EXPECT_EQ(loaded.read.message, test.message);
+        EXPECT_FALSE(loaded.sequence1 || loaded.sequence2);
+        EXPECT_EQ(loaded.note, "");
+    }
+}
+
+}  // namespace
