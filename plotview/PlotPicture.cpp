@@ -120,17 +120,21 @@ bool IsPictureFileName(const QString& file_name) {
     return suffix == QLatin1String("png") || suffix == QLatin1String("svg");
 }
 
+QImage RenderPicture(const TPlotPicture& picture) {
+    const dotplot::PictureLayout layout = LayoutOf(picture);
+    QImage image(static_cast<int>(layout.width), static_cast<int>(layout.height),
+                 QImage::Format_RGB32);
+    QPainter painter(&image);
+    PaintPicture(painter, QPoint(0, 0), picture, layout);
+    painter.end();
+    return image;
+}
+
 QString WritePicture(const QString& file_name, const TPlotPicture& picture) {
     const QString suffix = QFileInfo(file_name).suffix().toLower();
     QByteArray bytes;
     if (suffix == QLatin1String("png")) {
-        const dotplot::PictureLayout layout = LayoutOf(picture);
-        QImage image(static_cast<int>(layout.width), static_cast<int>(layout.height),
-                     QImage::Format_RGB32);
-        QPainter painter(&image);
-        PaintPicture(painter, QPoint(0, 0), picture, layout);
-        painter.end();
-        bytes = PngOf(image.convertToFormat(QImage::Format_Grayscale8));
+        bytes = PngOf(RenderPicture(picture).convertToFormat(QImage::Format_Grayscale8));
     } else if (suffix == QLatin1String("svg")) {
         const QByteArray png = PngOf(picture.pixels);
         // The viewer's own font draws the text, so the layout takes the widths of the font

@@ -50,6 +50,8 @@ QSize PictureSize(const TPlotPicture& picture);
 // Paints the picture, laid out as `layout`, with its top-left corner at `origin`.
 void PaintPicture(QPainter& painter, QPoint origin, const TPlotPicture& picture,
                   const dotplot::PictureLayout& layout);
+// The whole picture painted into an image of its own size, as exports and the clipboard take it.
+QImage RenderPicture(const TPlotPicture& picture);
 
 bool IsPictureFileName(const QString& file_name);  // ends in .png or .svg, any case
 

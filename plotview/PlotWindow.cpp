@@ -444,16 +444,7 @@ void TPlotWindow::CopyCell() {
                                static_cast<std::uint32_t>(cell->y()))));
 }
 
-void TPlotWindow::CopyPicture() {
-    const TPlotPicture picture = view_->CurrentPicture();
-    const dotplot::PictureLayout layout = LayoutOf(picture);
-    QImage image(static_cast<int>(layout.width), static_cast<int>(layout.height),
-                 QImage::Format_RGB32);
-    QPainter painter(&image);
-    PaintPicture(painter, QPoint(0, 0), picture, layout);
-    painter.end();
-    dialogs_.CopyImage(image);
-}
+void TPlotWindow::CopyPicture() { dialogs_.CopyImage(RenderPicture(view_->CurrentPicture())); }
 
 void TPlotWindow::ShowAbout() {
     dialogs_.ShowAbout(this,
