@@ -67,8 +67,11 @@ class CellStore {
     // Inserts like CellStore::Insert, but remembers the bitmap column it last set a cell in:
     // where cells of one column in one tile follow each other, as coordinate files give them,
     // each then costs two comparisons and a bit instead of a tile lookup. A bitmap stays where
-    // it is until Finish, so the writer must not be used after it. (plot_bench 20000:
-    // CellStore::Insert for every line 0.271 s -> the writer 0.240-0.259 s.)
+    // it is until Finish, so the writer must not be used after it. (plot_bench FOLDER 20000,
+    // reading and drawing, processor time, runs side by side: CellStore::Insert for every
+    // line 0.271, 0.290 and 0.298 s -> the writer 0.240-0.259, 0.280 and 0.294 s; a small
+    // gain, but in every pair. Fetching the next tiles' words ahead as well made no
+    // difference, 0.235-0.237 s against 0.220-0.269 s, and was taken out.)
     class ColumnWriter {
       public:
         explicit ColumnWriter(CellStore& store) : store_(store) {}
@@ -86,15 +89,6 @@ class CellStore {
             words_ = tile.bits ? tile.bits + column : nullptr;
             x_ = x;
             tile_row_ = y >> kTileShift;
-            // The column's cells further down come next in a coordinate file: its words in
-            // the next two tiles are fetched while this one fills, where they would otherwise
-            // miss the cache at every tile (plot_bench 20000: 0.292-0.318 s -> 0.240-0.259 s).
-            for (std::uint32_t ahead = 1; ahead <= 2; ++ahead) {
-                if (tile_row_ + ahead >= store_.tiles_down_) break;
-                const std::uint64_t* const bits =
-                    store_.tiles_[index + std::size_t{ahead} * store_.tiles_across_].bits;
-                if (bits != nullptr) __builtin_prefetch(bits + column, 1);
-            }
         }
 
       private:

@@ -424,11 +424,22 @@ std::uint64_t StorageScale(std::uint64_t length1, std::uint64_t length2) {
     const double by_side =
         static_cast<double>(std::max(length1, length2)) / static_cast<double>(kMaxStoredSide);
     // Both bounds are necessary conditions, so the smallest fitting scale is not below them;
-    // the loop then takes the few steps the rounding up of the sides may need.
-    auto scale =
+    // the rounding up of the sides can put it far above them (at 2^64 - 1 positions, tens of
+    // thousands of steps, up to billions), so it is searched for by halving: fitting only
+    // gets easier as the scale grows, and one cell for each chain always fits.
+    auto low =
         static_cast<std::uint64_t>(std::max({1.0, std::floor(by_area), std::floor(by_side)}));
-    while (!FitsAtScale(length1, length2, scale)) ++scale;
-    return scale;
+    std::uint64_t high = std::max({length1, length2, std::uint64_t{1}});
+    if (low >= high) return high;
+    while (low < high) {
+        const std::uint64_t middle = low + (high - low) / 2;
+        if (FitsAtScale(length1, length2, middle)) {
+            high = middle;
+        } else {
+            low = middle + 1;
+        }
+    }
+    return low;
 }
 
 namespace {

@@ -123,13 +123,24 @@ CountRaster CountCells(const CellStore& cells, const ViewRegion& region, std::ui
 
 std::vector<std::uint8_t> ShadeCounts(const CountRaster& raster) {
     std::vector<std::uint8_t> greys(raster.counts.size(), kEmptyGrey);
+    // The share as count / columns / rows, from the axes' inverses: two multiplications a
+    // pixel instead of a division, and a rounding without a library call (plot_bench FOLDER
+    // 5000, a million pixels over 1.5 million cells: reading and drawing 0.033 s of processor
+    // time with a division, std::lround a pixel -> 0.022-0.023 s).
+    std::vector<double> column_inverse(raster.width, 0.0);
+    for (std::uint32_t x = 0; x < raster.width; ++x)
+        if (raster.column_cells[x] > 0) column_inverse[x] = 1.0 / raster.column_cells[x];
     for (std::uint32_t y = 0; y < raster.height; ++y) {
+        if (raster.row_cells[y] == 0) continue;
+        const double row_inverse = 1.0 / raster.row_cells[y];
         const std::size_t row = std::size_t{y} * raster.width;
         for (std::uint32_t x = 0; x < raster.width; ++x) {
-            if (raster.counts[row + x] == 0) continue;
-            const double density = std::min(1.0, raster.density(x, y));
+            const std::uint32_t count = raster.counts[row + x];
+            if (count == 0) continue;
+            const double density =
+                std::min(1.0, static_cast<double>(count) * column_inverse[x] * row_inverse);
             greys[row + x] =
-                static_cast<std::uint8_t>(std::lround(kLightestGrey * (1 - std::sqrt(density))));
+                static_cast<std::uint8_t>(kLightestGrey * (1 - std::sqrt(density)) + 0.5);
         }
     }
     return greys;

@@ -42,11 +42,11 @@ std::string MinimumRunRefusal(const DotPlot& plot, std::uint32_t minimum_run) {
 // whose loops then unroll), 0 where `planes` says it.
 //
 // Figures: build-test/bench/plot_bench FOLDER 20000 / 60000 (Release, g++ 12, 2 cores shared
-// with other builds), processor time of the first filter for k and drawing its result.
-// Before, a run length a row walked cell by cell: at 60,000 x 60,000 1.7-1.8 s a k (0.325 s
-// of wall-clock time for k = 2 at 20,000). The sweep: at 60,000 k = 2 1.21 s and k = 3
-// 0.50 s; at 20,000 k = 2 0.099-0.140 s and k = 3 0.036-0.051 s, where the loops for any
-// number of planes took 0.147 s and 0.070 s.
+// with other builds), the first filter for k and drawing its result. Before, a run length a
+// row walked cell by cell: at 60,000 x 60,000 k = 2 1.80 s and k = 3 1.23 s, at 20,000 0.15 s
+// and 0.09 s. The sweep: at 60,000 k = 2 0.86 s and k = 3 0.32 s; at 20,000 k = 2
+// 0.093-0.129 s and k = 3 0.035-0.052 s, where the loops for any number of planes, not
+// unrolled, took 0.147 s and 0.070 s.
 template <unsigned kPlanes>
 bool SweepColumns(const CellStore& cells, std::uint32_t minimum_run, unsigned planes,
                   const FilterProgress& progress, CellStore& kept) {

@@ -426,6 +426,12 @@ TEST(StorageScale, ExactUpToTheBudgetThenTheSmallestFactorThatFits) {
     const std::uint64_t scale = dotplot::StorageScale(largest, largest);
     const std::uint64_t side = largest / scale + (largest % scale != 0 ? 1 : 0);
     EXPECT_LE(side * side, dotplot::kMaxStoredCells);
+    // Just below the largest, where the side's rounding up puts the smallest fitting scale
+    // tens of thousands above what the area alone asks for: found at once, and the smallest.
+    const std::uint64_t near = 18446744070955161615ULL;
+    EXPECT_EQ(dotplot::StorageScale(largest, near), std::uint64_t{1} << 48);
+    EXPECT_EQ(dotplot::StorageScale(std::uint64_t{1} << 40, (std::uint64_t{1} << 40) - 1),
+              std::uint64_t{1} << 24);
 }
 
 }  // namespace
