@@ -10,6 +10,15 @@
 
 #include "temp_folder.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+// glibc keeps the locale search path it parsed from LOCPATH for the rest of the process, and
+// the locale test below sets LOCPATH where the machine has no German locale of its own; the
+// leak checker would count that one block against the test.
+extern "C" const char* __lsan_default_suppressions() { return "leak:argz_add_sep\n"; }
+#endif
+#endif
+
 namespace {
 
 using namespace std::string_view_literals;
