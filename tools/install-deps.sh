@@ -35,6 +35,7 @@ test_packages=(
     desktop-file-utils appstream
     qt6-svg-dev  # the viewer's command-line test renders the SVG it exports
     locales      # the sources localedef makes the German locale from for the SVG's numbers
+    hmmer-examples  # real protein sequences for the direct comparison's equivalence test
 )
 
 # The MinGW-w64 compiler with the POSIX thread model (GoogleTest needs std::mutex) and
