@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "input_file.h"
 #include "picture_file.h"
 
 namespace dotplot {
@@ -40,7 +41,7 @@ using picture_os::ActivePosixCalls;
 
 constexpr int kMostLinksFollowed = 40;  // as the kernel's own limit
 
-std::string Cause(int error) { return std::strerror(error); }
+std::string Cause(int error) { return SystemErrorText(error); }
 
 // What a file that is not regular is, for the message that refuses it.
 const char* KindOf(mode_t mode) {

@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "sequence_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -14,7 +11,7 @@
 #include <string_view>
 
 #include "chain_file.h"
-#include "file_descriptor.h"
+#include "input_file.h"
 
 namespace dotplot {
 
@@ -64,20 +61,25 @@ std::string DescribeControlByte(std::string_view residues) {
            std::to_string(found - residues.begin() + 1);
 }
 
-// Reads up to `buffer`'s size bytes, fewer only at the end of the file; -1 with errno set
-// on a read failure.
-ssize_t ReadFull(int descriptor, char* buffer, std::size_t size) {
-    std::size_t filled = 0;
-    while (filled < size) {
-        const ssize_t count = ::read(descriptor, buffer + filled, size - filled);
-        if (count < 0) {
-            if (errno == EINTR) continue;
-            return -1;
+struct FillResult {
+    std::size_t count = 0;
+    int error = 0;  // errno where the read failed
+};
+
+// Reads up to `size` bytes, fewer only at the end of the input.
+FillResult ReadFull(InputFile& input, char* buffer, std::size_t size) {
+    FillResult result;
+    while (result.count < size) {
+        const InputFile::ReadResult read =
+            input.Read(buffer + result.count, size - result.count, {});
+        if (read.status != InputFile::Status::Ok) {
+            result.error = read.error != 0 ? read.error : EIO;
+            return result;
         }
-        if (count == 0) break;
-        filled += static_cast<std::size_t>(count);
+        if (read.count == 0) break;
+        result.count += read.count;
     }
-    return static_cast<ssize_t>(filled);
+    return result;
 }
 
 // Takes a FASTA file byte by byte, up to the start of its second record.
@@ -149,17 +151,17 @@ class FastaParser {
     std::string residues_;
 };
 
-SequenceReadResult ReadFasta(const std::filesystem::path& file, int descriptor,
+SequenceReadResult ReadFasta(const std::filesystem::path& file, InputFile& input,
                              std::string_view head, const Refusal& refuse) {
     FastaParser parser;
     bool going_on = parser.Take(head);
     if (going_on && head.size() == kBinaryProbeBytes) {
         std::array<char, kBlockBytes> block;
         while (going_on) {
-            const ssize_t count = ReadFull(descriptor, block.data(), block.size());
-            if (count < 0) return refuse(std::string("cannot be read: ") + std::strerror(errno));
-            if (count == 0) break;
-            going_on = parser.Take(std::string_view(block.data(), static_cast<std::size_t>(count)));
+            const FillResult read = ReadFull(input, block.data(), block.size());
+            if (read.error != 0) return refuse("cannot be read: " + SystemErrorText(read.error));
+            if (read.count == 0) break;
+            going_on = parser.Take(std::string_view(block.data(), read.count));
         }
     }
     if (parser.not_fasta())
@@ -205,19 +207,23 @@ SequenceReadResult ReadChainFile(const std::filesystem::path& file, const Refusa
 }
 
 SequenceReadResult Read(const std::filesystem::path& file, const Refusal& refuse) {
-    FileDescriptor descriptor(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!descriptor.is_open())
-        return refuse(std::string("cannot be opened: ") + std::strerror(errno));
+    // Through the reader's own input, so a named pipe without a writer cannot hold the caller
+    // forever; a file named "-" is a file here, not the standard input.
+    InputFile::OpenResult opened =
+        InputFile::Open(file.native() == "-" ? std::filesystem::path("./-") : file, {});
+    if (opened.status != InputFile::Status::Ok)
+        return refuse((opened.error == EISDIR ? "cannot be read: " : "cannot be opened: ") +
+                      SystemErrorText(opened.error));
     std::array<char, kBinaryProbeBytes> head_bytes;
-    const ssize_t count = ReadFull(descriptor.get(), head_bytes.data(), head_bytes.size());
-    if (count < 0) return refuse(std::string("cannot be read: ") + std::strerror(errno));
-    const std::string_view head(head_bytes.data(), static_cast<std::size_t>(count));
+    const FillResult read = ReadFull(opened.file, head_bytes.data(), head_bytes.size());
+    if (read.error != 0) return refuse("cannot be read: " + SystemErrorText(read.error));
+    const std::string_view head(head_bytes.data(), read.count);
     if (head.empty()) return refuse("the file is empty");
     if (const auto nul = head.find('\0'); nul != std::string_view::npos)
         return refuse("holds binary data, not residues: a NUL byte at byte " +
                       std::to_string(nul + 1));
     if (HasFastaExtension(file) || head.front() == '>')
-        return ReadFasta(file, descriptor.get(), head, refuse);
+        return ReadFasta(file, opened.file, head, refuse);
     // Read again by the conversion's own reader, so the chain is exactly the one it reads.
     return ReadChainFile(file, refuse);
 }
