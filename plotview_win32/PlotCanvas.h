@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: MIT
+// The dot plot on screen, a child window of the viewer's: chain 1 along the top from left to
+// right, chain 2 down the left side, each pixel shaded by the plot library's raster of the
+// cells under it, at screen resolution, only the part in view. The wheel zooms around the
+// pointer, dragging or the arrow keys pan, Fit shows the whole plot again; part of the plot
+// always stays in view. A crosshair follows the pointer over the plot.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "PictureGdi.h"
+#include "coordinate_reader.h"
+#include "picture_layout.h"
+#include "plot_source.h"
+#include "view_navigation.h"
+#include "view_region.h"
+
+class TPlotCanvas {
+  public:
+    TPlotCanvas(HWND parent, int id, int dpi);
+    ~TPlotCanvas();
+    TPlotCanvas(const TPlotCanvas&) = delete;
+    TPlotCanvas& operator=(const TPlotCanvas&) = delete;
+
+    [[nodiscard]] HWND Handle() const { return handle_; }
+    // Draws the picture's text for a screen of `dpi` dots per inch.
+    void SetDpi(int dpi);
+
+    // Shows `plot` whole, all its cells; null shows nothing.
+    void SetPlot(std::shared_ptr<const dotplot::DotPlot> plot);
+    [[nodiscard]] const dotplot::DotPlot* Plot() const { return plot_.get(); }
+    [[nodiscard]] const std::shared_ptr<const dotplot::DotPlot>& SharedPlot() const {
+        return plot_;
+    }
+    // Shows `cells`, the plot's cells on diagonal runs of at least `minimum_run`.
+    void SetShownCells(std::uint32_t minimum_run, std::shared_ptr<const dotplot::CellStore> cells);
+    [[nodiscard]] const dotplot::CellStore* ShownCells() const { return shown_.get(); }
+    [[nodiscard]] std::uint32_t MinimumRun() const { return minimum_run_; }
+
+    // The sequences along the two axes, where known: they name the axes and show their
+    // residues when zoomed in and at the pointer. Null or without sequences: "chain 1" and
+    // "chain 2".
+    void SetSequences(std::shared_ptr<const dotplot::LoadedPlot> sequences);
+    [[nodiscard]] const std::optional<dotplot::Sequence>& Sequence1() const;
+    [[nodiscard]] const std::optional<dotplot::Sequence>& Sequence2() const;
+    void SetLegendShown(bool shown);
+    [[nodiscard]] bool LegendShown() const { return base_.show_legend; }
+
+    void Fit();
+    void ZoomIn();
+    void ZoomOut();
+    // Centres on positions p1 and/or p2 (from 1) at a readable zoom.
+    void GoTo(std::optional<std::uint64_t> p1, std::optional<std::uint64_t> p2);
+    [[nodiscard]] const dotplot::ViewRegion& Region() const { return region_; }
+    [[nodiscard]] bool IsFitted() const { return fitted_; }
+    // Where the plot's pixels are, in the canvas's client coordinates.
+    [[nodiscard]] RECT PlotArea() const;
+
+    // The stored cell under a client point, if the point is on the plot.
+    [[nodiscard]] std::optional<dotplot::StoredCell> CellAt(POINT point) const;
+    // The stored cell under the pointer, if it is over the plot.
+    [[nodiscard]] std::optional<dotplot::StoredCell> PointerCell() const;
+    // What the status bar says of the cell under the pointer; empty off the plot.
+    [[nodiscard]] std::string DescribePointer() const;
+
+    // What the view shows now, as a picture to export or copy.
+    [[nodiscard]] dotplot::PlotPicture CurrentPicture();
+
+    // Called whenever what DescribePointer says may have changed.
+    std::function<void()> pointer_changed;
+
+  private:
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void Paint();
+    void SetRegion(const dotplot::ViewRegion& region);
+    void Invalidate();
+    [[nodiscard]] dotplot::PictureContent Content() const;
+    [[nodiscard]] dotplot::ViewFrame Frame() const;
+    void ReportPointer();
+
+    HWND handle_ = nullptr;
+    std::unique_ptr<TGdiPictureToolkit> screen_;  // the picture's font at the screen's density
+    std::shared_ptr<const dotplot::DotPlot> plot_;
+    std::shared_ptr<const dotplot::CellStore> shown_;
+    std::uint32_t minimum_run_ = 1;
+    std::shared_ptr<const dotplot::LoadedPlot> sequences_;
+    dotplot::PictureContent base_;  // titles, residues, the legend's switch
+    dotplot::ViewRegion region_;
+    bool fitted_ = true;
+    std::optional<dotplot::PlotPicture> picture_;  // of the view as it is, until stale
+    std::optional<POINT> pointer_;
+    std::optional<POINT> drag_from_;
+};
