@@ -56,28 +56,38 @@ PixelSize ExportPlotSize(const DotPlot& plot, std::uint32_t longer_side) {
     return {side(width), side(height)};
 }
 
-std::string PictureBytes(const PlotPicture& picture, PictureFormat format,
-                         const PictureToolkit& toolkit) {
+std::string PictureBytes(const PictureContent& content, const GreyPixels& plot_pixels,
+                         PictureFormat format, const PictureToolkit& toolkit) {
     if (format == PictureFormat::Png) {
-        const PictureLayout layout = LayOutPicture(picture.content, toolkit.Measure());
-        const std::optional<GreyImage> drawn = toolkit.Draw(layout, PlotPixels(picture));
+        const PictureLayout layout = LayOutPicture(content, toolkit.Measure());
+        const std::optional<GreyImage> drawn = toolkit.Draw(layout, plot_pixels);
         if (!drawn) return {};
         return toolkit.EncodePng(drawn->View());
     }
-    const std::string png = toolkit.EncodePng(PlotPixels(picture));
+    const std::string png = toolkit.EncodePng(plot_pixels);
     if (png.empty()) return {};
     // A viewer's own font draws the text, so the layout takes the widths of the font the
     // document names rather than those of whatever font the toolkit has here.
-    return SvgDocument(LayOutPicture(picture.content, SvgTextMeasure()), png);
+    return SvgDocument(LayOutPicture(content, SvgTextMeasure()), png);
+}
+
+std::string PictureBytes(const PlotPicture& picture, PictureFormat format,
+                         const PictureToolkit& toolkit) {
+    return PictureBytes(picture.content, PlotPixels(picture), format, toolkit);
+}
+
+std::string WritePicture(const std::filesystem::path& file, const PictureContent& content,
+                         const GreyPixels& plot_pixels, const PictureToolkit& toolkit) {
+    const std::optional<PictureFormat> format = PictureFormatOf(file);
+    if (!format) return Utf8Of(file) + ": the picture's name must end in .png or .svg.";
+    const std::string bytes = PictureBytes(content, plot_pixels, *format, toolkit);
+    if (bytes.empty()) return Utf8Of(file) + ": the picture could not be made.";
+    return WritePictureFile(file, bytes);
 }
 
 std::string WritePicture(const std::filesystem::path& file, const PlotPicture& picture,
                          const PictureToolkit& toolkit) {
-    const std::optional<PictureFormat> format = PictureFormatOf(file);
-    if (!format) return Utf8Of(file) + ": the picture's name must end in .png or .svg.";
-    const std::string bytes = PictureBytes(picture, *format, toolkit);
-    if (bytes.empty()) return Utf8Of(file) + ": the picture could not be made.";
-    return WritePictureFile(file, bytes);
+    return WritePicture(file, picture.content, PlotPixels(picture), toolkit);
 }
 
 ExportOutcome RunExport(const ExportRequest& request, const PictureToolkit& toolkit) {

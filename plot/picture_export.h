@@ -81,13 +81,18 @@ struct PixelSize {
 
 // The bytes of the picture's file in `format`: the PNG drawn by the toolkit, or the SVG laid
 // out for its own font with the plot's pixels encoded by the toolkit. Empty where they
-// cannot be made.
+// cannot be made. `plot_pixels` are content.plot_width x content.plot_height.
+[[nodiscard]] std::string PictureBytes(const PictureContent& content, const GreyPixels& plot_pixels,
+                                       PictureFormat format, const PictureToolkit& toolkit);
 [[nodiscard]] std::string PictureBytes(const PlotPicture& picture, PictureFormat format,
                                        const PictureToolkit& toolkit);
 
 // Writes the picture as PNG or SVG by the name's extension, through WritePictureFile.
 // Returns what went wrong, naming the file (UTF-8), or an empty string; on failure no file
 // of that name is left behind and what the name stood for is untouched.
+[[nodiscard]] std::string WritePicture(const std::filesystem::path& file,
+                                       const PictureContent& content, const GreyPixels& plot_pixels,
+                                       const PictureToolkit& toolkit);
 [[nodiscard]] std::string WritePicture(const std::filesystem::path& file,
                                        const PlotPicture& picture, const PictureToolkit& toolkit);
 

@@ -32,6 +32,30 @@ inline constexpr char kCancelText[] = "Cancel";
 inline constexpr int kStatusMessageMs = 4000;
 inline constexpr int kRefusalMessageMs = 10000;
 
+// The menus and their commands, "&" before the letter that chooses them (Qt and Win32 menus
+// alike read it so). Each front end adds its own way of showing the shortcuts.
+namespace menu {
+inline constexpr char kFile[] = "&File";
+inline constexpr char kOpen[] = "&Open...";
+inline constexpr char kCompare[] = "&Compare sequence files...";
+inline constexpr char kOpenRecent[] = "Open &recent";
+inline constexpr char kExport[] = "&Export view...";
+inline constexpr char kAttach[] = "&Attach chains...";
+inline constexpr char kQuit[] = "&Quit";
+inline constexpr char kEdit[] = "&Edit";
+inline constexpr char kCopyCell[] = "&Copy cell";
+inline constexpr char kCopyPicture[] = "Copy &picture";
+inline constexpr char kView[] = "&View";
+inline constexpr char kZoomIn[] = "Zoom &in";
+inline constexpr char kZoomOut[] = "Zoom &out";
+inline constexpr char kFit[] = "&Fit";
+inline constexpr char kGoTo[] = "&Go to position...";
+inline constexpr char kLegend[] = "&Legend";
+inline constexpr char kHelp[] = "&Help";
+inline constexpr char kAbout[] = "&About Vexaron Plot";
+inline constexpr char kViewToolBar[] = "View";
+}  // namespace menu
+
 // The About box: the program's name and version, what it does, its licence.
 inline constexpr char kAboutTitle[] = "About Vexaron Plot";
 inline constexpr char kAboutDescription[] =
