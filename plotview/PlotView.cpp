@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "diagonal_run.h"
+#include "picture_export.h"
 
 TPlotView::TPlotView(QWidget* parent)
     : QWidget(parent), sequences_(std::make_shared<const dotplot::LoadedPlot>()) {
@@ -51,10 +52,10 @@ void TPlotView::SetNames(const QString& horizontal_title, const QString& vertica
 
 void TPlotView::SetSequences(std::shared_ptr<const dotplot::LoadedPlot> sequences) {
     sequences_ = sequences ? std::move(sequences) : std::make_shared<const dotplot::LoadedPlot>();
-    SetNames(QString::fromStdString(dotplot::AxisTitle(Sequence1(), 1)),
-             QString::fromStdString(dotplot::AxisTitle(Sequence2(), 2)),
-             QString::fromStdString(dotplot::ShownResidues(Sequence1())),
-             QString::fromStdString(dotplot::ShownResidues(Sequence2())));
+    base_ = dotplot::NamedContent(Sequence1(), Sequence2(), base_);
+    picture_stale_ = true;
+    if (fitted_) Fit();
+    update();
     ReportPointer();
 }
 

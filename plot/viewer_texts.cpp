@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: MIT
+#include "viewer_texts.h"
+
+#include "picture_layout.h"
+#include "utf8_text.h"
+
+namespace dotplot {
+
+std::string AboutHeading(std::string_view version) {
+    return std::string(kViewerTitle) + " " + std::string(version);
+}
+
+std::string BothSequencesDialogTitle(std::string_view purpose) {
+    return std::string(purpose) + ": the sequence files of both axes, or of the horizontal one";
+}
+
+std::string SecondSequenceDialogTitle(std::string_view purpose) {
+    return std::string(purpose) + ": the sequence file of the vertical axis";
+}
+
+std::string WrongSequenceCountText(std::size_t chosen) {
+    return "Choose two sequence files, not " + std::to_string(chosen) + ".";
+}
+
+std::string GoToPlaceholder(std::uint64_t length) { return "1 to " + std::to_string(length); }
+
+std::string DescribePlot(const DotPlot& plot, const CountFormat& format) {
+    const auto count_text = [&format](std::uint64_t count) {
+        return format ? format(count) : std::to_string(count);
+    };
+    const CellTally tally = plot.Tally();
+    // A coarse plot that may repeat a cell can only count its lines, and says so.
+    const std::string count =
+        tally.distinct ? count_text(tally.count) + " cells"
+                       : count_text(tally.count) + " pair lines (repeated cells counted each time)";
+    std::string text =
+        count_text(plot.length1) + " \u00d7 " + count_text(plot.length2) + " positions, " + count;
+    if (!plot.exact()) text += "; too large to keep exactly: " + CoarseNote(plot.scale);
+    return text;
+}
+
+std::string WindowTitle(bool plot_shown, const std::optional<Sequence>& sequence1,
+                        const std::optional<Sequence>& sequence2,
+                        const std::filesystem::path& coordinate_file) {
+    const std::string suffix = std::string(" \u2013 ") + kViewerTitle;
+    if (plot_shown && sequence1 && sequence2)
+        return ValidUtf8(sequence1->name) + " vs " + ValidUtf8(sequence2->name) + suffix;
+    if (!coordinate_file.empty()) return ValidUtf8(FileNameOf(coordinate_file)) + suffix;
+    return kViewerTitle;
+}
+
+std::string LoadCancelledText(const PlotSource& source) {
+    const std::string what = source.ComparesSequences()
+                                 ? "the comparison of " + FileNameOf(source.sequence_file1) +
+                                       " and " + FileNameOf(source.sequence_file2)
+                                 : FileNameOf(source.coordinate_file);
+    return "Loading " + ValidUtf8(what) + " cancelled";
+}
+
+std::optional<int> ProgressPermille(std::uint64_t done, std::uint64_t total) {
+    if (total == 0) return std::nullopt;
+    if (done >= total) return 1000;
+    // Without overflow for any size: done < total.
+    const auto permille = static_cast<double>(done) * 1000.0 / static_cast<double>(total);
+    return static_cast<int>(permille);
+}
+
+StatusFit FitStatusTexts(const StatusWidths& widths) {
+    StatusFit fit;
+    fit.plot_shown = widths.left == 0 || widths.left + widths.plot <= widths.room;
+    // The note gives way as well; it stays in its tooltip.
+    fit.note_shown = widths.note > 0 &&
+                     (widths.left == 0 || widths.left + widths.plot + widths.note <= widths.room);
+    return fit;
+}
+
+}  // namespace dotplot
