@@ -134,7 +134,9 @@ void DrawPicture(HDC context, int left, int top, const dotplot::PictureLayout& l
         LineTo(context, x2 + (x2 > x1) - (x2 < x1), y2 + (y2 > y1) - (y2 < y1));
     }
     for (const dotplot::PictureSwatch& swatch : layout.swatches) {
-        const TGdiObject<HBRUSH> brush(CreateSolidBrush(RGB(swatch.grey, swatch.grey, swatch.grey)));
+        // The same level in red, green and blue.
+        const COLORREF grey = COLORREF{swatch.grey} * 0x010101U;
+        const TGdiObject<HBRUSH> brush(CreateSolidBrush(grey));
         outline(swatch.rect, brush.get());
     }
 

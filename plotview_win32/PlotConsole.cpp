@@ -72,6 +72,6 @@ void TConsoleOutput::Err(std::string_view text) {
 void TConsoleOutput::ShowInBoxIfNoOutput(const std::wstring& caption) {
     if (HasOutput() || boxed_.empty()) return;
     MessageBoxW(nullptr, WideFromUtf8(boxed_).c_str(), caption.c_str(),
-                MB_OK | (boxed_error_ ? MB_ICONERROR : MB_ICONINFORMATION));
+                static_cast<UINT>(MB_OK | (boxed_error_ ? MB_ICONERROR : MB_ICONINFORMATION)));
     boxed_.clear();
 }

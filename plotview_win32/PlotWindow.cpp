@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "diagonal_run.h"
@@ -137,6 +138,9 @@ void KeepLegendSetting(bool shown) {
     RegSetKeyValueW(HKEY_CURRENT_USER, kSettingsKey, kLegendValue, REG_DWORD, &value, sizeof value);
 }
 
+// A menu item's state flags, by command.
+UINT MenuState(long flags) { return static_cast<UINT>(MF_BYCOMMAND | flags); }
+
 HACCEL MakeKeys(bool in_field) {
     std::vector<ACCEL> keys = {
         {FCONTROL | FVIRTKEY, 'O', kOpenCommand},
@@ -183,7 +187,7 @@ TPlotWindow::TPlotWindow(TPlotUserDialogs& dialogs, TPlotOnDestroy on_destroy,
     // The workers' reports wait until the window's thread takes them.
     const HWND window = handle_;
     jobs_ = std::make_unique<dotplot::PlotJobs>(
-        *this, [window] { PostMessageW(window, kJobsReportMessage, 0, 0); }, std::move(work));
+        static_cast<dotplot::PlotJobsListener&>(*this), [window] { PostMessageW(window, kJobsReportMessage, 0, 0); }, std::move(work));
     // The window opens at its size on the screen it opens on.
     const int width = ScaledToDpi(kWindowWidth, dpi_);
     const int height = ScaledToDpi(kWindowHeight, dpi_);
@@ -213,32 +217,35 @@ void TPlotWindow::Show(int show_command) {
 
 void TPlotWindow::CreateMenus() {
     menu_ = CreateMenu();
-    const auto add = [](HMENU menu, int id, const wchar_t* text) {
-        AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(id), text);
+    // The shared texts, each with its key after a tab, as Windows menus show it.
+    const auto add = [](HMENU menu, int id, const char* text, const wchar_t* key = nullptr) {
+        std::wstring item = Wide(text);
+        if (key != nullptr) item += std::wstring(L"\t") + key;
+        AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(id), item.c_str());
     };
+    namespace menu = dotplot::menu;
     HMENU file = CreatePopupMenu();
-    add(file, kOpenCommand, L"&Open...\tCtrl+O");
-    add(file, kCompareCommand, L"&Compare sequence files...\tCtrl+Shift+O");
-    add(file, kExportCommand, L"&Export view...\tCtrl+E");
-    add(file, kAttachCommand, L"&Attach chains...");
+    add(file, kOpenCommand, menu::kOpen, L"Ctrl+O");
+    add(file, kCompareCommand, menu::kCompare, L"Ctrl+Shift+O");
+    add(file, kExportCommand, menu::kExport, L"Ctrl+E");
+    add(file, kAttachCommand, menu::kAttach);
     AppendMenuW(file, MF_SEPARATOR, 0, nullptr);
-    add(file, kQuitCommand, L"&Quit\tCtrl+Q");
+    add(file, kQuitCommand, menu::kQuit, L"Ctrl+Q");
     HMENU edit = CreatePopupMenu();
-    add(edit, kCopyCellCommand, L"&Copy cell\tCtrl+C");
-    add(edit, kCopyPictureCommand, L"Copy &picture\tCtrl+Shift+C");
+    add(edit, kCopyCellCommand, menu::kCopyCell, L"Ctrl+C");
+    add(edit, kCopyPictureCommand, menu::kCopyPicture, L"Ctrl+Shift+C");
     HMENU view = CreatePopupMenu();
-    add(view, kZoomInCommand, L"Zoom &in\t+");
-    add(view, kZoomOutCommand, L"Zoom &out\t-");
-    add(view, kFitCommand, L"&Fit\tHome");
-    add(view, kGoToCommand, L"&Go to position...\tCtrl+G");
+    add(view, kZoomInCommand, menu::kZoomIn, L"+");
+    add(view, kZoomOutCommand, menu::kZoomOut, L"-");
+    add(view, kFitCommand, menu::kFit, L"Home");
+    add(view, kGoToCommand, menu::kGoTo, L"Ctrl+G");
     AppendMenuW(view, MF_SEPARATOR, 0, nullptr);
-    add(view, kLegendCommand, L"&Legend");
+    add(view, kLegendCommand, menu::kLegend);
     HMENU help = CreatePopupMenu();
-    add(help, kAboutCommand, L"&About Vexaron Plot");
-    AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(file), L"&File");
-    AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(edit), L"&Edit");
-    AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(view), L"&View");
-    AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(help), L"&Help");
+    add(help, kAboutCommand, menu::kAbout);
+    for (const auto& [popup, title] : {std::pair{file, menu::kFile}, std::pair{edit, menu::kEdit},
+                                       std::pair{view, menu::kView}, std::pair{help, menu::kHelp}})
+        AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), Wide(title).c_str());
     SetMenu(handle_, menu_);
 }
 
@@ -254,7 +261,11 @@ void TPlotWindow::CreateControls() {
         return control;
     };
     // Made in the order Tab goes: the Fit button, the minimum run, the plot.
-    fit_button_ = child(L"BUTTON", L"Fit", WS_TABSTOP | BS_PUSHBUTTON, kFitButtonId);
+    // The Fit button shows the command's text without its key letter, as a tool bar does:
+    // Alt+F opens the File menu.
+    std::wstring fit_text = Wide(dotplot::menu::kFit);
+    std::erase(fit_text, L'&');
+    fit_button_ = child(L"BUTTON", fit_text, WS_TABSTOP | BS_PUSHBUTTON, kFitButtonId);
     run_label_ = child(L"STATIC", Wide(dotplot::kMinimumRunLabel), SS_LEFT | SS_CENTERIMAGE,
                        kMinimumRunLabelId);
     run_edit_ = child(L"EDIT", L"1", WS_TABSTOP | ES_NUMBER | ES_LEFT, kMinimumRunEditId,
@@ -314,7 +325,7 @@ void TPlotWindow::LayOut() {
     const int pad = ScaledToDpi(kStripPadding, dpi_);
     const int line = FontHeight(handle_, font_.get());
     const int control_height = line + ScaledToDpi(10, dpi_);
-    const int fit_width = TextWidth(handle_, font_.get(), L"Fit") + ScaledToDpi(28, dpi_);
+    const int fit_width = TextWidth(handle_, font_.get(), WindowText(fit_button_)) + ScaledToDpi(28, dpi_);
     const int label_width = TextWidth(handle_, font_.get(), WindowText(run_label_));
     const int field_width = ScaledToDpi(kRunFieldWidth, dpi_);
     int x = pad;
@@ -408,11 +419,11 @@ void TPlotWindow::UpdateCommands() {
     const bool plot = canvas_->Plot() != nullptr;
     for (const int id : {kExportCommand, kCopyCellCommand, kCopyPictureCommand, kZoomInCommand,
                          kZoomOutCommand, kGoToCommand})
-        EnableMenuItem(menu_, static_cast<UINT>(id), MF_BYCOMMAND | (plot ? MF_ENABLED : MF_GRAYED));
+        EnableMenuItem(menu_, static_cast<UINT>(id), MenuState(plot ? MF_ENABLED : MF_GRAYED));
     EnableMenuItem(menu_, kAttachCommand,
-                   MF_BYCOMMAND | (plot && !files_.ComparesSequences() ? MF_ENABLED : MF_GRAYED));
+                   MenuState(plot && !files_.ComparesSequences() ? MF_ENABLED : MF_GRAYED));
     CheckMenuItem(menu_, kLegendCommand,
-                  MF_BYCOMMAND | (canvas_->LegendShown() ? MF_CHECKED : MF_UNCHECKED));
+                  MenuState(canvas_->LegendShown() ? MF_CHECKED : MF_UNCHECKED));
 }
 
 void TPlotWindow::OpenFiles(const dotplot::PlotSource& files) {
@@ -524,13 +535,13 @@ void TPlotWindow::CancelWork() {
     UpdateBusy();
 }
 
-void TPlotWindow::LoadProgress(std::uint64_t done, std::uint64_t total) { ShowProgress(done, total); }
+void TPlotWindow::OnLoadProgress(std::uint64_t done, std::uint64_t total) { ShowProgress(done, total); }
 
-void TPlotWindow::FilterProgress(std::uint64_t done, std::uint64_t total) {
+void TPlotWindow::OnFilterProgress(std::uint64_t done, std::uint64_t total) {
     if (!jobs_->IsLoading()) ShowProgress(done, total);
 }
 
-void TPlotWindow::LoadFinished(const dotplot::PlotSource& source,
+void TPlotWindow::OnLoadFinished(const dotplot::PlotSource& source,
                                std::shared_ptr<dotplot::LoadedPlot> result) {
     switch (result->read.status) {
         case dotplot::ReadStatus::Loaded: {
@@ -574,7 +585,7 @@ void TPlotWindow::LoadFinished(const dotplot::PlotSource& source,
     UpdateBusy();
 }
 
-void TPlotWindow::FilterFinished(std::shared_ptr<const dotplot::DotPlot> plot,
+void TPlotWindow::OnFilterFinished(std::shared_ptr<const dotplot::DotPlot> plot,
                                  std::uint32_t minimum_run,
                                  std::shared_ptr<const dotplot::CellStore> cells) {
     if (!filtered_.Keep(plot, minimum_run, cells)) return;

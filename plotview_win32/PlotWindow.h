@@ -8,6 +8,8 @@
 #pragma once
 
 #include <windows.h>
+// shellapi.h needs windows.h first.
+#include <shellapi.h>
 
 #include <cstdint>
 #include <memory>
@@ -16,6 +18,7 @@
 
 #include "PlotCanvas.h"
 #include "PlotUserDialogs.h"
+#include "PlotWindowIds.h"
 #include "plot_jobs.h"
 #include "plot_source.h"
 #include "win32_handles.h"
@@ -77,11 +80,11 @@ class TPlotWindow final : private dotplot::PlotJobsListener {
     void Command(int id, int code);
 
     // dotplot::PlotJobsListener
-    void LoadProgress(std::uint64_t done, std::uint64_t total) override;
-    void LoadFinished(const dotplot::PlotSource& source,
+    void OnLoadProgress(std::uint64_t done, std::uint64_t total) override;
+    void OnLoadFinished(const dotplot::PlotSource& source,
                       std::shared_ptr<dotplot::LoadedPlot> result) override;
-    void FilterProgress(std::uint64_t done, std::uint64_t total) override;
-    void FilterFinished(std::shared_ptr<const dotplot::DotPlot> plot, std::uint32_t minimum_run,
+    void OnFilterProgress(std::uint64_t done, std::uint64_t total) override;
+    void OnFilterFinished(std::shared_ptr<const dotplot::DotPlot> plot, std::uint32_t minimum_run,
                         std::shared_ptr<const dotplot::CellStore> cells) override;
 
     void ShowSequences(std::shared_ptr<const dotplot::LoadedPlot> sequences);

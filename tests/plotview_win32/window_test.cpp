@@ -1,0 +1,306 @@
+// SPDX-License-Identifier: MIT
+// vexaron-plot.exe's window, driven in this process through its control and command IDs:
+// opening a file, the status bar's texts, the minimum-run spin control and its filter on the
+// worker, Cancel, export, drop, copy, and the refusals shown in an error box.
+#include <gtest/gtest.h>
+#include <shlobj.h>
+
+#include <atomic>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "PlotWindowIds.h"
+#include "WicPng.h"
+#include "plot_test_support.h"
+#include "temp_folder.h"
+#include "viewer_texts.h"
+#include "wide_text.h"
+
+namespace {
+
+class PlotWindowTest : public testing::Test {
+  protected:
+    PlotWindowTest() {
+        // A 5 x 4 plot: a diagonal run of 3 from (1, 1) and a lone cell at (5, 1).
+        good_ = folder_.Write(L"good.cor", CoordinateBytes(5, 4, {"1,1", "2,2", "3,3", "5,1"}));
+    }
+
+    test_support::TempFolder folder_;
+    std::filesystem::path good_;
+    TComSession com_;
+};
+
+// A load that never ends on its own: it waits, asking whether to go on, until it is
+// cancelled (the window no longer wants it).
+dotplot::PlotWork BlockingLoad() {
+    dotplot::PlotWork work;
+    work.load = [](const dotplot::PlotSource&, const dotplot::LoadProgress& progress) {
+        while (progress(0, 0)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        dotplot::LoadedPlot cancelled;
+        cancelled.read.status = dotplot::ReadStatus::Cancelled;
+        return cancelled;
+    };
+    return work;
+}
+
+TEST_F(PlotWindowTest, OpensAFileAndNamesItInTitleAndStatusBar) {
+    TShownPlotWindow shown;
+    EXPECT_EQ(WindowText(shown.Handle()), L"Vexaron Plot");
+    EXPECT_EQ(shown.Status(kPlotPart), WideFromUtf8(dotplot::kNoPlotText));
+
+    ASSERT_TRUE(shown.Open(good_));
+
+    EXPECT_TRUE(shown.dialogs.errors.empty());
+    EXPECT_EQ(WindowText(shown.Handle()), L"good.cor \u2013 Vexaron Plot");
+    EXPECT_EQ(shown.Status(kPlotPart), L"5 \u00d7 4 positions, 4 cells");
+    ASSERT_NE(shown.window.Canvas().Plot(), nullptr);
+    EXPECT_EQ(shown.window.Canvas().Plot()->cells.CellCount(), 4u);
+    EXPECT_FALSE(IsWindowVisible(shown.Control(kProgressBarId)));
+    EXPECT_FALSE(IsWindowVisible(shown.Control(kCancelButtonId)));
+}
+
+// The status bar names the cell under the pointer; off the plot it says nothing.
+TEST_F(PlotWindowTest, StatusBarNamesTheCellUnderThePointer) {
+    TShownPlotWindow shown;
+    ASSERT_TRUE(shown.Open(good_));
+    const RECT area = shown.window.Canvas().PlotArea();
+    const int cell = static_cast<int>(1 / shown.window.Canvas().Region().cells_per_pixel);
+    ASSERT_GT(cell, 10);
+
+    shown.PointAtPlotPixel(cell / 2, cell / 2);
+    const std::wstring first = shown.Status(kCellPart);
+    EXPECT_TRUE(first.starts_with(L"p1 = 1, p2 = 1: set")) << first;
+    shown.PointAtPlotPixel(cell * 4 + cell / 2, cell * 3 + cell / 2);
+    EXPECT_TRUE(shown.Status(kCellPart).starts_with(L"p1 = 5, p2 = 4: not set"))
+        << shown.Status(kCellPart);
+    SendMessageW(shown.window.Canvas().Handle(), WM_MOUSEMOVE, 0,
+                 MAKELPARAM(area.left - 5, area.top - 5));
+    shown.Pump();
+    EXPECT_EQ(shown.Status(kCellPart), L"");
+}
+
+// A new value in the spin control filters on the worker; the view then shows the cells on
+// runs of at least that many, and the value 1 shows all again.
+TEST_F(PlotWindowTest, SpinControlFiltersTheRuns) {
+    TShownPlotWindow shown;
+    ASSERT_TRUE(shown.Open(good_));
+    HWND field = shown.Control(kMinimumRunEditId);
+
+    std::uint64_t ended = shown.window.FiltersEnded();
+    SetWindowTextW(field, L"3");
+    ASSERT_TRUE(shown.PumpUntil([&] { return shown.window.FiltersEnded() > ended; }));
+    EXPECT_EQ(shown.window.Canvas().MinimumRun(), 3u);
+    EXPECT_EQ(shown.window.Canvas().ShownCells()->CellCount(), 3u);
+    EXPECT_FALSE(shown.window.IsBusy());
+
+    // The spin's arrow goes up one, through its buddy field: runs of 4 there are none.
+    ended = shown.window.FiltersEnded();
+    SendMessageW(shown.Control(kMinimumRunSpinId), UDM_SETPOS32, 0, 4);
+    SetWindowTextW(field, L"4");
+    ASSERT_TRUE(shown.PumpUntil([&] { return shown.window.FiltersEnded() > ended; }));
+    EXPECT_EQ(shown.window.Canvas().ShownCells()->CellCount(), 0u);
+
+    SetWindowTextW(field, L"1");
+    shown.Pump();
+    EXPECT_EQ(shown.window.Canvas().MinimumRun(), 1u);
+    EXPECT_EQ(shown.window.Canvas().ShownCells()->CellCount(), 4u);
+}
+
+// A plot kept coarsely cannot be filtered: the field says 1 and is off, and the status bar
+// says why.
+TEST_F(PlotWindowTest, CoarsePlotTurnsTheSpinControlOff) {
+    const std::filesystem::path coarse = folder_.Write(
+        L"coarse.cor", CoordinateBytes(65537, 65537, {"10001,20001", "10002,20002"}));
+    TShownPlotWindow shown;
+    shown.window.SetMinimumRun(3);
+    ASSERT_TRUE(shown.Open(coarse));
+    EXPECT_FALSE(IsWindowEnabled(shown.Control(kMinimumRunEditId)));
+    EXPECT_EQ(WindowText(shown.Control(kMinimumRunEditId)), L"1");
+    EXPECT_EQ(shown.Status(kCellPart),
+              L"Minimum run needs the exact cells; this plot is kept at 2 positions a cell.");
+    EXPECT_NE(shown.Status(kPlotPart).find(L"kept at 2 positions a cell"), std::wstring::npos);
+}
+
+// While a load runs, the progress bar and Cancel show; Cancel ends it at once, the plot
+// shown stays, and the status bar says what was cancelled.
+TEST_F(PlotWindowTest, CancelEndsALoadAtOnce) {
+    TShownPlotWindow shown(BlockingLoad());
+    dotplot::PlotSource files;
+    files.coordinate_file = good_;
+    shown.window.OpenFiles(files);
+    shown.Pump();
+    EXPECT_TRUE(shown.window.IsLoading());
+    EXPECT_TRUE(IsWindowVisible(shown.Control(kProgressBarId)));
+    EXPECT_TRUE(IsWindowVisible(shown.Control(kCancelButtonId)));
+
+    SendMessageW(shown.Control(kCancelButtonId), BM_CLICK, 0, 0);
+    shown.Pump();
+
+    EXPECT_FALSE(shown.window.IsBusy());
+    EXPECT_EQ(shown.Status(kCellPart), L"Loading good.cor cancelled");
+    EXPECT_FALSE(IsWindowVisible(shown.Control(kCancelButtonId)));
+    EXPECT_EQ(shown.window.Canvas().Plot(), nullptr);
+    EXPECT_TRUE(shown.dialogs.errors.empty());
+}
+
+TEST_F(PlotWindowTest, CancelStopsAFilterAndTheFieldShowsThePlotsRunAgain) {
+    dotplot::PlotWork work;
+    work.filter = [](const dotplot::CellStore&, std::uint32_t,
+                     const dotplot::FilterProgress& progress) -> std::optional<dotplot::CellStore> {
+        while (progress(0, 1)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return std::nullopt;
+    };
+    TShownPlotWindow shown(std::move(work));
+    ASSERT_TRUE(shown.Open(good_));
+    SetWindowTextW(shown.Control(kMinimumRunEditId), L"2");
+    shown.Pump();
+    ASSERT_TRUE(shown.window.IsBusy());
+
+    SendMessageW(shown.Control(kCancelButtonId), BM_CLICK, 0, 0);
+    shown.Pump();
+
+    EXPECT_FALSE(shown.window.IsBusy());
+    EXPECT_EQ(WindowText(shown.Control(kMinimumRunEditId)), L"1");
+    EXPECT_EQ(shown.Status(kCellPart), WideFromUtf8(dotplot::kFilteringCancelledText));
+    EXPECT_EQ(shown.window.Canvas().MinimumRun(), 1u);
+}
+
+// A file the reader refuses is named in an error box owned by the window; the plot shown
+// stays.
+TEST_F(PlotWindowTest, RefusedFileIsShownInAnErrorBox) {
+    const std::filesystem::path bad = folder_.Write(L"bad.cor", "5\r\n4\r\n1,1\r\n2;2\r\n");
+    TShownPlotWindow shown;
+    ASSERT_TRUE(shown.Open(good_));
+    ASSERT_TRUE(shown.Open(bad));
+    ASSERT_EQ(shown.dialogs.errors.size(), 1u);
+    EXPECT_NE(shown.dialogs.errors[0].find(
+                  L"bad.cor, line 4: expected a comma after position 1, found \";\"."),
+              std::wstring::npos)
+        << shown.dialogs.errors[0];
+    EXPECT_EQ(shown.dialogs.owners.back(), shown.Handle());
+    EXPECT_EQ(WindowText(shown.Handle()), L"good.cor \u2013 Vexaron Plot");
+    EXPECT_EQ(shown.window.Canvas().Plot()->length1, 5u);
+}
+
+// File > Export view writes what the view shows: a PNG that decodes to the view's plot
+// pixels at the layout's place, or an SVG; a failure to write comes in an error box.
+TEST_F(PlotWindowTest, ExportWritesTheViewAndReportsFailures) {
+    TShownPlotWindow shown;
+    ASSERT_TRUE(shown.Open(good_));
+    const std::filesystem::path png = folder_ / L"view.png";
+    shown.dialogs.export_files.push_back(png.wstring());
+    shown.Command(kExportCommand);
+    ASSERT_TRUE(shown.dialogs.errors.empty()) << shown.dialogs.errors.front();
+    const std::optional<dotplot::GreyImage> decoded = DecodePngToGrey(test_support::ReadBytes(png));
+    ASSERT_TRUE(decoded.has_value());
+    const dotplot::PlotPicture view = shown.window.Canvas().CurrentPicture();
+    const TGdiPictureToolkit toolkit;
+    const dotplot::PictureLayout layout = dotplot::LayOutPicture(view.content, toolkit.Measure());
+    ASSERT_EQ(decoded->width, static_cast<std::uint32_t>(layout.width));
+    const auto left = static_cast<std::size_t>(layout.plot.x);
+    const auto top = static_cast<std::size_t>(layout.plot.y);
+    std::size_t differing = 0;
+    for (std::size_t y = 0; y < view.content.plot_height; ++y)
+        for (std::size_t x = 0; x < view.content.plot_width; ++x)
+            differing += decoded->pixels[(top + y) * decoded->width + left + x] !=
+                         view.greys[y * view.content.plot_width + x];
+    EXPECT_EQ(differing, 0u);
+
+    const std::filesystem::path svg = folder_ / L"view.svg";
+    shown.dialogs.export_files.push_back(svg.wstring());
+    shown.Command(kExportCommand);
+    EXPECT_NE(test_support::ReadBytes(svg).find("<svg"), std::string::npos);
+
+    // A folder is no picture: refused, and left as it is.
+    const std::filesystem::path folder = folder_ / L"folder.png";
+    std::filesystem::create_directory(folder);
+    shown.dialogs.export_files.push_back(folder.wstring());
+    shown.Command(kExportCommand);
+    ASSERT_EQ(shown.dialogs.errors.size(), 1u);
+    EXPECT_NE(shown.dialogs.errors[0].find(L"folder.png"), std::wstring::npos);
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+}
+
+// Files dropped from Explorer: one is a coordinate file, two are sequence files compared.
+TEST_F(PlotWindowTest, DroppedFilesOpen) {
+    const std::filesystem::path fasta = folder_.Write(L"one.fa", ">ONE first\nMKV\r\nLA\n");
+    const std::filesystem::path chain = folder_.Write(L"two.ptn", "mkAv\r\n");
+    TShownPlotWindow shown;
+    const auto drop = [&](const std::vector<std::filesystem::path>& files) {
+        std::wstring names;
+        for (const std::filesystem::path& file : files) names += file.wstring() + L'\0';
+        names += L'\0';
+        HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + names.size() * sizeof(wchar_t));
+        auto* header = static_cast<DROPFILES*>(GlobalLock(memory));
+        header->pFiles = sizeof(DROPFILES);
+        header->fWide = TRUE;
+        std::memcpy(header + 1, names.data(), names.size() * sizeof(wchar_t));
+        GlobalUnlock(memory);
+        const std::uint64_t ended = shown.window.LoadsEnded();
+        // The window takes the drop and frees it.
+        SendMessageW(shown.Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
+        return shown.PumpUntil([&] { return shown.window.LoadsEnded() > ended; });
+    };
+
+    ASSERT_TRUE(drop({fasta, chain}));
+    EXPECT_EQ(WindowText(shown.Handle()), L"ONE vs two.ptn \u2013 Vexaron Plot");
+    EXPECT_EQ(shown.window.Canvas().Plot()->length1, 5u);
+    ASSERT_TRUE(drop({good_}));
+    EXPECT_EQ(WindowText(shown.Handle()), L"good.cor \u2013 Vexaron Plot");
+}
+
+// Copy cell takes the cell under the pointer, "p1,p2"; without one the status bar says how.
+// Copy picture hands over the whole view, drawn.
+TEST_F(PlotWindowTest, CopiesTheCellAndThePicture) {
+    TShownPlotWindow shown;
+    ASSERT_TRUE(shown.Open(good_));
+    shown.Command(kCopyCellCommand);
+    EXPECT_TRUE(shown.dialogs.copied_texts.empty());
+    EXPECT_EQ(shown.Status(kCellPart), WideFromUtf8(dotplot::kPointAtACellText));
+
+    const int cell = static_cast<int>(1 / shown.window.Canvas().Region().cells_per_pixel);
+    shown.PointAtPlotPixel(cell + cell / 2, cell / 2);
+    shown.Command(kCopyCellCommand);
+    ASSERT_EQ(shown.dialogs.copied_texts.size(), 1u);
+    EXPECT_EQ(shown.dialogs.copied_texts[0], L"2,1");
+
+    shown.Command(kCopyPictureCommand);
+    ASSERT_EQ(shown.dialogs.copied_pictures.size(), 1u);
+    const RECT area = shown.window.Canvas().PlotArea();
+    EXPECT_GT(shown.dialogs.copied_pictures[0].width,
+              static_cast<std::uint32_t>(area.right - area.left));
+}
+
+// The view's commands: zoom in and out around the middle, Fit, Go to.
+TEST_F(PlotWindowTest, ZoomFitAndGoToMoveTheView) {
+    TShownPlotWindow shown;
+    ASSERT_TRUE(shown.Open(good_));
+    const dotplot::ViewRegion fitted = shown.window.Canvas().Region();
+    shown.Command(kZoomInCommand);
+    EXPECT_LT(shown.window.Canvas().Region().cells_per_pixel, fitted.cells_per_pixel);
+    shown.Command(kFitCommand);
+    EXPECT_EQ(shown.window.Canvas().Region(), fitted);
+
+    // The wheel zooms around the pointer: the cell under it stays.
+    const RECT area = shown.window.Canvas().PlotArea();
+    POINT at{area.left + 30, area.top + 30};
+    const auto before = shown.window.Canvas().CellAt(at);
+    ClientToScreen(shown.window.Canvas().Handle(), &at);
+    SendMessageW(shown.window.Canvas().Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA),
+                 MAKELPARAM(at.x, at.y));
+    ScreenToClient(shown.window.Canvas().Handle(), &at);
+    EXPECT_LT(shown.window.Canvas().Region().cells_per_pixel, fitted.cells_per_pixel);
+    const auto after = shown.window.Canvas().CellAt(at);
+    ASSERT_TRUE(before && after);
+    EXPECT_EQ(before->x, after->x);
+    EXPECT_EQ(before->y, after->y);
+
+    shown.dialogs.go_to = dotplot::GoToTarget{3, std::nullopt};
+    shown.Command(kGoToCommand);
+    EXPECT_FALSE(shown.window.Canvas().IsFitted());
+}
+
+}  // namespace
