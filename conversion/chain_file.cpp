@@ -28,8 +28,8 @@ void AppendWithoutCarriageReturns(Chain& chain, const char* begin, const char* e
 // Room for the whole file where its length is known, so that the chain never grows by
 // doubling and holds no more than the file. A file too large for that is read without:
 // its first line may still be short.
-void ReserveForFile(Chain& chain, const os::File& file) {
-    const std::optional<std::uint64_t> size = os::KnownSize(file);
+void ReserveForFile(Chain& chain, const platform::File& file) {
+    const std::optional<std::uint64_t> size = platform::KnownSize(file);
     if (!size || *size > kMaxChainLength) return;
     try {
         chain.reserve(static_cast<std::size_t>(*size));
@@ -40,7 +40,7 @@ void ReserveForFile(Chain& chain, const os::File& file) {
 
 ReadChainResult ReadFirstLine(const std::filesystem::path& name) {
     ReadChainResult result;
-    os::OpenResult opened = os::OpenForReading(name);
+    platform::OpenResult opened = platform::OpenForReading(name);
     if (opened.error != 0) {
         result.status = os::StatusFromOsError(opened.error, name);
         return result;
@@ -50,7 +50,7 @@ ReadChainResult ReadFirstLine(const std::filesystem::path& name) {
     std::array<char, 64 * 1024> block;
     bool at_file_start = true;
     for (;;) {
-        const os::TransferResult read = os::ReadSome(opened.file, block);
+        const platform::TransferResult read = platform::ReadSome(opened.file, block);
         if (read.error != 0) {
             result.status = os::StatusFromOsError(read.error, name);
             result.chain.clear();
@@ -80,7 +80,8 @@ ReadChainResult ReadFirstLine(const std::filesystem::path& name) {
 }  // namespace
 
 ReadChainResult ReadChain(const std::filesystem::path& name) {
-    if (os::HasEmbeddedNul(name)) return {Chain(), FileStatus::Failed(FailureKind::PathNotFound)};
+    if (platform::HasEmbeddedNul(name))
+        return {Chain(), FileStatus::Failed(FailureKind::PathNotFound)};
     try {
         return ReadFirstLine(name);
     } catch (const std::bad_alloc&) {

@@ -23,9 +23,9 @@ bool IsMissing(const std::filesystem::path& name, const char* placeholder) {
 // True when `target` names an existing file that is also `source`, under any spelling,
 // symbolic link or hard link, whatever kind of file it is: a device or a pipe named
 // twice is as much one file as a regular one.
-bool IsSameFile(const std::optional<os::FileIdentity>& target,
+bool IsSameFile(const std::optional<platform::FileIdentity>& target,
                 const std::filesystem::path& source) {
-    return target && target == os::IdentifyFile(source);
+    return target && target == platform::IdentifyFile(source);
 }
 
 ConversionOutcome Failure(const FileStatus& status) {
@@ -43,10 +43,11 @@ ConversionOutcome Convert(const std::filesystem::path& name1, const std::filesys
     if (IsMissing(name3, kTargetPlaceholder))
         return {OutcomeKind::TargetMissing, "Es wurde keine Zieldatei angegeben"};
     // The system would use such a name cut short, which is not the file the user named.
-    if (os::HasEmbeddedNul(name1) || os::HasEmbeddedNul(name2) || os::HasEmbeddedNul(name3))
+    if (platform::HasEmbeddedNul(name1) || platform::HasEmbeddedNul(name2) ||
+        platform::HasEmbeddedNul(name3))
         return Failure(FileStatus::Failed(FailureKind::PathNotFound));
     // Writing the coordinate file over a chain file would destroy the user's data.
-    const std::optional<os::FileIdentity> target_identity = os::IdentifyFile(name3);
+    const std::optional<platform::FileIdentity> target_identity = platform::IdentifyFile(name3);
     if (IsSameFile(target_identity, name1) || IsSameFile(target_identity, name2))
         return {OutcomeKind::TargetIsSource, "Die Zieldatei darf keine der Quelldateien sein"};
 

@@ -27,11 +27,11 @@ FileStatus CoordinateFile::CreateCoordinateFile(const std::filesystem::path& nam
     prefix_position_ = 0;
     reusable_layout_ = 0;
     file_.Reset();
-    if (os::HasEmbeddedNul(name)) return FileStatus::Failed(FailureKind::PathNotFound);
+    if (platform::HasEmbeddedNul(name)) return FileStatus::Failed(FailureKind::PathNotFound);
 
     // Opened for reading too: a target that can be written but not read is refused here,
     // before any line.
-    os::OpenResult opened = os::CreateForReadingAndWriting(name);
+    platform::OpenResult opened = platform::CreateForReadingAndWriting(name);
     if (opened.error != 0) return Fail(opened.error);
     file_ = std::move(opened.file);
     return {};
@@ -231,7 +231,7 @@ void CoordinateFile::PutRowLines(const PairRowTemplate& row, std::size_t first_l
 FileStatus CoordinateFile::WriteOutBuffer() {
     const char* pending = buffer_;
     while (pending < cursor_) {
-        const os::TransferResult written = os::WriteSome(
+        const platform::TransferResult written = platform::WriteSome(
             file_, std::span<const char>(pending, static_cast<std::size_t>(cursor_ - pending)));
         if (written.error != 0) return Fail(written.error);
         if (written.count == 0) {
@@ -247,7 +247,7 @@ FileStatus CoordinateFile::WriteOutBuffer() {
 
 FileStatus CoordinateFile::CloseCoordinateFile() {
     if (FileStatus status = WriteOutBuffer(); !status.ok()) return status;
-    if (const int error = os::Close(file_); error != 0) return Fail(error);
+    if (const int error = platform::Close(file_); error != 0) return Fail(error);
     return {};
 }
 

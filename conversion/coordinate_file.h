@@ -137,7 +137,7 @@ class CoordinateFile {
     // the line before; this room in front of the buffer takes that for its first line.
     static constexpr std::size_t kHeadroom = 8;
 
-    os::File file_;
+    platform::File file_;
     std::filesystem::path name_;
     std::unique_ptr<char[]> storage_;
     char* const buffer_;  // kBufferSize bytes after kHeadroom bytes of storage_

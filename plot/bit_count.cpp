@@ -3,7 +3,9 @@
 
 #include <bit>
 
-#if defined(__x86_64__) && !defined(__POPCNT__) && (defined(__GNUC__) || defined(__clang__))
+// VEXARON_PLOT_PORTABLE leaves the choice out, so that the portable count is the one taken.
+#if defined(__x86_64__) && !defined(__POPCNT__) && (defined(__GNUC__) || defined(__clang__)) && \
+    !defined(VEXARON_PLOT_PORTABLE)
 #define VEXARON_PLOT_POPCNT_CHOICE 1
 #endif
 

@@ -1,16 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "cell_store.h"
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
-
-#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <utility>
 
 #include "bit_count.h"
+#include "slab_memory.h"
 namespace dotplot {
 
 namespace {
@@ -19,7 +15,9 @@ constexpr std::size_t kBitmapBytes = CellStore::kWordsPerTile * sizeof(std::uint
 
 }  // namespace
 
-void CellStore::FreeSlab::operator()(std::uint64_t* words) const { std::free(words); }
+void CellStore::FreeSlab::operator()(std::uint64_t* words) const {
+    platform::FreeSlab(words, bytes);
+}
 
 void CellStore::GiveBitmap(Tile& tile, std::uint64_t remaining) {
     if (slabs_.empty() || !slabs_.back().words || slabs_.back().used == slabs_.back().capacity) {
@@ -27,15 +25,10 @@ void CellStore::GiveBitmap(Tile& tile, std::uint64_t remaining) {
         slab.capacity = static_cast<std::uint32_t>(
             std::min<std::uint64_t>(kBitmapsPerSlab, std::max<std::uint64_t>(remaining, 1)));
         const std::size_t bytes = std::size_t{slab.capacity} * kBitmapBytes;
-        const bool whole = slab.capacity == kBitmapsPerSlab;
-        // A whole slab is aligned to its size, so that it can be one large page.
-        void* const memory = whole ? std::aligned_alloc(bytes, bytes) : std::malloc(bytes);
+        // A whole slab is one large page where the system gives them.
+        void* const memory = platform::AllocateSlab(bytes);
         if (memory == nullptr) throw std::bad_alloc();
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-        // Only a hint: where large pages are off, the slab is made of small ones.
-        if (whole) ::madvise(memory, bytes, MADV_HUGEPAGE);
-#endif
-        slab.words.reset(static_cast<std::uint64_t*>(memory));
+        slab.words = {static_cast<std::uint64_t*>(memory), FreeSlab{bytes}};
         slabs_.push_back(std::move(slab));
     }
     Slab& slab = slabs_.back();

@@ -137,6 +137,7 @@ class CellStore {
     };
 
     struct FreeSlab {
+        std::size_t bytes;  // as allocated
         void operator()(std::uint64_t* words) const;
     };
     // Room for `capacity` bitmaps, handed out in order; freed once no tile uses any of them.

@@ -6,7 +6,6 @@
 #endif
 
 #include <bit>
-#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -96,7 +95,9 @@ inline std::uint64_t ShortNumber(const char* digits, unsigned count) {
 // the digits above: build-test/bench/plot_bench FOLDER 20000 (Release, g++ 12, 2 cores
 // shared with other builds), processor time of reading and drawing 23.9 million lines,
 // byte by byte 0.350-0.365 s -> vector 0.240-0.259 s.
-#if defined(__SSE2__) && (defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)
+// VEXARON_PLOT_PORTABLE builds the byte-by-byte fallback everywhere, for its tests.
+#if defined(__SSE2__) && (defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) && \
+    !defined(VEXARON_PLOT_PORTABLE)
 #define VEXARON_PLOT_VECTOR_LINES 1
 #endif
 
@@ -457,7 +458,8 @@ ReadResult ReadInput(const std::filesystem::path& file, const std::string& name,
     }
     if (opened.status != InputFile::Status::Ok) {
         result.message = name +
-                         (opened.error == EISDIR ? ": cannot be read: " : ": cannot be opened: ") +
+                         (opened.error == platform::kErrorIsFolder ? ": cannot be read: "
+                                                                   : ": cannot be opened: ") +
                          SystemErrorText(opened.error) + ".";
         return result;
     }
@@ -521,14 +523,17 @@ ReadResult ReadInput(const std::filesystem::path& file, const std::string& name,
 }  // namespace
 
 ReadResult ReadCoordinateFile(const std::filesystem::path& file, const ReadProgress& progress) {
-    const std::string name = file.native() == "-" ? std::string(kStandardInputName) : file.string();
+    const std::string name =
+        NamesStandardInput(file) ? std::string(kStandardInputName) : file.string();
     // The cells of a large plot take up to 512 MiB; where the system has not that much to
     // give, the load ends with that cause rather than ending the program.
     try {
         return ReadInput(file, name, progress);
     } catch (const std::bad_alloc&) {
         ReadResult result;
-        result.message = name + ": too large for the memory left: " + SystemErrorText(ENOMEM) + ".";
+        result.message =
+            name + ": too large for the memory left: " + SystemErrorText(platform::kErrorNoMemory) +
+            ".";
         return result;
     }
 }

@@ -1,32 +1,29 @@
 // SPDX-License-Identifier: MIT
-// Where the coordinate reader gets its bytes: a file, a named pipe or the standard input.
-// Every system call of the reader lives behind this seam. It never waits forever: a named
-// pipe that no program writes to yet is given a few seconds for a writer to come and then
-// reads as empty, as the conversion reads its chain files; and while it waits for data it
-// asks the caller every fraction of a second whether to go on.
+// Where the plot's readers get their bytes: a file, a named pipe or the standard input,
+// through the platform library's file seam. It never waits forever: a named pipe that no
+// program writes to yet is given a few seconds for a writer to come and then reads as
+// empty, as the conversion reads its chain files; and while it waits for data it asks the
+// caller every fraction of a second whether to go on.
 #pragma once
 
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <string>
 
-#include "file_descriptor.h"
+#include "system_files.h"
 
 namespace dotplot {
 
-// How long a named pipe waits for a program to open it for writing.
-inline constexpr std::chrono::milliseconds kPipeWriterWait{5000};
-// How often a wait for data asks whether to go on.
-inline constexpr std::chrono::milliseconds kWaitSlice{100};
+using platform::KeepWaiting;
 
-// Asked while waiting for data; false gives up the wait.
-using KeepWaiting = std::function<bool()>;
+// The text of a system error number, as the plot's messages name a cause.
+[[nodiscard]] inline std::string SystemErrorText(int error) { return platform::ErrorText(error); }
 
-// The text of a system error number, as strerror gives it; never "Unknown error" alone.
-[[nodiscard]] std::string SystemErrorText(int error);
+// Whether the name stands for the standard input: "-".
+[[nodiscard]] inline bool NamesStandardInput(const std::filesystem::path& name) {
+    return name == std::filesystem::path("-");
+}
 
 class InputFile {
   public:
@@ -36,11 +33,12 @@ class InputFile {
     struct ReadResult {
         Status status = Status::Ok;
         std::size_t count = 0;  // bytes read; 0 at the end of the input
-        int error = 0;          // errno where Failed
+        int error = 0;          // the system's error number where not Ok
     };
 
     // Opens the file for reading; the name "-" stands for the standard input. A named pipe
-    // is given kPipeWriterWait for a writer.
+    // is given platform::kPipeWriterWait for a writer. A folder fails with
+    // platform::kErrorIsFolder.
     [[nodiscard]] static OpenResult Open(const std::filesystem::path& name,
                                          const KeepWaiting& keep_waiting);
 
@@ -51,18 +49,17 @@ class InputFile {
     [[nodiscard]] std::uint64_t size() const { return size_; }
 
   private:
-    explicit InputFile(FileDescriptor descriptor) : descriptor_(std::move(descriptor)) {}
+    explicit InputFile(platform::File file) : file_(std::move(file)) {}
 
-    FileDescriptor descriptor_;
-    bool waits_ = false;        // pipes, terminals and sockets: may have to wait for data
-    bool polls_first_ = false;  // the standard input, whose reads may block: wait before each
+    platform::File file_;
+    bool waits_ = false;  // pipes, terminals and sockets: may have to wait for data
     std::uint64_t size_ = 0;
 };
 
 struct InputFile::OpenResult {
     Status status = Status::Failed;
-    int error = 0;  // errno where Failed
-    InputFile file{FileDescriptor(-1)};
+    int error = 0;  // the system's error number where not Ok
+    InputFile file{platform::File()};
 };
 
 }  // namespace dotplot

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cerrno>
 #include <cstring>
 #include <new>
 #include <stdexcept>
@@ -63,7 +62,7 @@ std::string DescribeControlByte(std::string_view residues) {
 
 struct FillResult {
     std::size_t count = 0;
-    int error = 0;  // errno where the read failed
+    int error = 0;  // the system's error number where the read failed
 };
 
 // Reads up to `size` bytes, fewer only at the end of the input.
@@ -73,7 +72,7 @@ FillResult ReadFull(InputFile& input, char* buffer, std::size_t size) {
         const InputFile::ReadResult read =
             input.Read(buffer + result.count, size - result.count, {});
         if (read.status != InputFile::Status::Ok) {
-            result.error = read.error != 0 ? read.error : EIO;
+            result.error = read.error;
             return result;
         }
         if (read.count == 0) break;
@@ -210,10 +209,11 @@ SequenceReadResult Read(const std::filesystem::path& file, const Refusal& refuse
     // Through the reader's own input, so a named pipe without a writer cannot hold the caller
     // forever; a file named "-" is a file here, not the standard input.
     InputFile::OpenResult opened =
-        InputFile::Open(file.native() == "-" ? std::filesystem::path("./-") : file, {});
+        InputFile::Open(NamesStandardInput(file) ? std::filesystem::path("./-") : file, {});
     if (opened.status != InputFile::Status::Ok)
-        return refuse((opened.error == EISDIR ? "cannot be read: " : "cannot be opened: ") +
-                      SystemErrorText(opened.error));
+        return refuse(
+            (opened.error == platform::kErrorIsFolder ? "cannot be read: " : "cannot be opened: ") +
+            SystemErrorText(opened.error));
     std::array<char, kBinaryProbeBytes> head_bytes;
     const FillResult read = ReadFull(opened.file, head_bytes.data(), head_bytes.size());
     if (read.error != 0) return refuse("cannot be read: " + SystemErrorText(read.error));

@@ -16,7 +16,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "os_files_posix.h"
+#include "system_calls_posix.h"
 
 namespace test_support {
 
@@ -36,21 +36,20 @@ class FaultyOsCalls {
   public:
     explicit FaultyOsCalls(std::vector<OsCallFault> faults = {}) : faults_(std::move(faults)) {
         Active() = this;
-        conversion::os::ActivePosixCalls() = conversion::os::PosixCalls{
-            .open = &FakeOpen,
-            .read = &FakeRead,
-            .write = &FakeWrite,
-            .close = &FakeClose,
-            .fstat = &FakeFstat,
-            .stat = &FakeStat,
-            .poll = &FakePoll,
-            .fcntl = Real().fcntl,
-        };
+        platform::PosixCalls calls = Real();
+        calls.open = &FakeOpen;
+        calls.read = &FakeRead;
+        calls.write = &FakeWrite;
+        calls.close = &FakeClose;
+        calls.fstat = &FakeFstat;
+        calls.stat = &FakeStat;
+        calls.poll = &FakePoll;
+        platform::ActivePosixCalls() = calls;
     }
     FaultyOsCalls(const FaultyOsCalls&) = delete;
     FaultyOsCalls& operator=(const FaultyOsCalls&) = delete;
     ~FaultyOsCalls() {
-        conversion::os::ActivePosixCalls() = Real();
+        platform::ActivePosixCalls() = Real();
         Active() = nullptr;
     }
 
@@ -66,8 +65,8 @@ class FaultyOsCalls {
         static FaultyOsCalls* active = nullptr;
         return active;
     }
-    static const conversion::os::PosixCalls& Real() {
-        static const conversion::os::PosixCalls real = conversion::os::RealPosixCalls();
+    static const platform::PosixCalls& Real() {
+        static const platform::PosixCalls real = platform::RealPosixCalls();
         return real;
     }
 

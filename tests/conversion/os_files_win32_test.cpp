@@ -197,8 +197,8 @@ class Win32ShareModeTest : public testing::TestWithParam<OpenFileCase> {};
 TEST_P(Win32ShareModeTest, OthersMayReadButNotWrite) {
     const test_support::TempFolder folder;
     const fs::path name = folder.Write("file", "acd\r\n");
-    const os::OpenResult ours =
-        GetParam().target ? os::CreateForReadingAndWriting(name) : os::OpenForReading(name);
+    const platform::OpenResult ours =
+        GetParam().target ? platform::CreateForReadingAndWriting(name) : platform::OpenForReading(name);
     ASSERT_EQ(ours.error, 0);
     const DWORD share_all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
     EXPECT_EQ(OtherProgramsHandle(name, GENERIC_WRITE, share_all).error(),

@@ -15,14 +15,13 @@
 #include <thread>
 #include <vector>
 
-#include "file_descriptor.h"
 #include "input_file.h"
 #include "plot_model.h"
+#include "system_files.h"
 #include "temp_folder.h"
 
 namespace {
 
-using dotplot::FileDescriptor;
 using dotplot::ReadCoordinateFile;
 using dotplot::ReadResult;
 using dotplot::ReadStatus;
@@ -195,7 +194,7 @@ TEST_F(PipeTest, PipeWithoutWriterReadsAsEmptyAfterTheWait) {
     EXPECT_EQ(result.status, ReadStatus::Refused);
     EXPECT_EQ(result.message,
               pipe_.string() + ", line 1: the file is empty; expected the length of chain 1.");
-    EXPECT_GE(waited, dotplot::kPipeWriterWait - std::chrono::milliseconds(50));
+    EXPECT_GE(waited, platform::kPipeWriterWait - std::chrono::milliseconds(50));
 }
 
 TEST_F(PipeTest, CancelTakesEffectWhileWaiting) {
@@ -203,16 +202,16 @@ TEST_F(PipeTest, CancelTakesEffectWhileWaiting) {
     // middle of a line.
     for (const bool with_writer : {false, true}) {
         std::atomic<bool> cancel{false};
-        FileDescriptor writer(-1);
+        platform::File writer;
         std::thread canceller([&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
             cancel = true;
         });
         if (with_writer) {
             std::thread opener([&] {
-                writer = FileDescriptor(::open(pipe_.c_str(), O_WRONLY | O_CLOEXEC));
-                ASSERT_TRUE(writer.is_open());
-                ASSERT_EQ(::write(writer.get(), "3\r\n3\r\n1,", 8), 8);
+                writer = platform::File(::open(pipe_.c_str(), O_WRONLY | O_CLOEXEC));
+                ASSERT_GE(writer.native(), 0);
+                ASSERT_EQ(::write(writer.native(), "3\r\n3\r\n1,", 8), 8);
             });
             const auto start = std::chrono::steady_clock::now();
             const ReadResult result = ReadCoordinateFile(
@@ -233,10 +232,10 @@ TEST_F(PipeTest, CancelTakesEffectWhileWaiting) {
 
 TEST_F(PipeTest, SlowWriterIsReadToTheEnd) {
     std::thread writer([&] {
-        const FileDescriptor end(::open(pipe_.c_str(), O_WRONLY | O_CLOEXEC));
+        const platform::File end(::open(pipe_.c_str(), O_WRONLY | O_CLOEXEC));
         for (const char* piece : {"3\r\n3", "\r\n1,2\r", "\n3,3\r\n"}) {
             std::this_thread::sleep_for(std::chrono::milliseconds(150));
-            ASSERT_GT(::write(end.get(), piece, std::strlen(piece)), 0);
+            ASSERT_GT(::write(end.native(), piece, std::strlen(piece)), 0);
         }
     });
     const ReadResult result = ReadCoordinateFile(pipe_);
@@ -248,32 +247,32 @@ TEST_F(PipeTest, SlowWriterIsReadToTheEnd) {
 TEST(CoordinateReader, DashReadsTheStandardInput) {
     int ends[2];
     ASSERT_EQ(::pipe(ends), 0);
-    const FileDescriptor read_end(ends[0]);
-    FileDescriptor write_end(ends[1]);
-    const FileDescriptor saved(::dup(STDIN_FILENO));
-    ASSERT_EQ(::dup2(read_end.get(), STDIN_FILENO), STDIN_FILENO);
+    const platform::File read_end(ends[0]);
+    platform::File write_end(ends[1]);
+    const platform::File saved(::dup(STDIN_FILENO));
+    ASSERT_EQ(::dup2(read_end.native(), STDIN_FILENO), STDIN_FILENO);
     std::thread writer([&] {
         const std::string bytes = "2\r\n2\r\n2,1\r\n";
-        ASSERT_EQ(::write(write_end.get(), bytes.data(), bytes.size()),
+        ASSERT_EQ(::write(write_end.native(), bytes.data(), bytes.size()),
                   static_cast<ssize_t>(bytes.size()));
-        write_end = FileDescriptor(-1);
+        write_end.Reset();
     });
     ReadResult result = ReadCoordinateFile("-");
     writer.join();
-    ASSERT_EQ(::dup2(saved.get(), STDIN_FILENO), STDIN_FILENO);
+    ASSERT_EQ(::dup2(saved.native(), STDIN_FILENO), STDIN_FILENO);
     ASSERT_EQ(result.status, ReadStatus::Loaded) << result.message;
     EXPECT_EQ(plot_test::CellsOf(result.plot.cells), (CellSet{{1, 0}}));
 
     // Messages call it by what it is.
     ASSERT_EQ(::pipe(ends), 0);
-    const FileDescriptor bad_read_end(ends[0]);
+    const platform::File bad_read_end(ends[0]);
     {
-        const FileDescriptor bad_write_end(ends[1]);
-        ASSERT_EQ(::write(bad_write_end.get(), "x", 1), 1);
+        const platform::File bad_write_end(ends[1]);
+        ASSERT_EQ(::write(bad_write_end.native(), "x", 1), 1);
     }
-    ASSERT_EQ(::dup2(bad_read_end.get(), STDIN_FILENO), STDIN_FILENO);
+    ASSERT_EQ(::dup2(bad_read_end.native(), STDIN_FILENO), STDIN_FILENO);
     result = ReadCoordinateFile("-");
-    ASSERT_EQ(::dup2(saved.get(), STDIN_FILENO), STDIN_FILENO);
+    ASSERT_EQ(::dup2(saved.native(), STDIN_FILENO), STDIN_FILENO);
     EXPECT_EQ(result.message,
               "standard input, line 1: expected the length of chain 1, found \"x\".");
 }

@@ -15,7 +15,7 @@
 #include <fstream>
 #include <functional>
 
-#include "picture_file_posix.h"
+#include "system_calls_posix.h"
 #include "temp_folder.h"
 
 namespace {
@@ -37,14 +37,14 @@ std::vector<std::string> Names(const fs::path& folder) {
 // Swaps some of the writer's system calls for as long as it lives.
 class FaultyCalls {
   public:
-    FaultyCalls() : saved_(dotplot::picture_os::ActivePosixCalls()) {}
+    FaultyCalls() : saved_(platform::ActivePosixCalls()) {}
     FaultyCalls(const FaultyCalls&) = delete;
     FaultyCalls& operator=(const FaultyCalls&) = delete;
-    ~FaultyCalls() { dotplot::picture_os::ActivePosixCalls() = saved_; }
-    dotplot::picture_os::PosixCalls& calls() { return dotplot::picture_os::ActivePosixCalls(); }
+    ~FaultyCalls() { platform::ActivePosixCalls() = saved_; }
+    platform::PosixCalls& calls() { return platform::ActivePosixCalls(); }
 
   private:
-    dotplot::picture_os::PosixCalls saved_;
+    platform::PosixCalls saved_;
 };
 
 TEST(PictureFile, CreatesANewFileAndReplacesARegularOneKeepingItsMode) {
@@ -130,13 +130,13 @@ TEST(PictureFile, AMissingFolderNamesTheCause) {
 TEST(PictureFile, EveryFailureNamesItsCauseAndLeavesNothingBehind) {
     struct Case {
         const char* what;
-        std::function<void(dotplot::picture_os::PosixCalls&)> fault;
+        std::function<void(platform::PosixCalls&)> fault;
         const char* cause;
     };
     static int writes = 0;
     const Case cases[] = {
         {"disk full after part of the picture",
-         [](dotplot::picture_os::PosixCalls& calls) {
+         [](platform::PosixCalls& calls) {
              writes = 0;
              calls.write = [](int fd, const void* bytes, std::size_t count) -> ssize_t {
                  if (writes++ == 0) return ::write(fd, bytes, std::min<std::size_t>(count, 3));
@@ -146,7 +146,7 @@ TEST(PictureFile, EveryFailureNamesItsCauseAndLeavesNothingBehind) {
          },
          "No space left on device"},
         {"sync fails",
-         [](dotplot::picture_os::PosixCalls& calls) {
+         [](platform::PosixCalls& calls) {
              calls.fsync = [](int) {
                  errno = EIO;
                  return -1;
@@ -154,7 +154,7 @@ TEST(PictureFile, EveryFailureNamesItsCauseAndLeavesNothingBehind) {
          },
          "Input/output error"},
         {"close reports a late failure",
-         [](dotplot::picture_os::PosixCalls& calls) {
+         [](platform::PosixCalls& calls) {
              calls.close = [](int fd) {
                  ::close(fd);
                  errno = EDQUOT;
@@ -163,7 +163,7 @@ TEST(PictureFile, EveryFailureNamesItsCauseAndLeavesNothingBehind) {
          },
          "Disk quota exceeded"},
         {"rename fails",
-         [](dotplot::picture_os::PosixCalls& calls) {
+         [](platform::PosixCalls& calls) {
              calls.rename = [](const char*, const char*) {
                  errno = EXDEV;
                  return -1;
@@ -213,7 +213,7 @@ TEST(PictureFile, ARealFullDiskSaysSo) {
 }
 
 // A folder that takes no new file (read-only, say) holding a writable picture.
-void RefuseNewFiles(dotplot::picture_os::PosixCalls& calls) {
+void RefuseNewFiles(platform::PosixCalls& calls) {
     calls.open = [](const char* path, int flags, mode_t mode) {
         if ((flags & O_CREAT) != 0) {
             errno = EACCES;

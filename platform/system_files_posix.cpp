@@ -1,0 +1,439 @@
+// SPDX-License-Identifier: MIT
+// The file seam on POSIX systems.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <string>
+#include <system_error>
+
+#include "system_calls_posix.h"
+#include "system_files.h"
+
+namespace platform {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+PosixCalls& Calls() { return ActivePosixCalls(); }
+
+int OpenRetrying(const std::filesystem::path& name, int flags, mode_t mode = 0) {
+    for (;;) {
+        const int fd = Calls().open(name.c_str(), flags, mode);
+        if (fd >= 0 || errno != EINTR) return fd;
+    }
+}
+
+int ClearNonBlocking(int fd) {
+    const int flags = Calls().fcntl(fd, F_GETFL, 0);
+    if (flags < 0 || Calls().fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return errno;
+    return 0;
+}
+
+FileKind KindOfMode(mode_t mode) {
+    if (S_ISREG(mode)) return FileKind::Regular;
+    if (S_ISDIR(mode)) return FileKind::Folder;
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return FileKind::Device;
+    if (S_ISFIFO(mode)) return FileKind::Pipe;
+    if (S_ISSOCK(mode)) return FileKind::Socket;
+    return FileKind::Other;
+}
+
+// Lets a write to a pipe whose reader has gone fail with EPIPE, as any other failed write,
+// instead of ending the program with SIGPIPE: the signal is held back in this thread for
+// the write, and taken off again if the write raised it. Linux raises it also for a write
+// that got part of its bytes through before the reader went.
+class SigpipeHeldBack {
+  public:
+    SigpipeHeldBack() {
+        sigemptyset(&pipe_signal_);
+        sigaddset(&pipe_signal_, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe_signal_, &previous_mask_);
+        was_pending_ = IsPending();
+    }
+    SigpipeHeldBack(const SigpipeHeldBack&) = delete;
+    SigpipeHeldBack& operator=(const SigpipeHeldBack&) = delete;
+    ~SigpipeHeldBack() {
+        const int error = errno;
+        if (!was_pending_ && IsPending()) {
+            const timespec no_wait{};
+            while (sigtimedwait(&pipe_signal_, nullptr, &no_wait) < 0 && errno == EINTR) {
+            }
+        }
+        pthread_sigmask(SIG_SETMASK, &previous_mask_, nullptr);
+        errno = error;
+    }
+
+  private:
+    static bool IsPending() {
+        sigset_t pending;
+        sigemptyset(&pending);
+        return sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
+    }
+
+    sigset_t pipe_signal_{};
+    sigset_t previous_mask_{};
+    bool was_pending_ = false;
+};
+
+bool FolderExists(const std::filesystem::path& name) {
+    std::filesystem::path folder = name.parent_path();
+    if (folder.empty()) folder = ".";
+    std::error_code error;
+    return std::filesystem::is_directory(folder, error);
+}
+
+// Waits until a read of the file will not block: data, its end or an error, asking
+// `keep_waiting` every slice; until `deadline` where one is given, after which it returns
+// 0 as well. Returns 0, kErrorCancelled when the caller gave up, or the error.
+int WaitForData(int fd, const KeepWaiting& keep_waiting,
+                std::optional<Clock::time_point> deadline) {
+    for (;;) {
+        // Without anyone to ask, one poll covers the whole wait.
+        auto slice = keep_waiting ? kWaitSlice : std::chrono::milliseconds(-1);
+        if (deadline) {
+            const auto left =
+                std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now());
+            if (left.count() <= 0) return 0;
+            slice = slice.count() < 0 ? left : std::min(slice, left);
+        }
+        pollfd watched{fd, POLLIN, 0};
+        const int ready = Calls().poll(&watched, 1, static_cast<int>(slice.count()));
+        if (ready > 0) return 0;
+        if (ready < 0 && errno != EINTR) return errno;
+        if (ready == 0 && !keep_waiting) return 0;  // the whole time is up
+        if (keep_waiting && !keep_waiting()) return kErrorCancelled;
+    }
+}
+
+}  // namespace
+
+PosixCalls RealPosixCalls() {
+    return PosixCalls{
+        .open = [](const char* name, int flags, mode_t mode) { return ::open(name, flags, mode); },
+        .read = ::read,
+        .write = ::write,
+        .close = ::close,
+        .fstat = ::fstat,
+        .stat = ::stat,
+        .poll = ::poll,
+        .fcntl = [](int fd, int command, int argument) { return ::fcntl(fd, command, argument); },
+        .fsync = ::fsync,
+        .rename = ::rename,
+        .reserve = [](int fd, off_t length) { return ::posix_fallocate(fd, 0, length); },
+    };
+}
+
+PosixCalls& ActivePosixCalls() {
+    static PosixCalls calls = RealPosixCalls();
+    return calls;
+}
+
+std::string ErrorText(int error) {
+    // The category's message is strerror's text, taken in a thread-safe way.
+    std::string text = std::generic_category().message(error);
+    if (text.empty() || text.rfind("Unknown error", 0) == 0)
+        text = "system error " + std::to_string(error);
+    return text;
+}
+
+ErrorMeaning MeaningOf(int error, const std::filesystem::path& name) {
+    switch (error) {
+        case ENOENT:
+            // A missing file in an existing folder is "not found"; a missing folder
+            // means the name itself cannot be right.
+            return FolderExists(name) ? ErrorMeaning::FileNotFound : ErrorMeaning::PathNotFound;
+        case ENOTDIR:
+        case ENAMETOOLONG:
+            return ErrorMeaning::PathNotFound;
+        case EMFILE:
+        case ENFILE:
+            return ErrorMeaning::TooManyOpenFiles;
+        case EACCES:
+        case EPERM:
+        case EISDIR:
+        case EROFS:
+            return ErrorMeaning::AccessDenied;
+        default:
+            return ErrorMeaning::Other;
+    }
+}
+
+void CloseQuietly(NativeFile native) noexcept { Calls().close(native); }
+
+OpenResult OpenForReading(const std::filesystem::path& name, PipeReads reads,
+                          const KeepWaiting& keep_waiting) {
+    // Without O_NONBLOCK, opening a named pipe waits for a writer for as long as it takes.
+    const int fd = OpenRetrying(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return {File(), errno};
+    OpenResult result{File(fd), 0};
+    struct stat info {};
+    if (Calls().fstat(fd, &info) != 0) return {File(), errno};
+    if (S_ISFIFO(info.st_mode)) {
+        // Reading straight away would take a writer that is a moment late for none. A pipe
+        // that no program ever opened for writing reports neither data nor an end, so the
+        // wait ends by the clock then; reading after it sees the end at once.
+        if (const int error = WaitForData(fd, keep_waiting, Clock::now() + kPipeWriterWait);
+            error != 0)
+            return {File(), error};
+    }
+    // Regular files never block; whatever else stays non-blocking where the caller waits
+    // for it.
+    if (reads == PipeReads::Block) {
+        if (const int error = ClearNonBlocking(fd); error != 0) return {File(), error};
+    }
+    return result;
+}
+
+OpenResult OpenStandardInput() {
+    const int fd = Calls().fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) return {File(), errno};
+    return {File(fd), 0};
+}
+
+OpenResult CreateForReadingAndWriting(const std::filesystem::path& name) {
+    // O_NONBLOCK: a named pipe without a reader fails with ENXIO instead of waiting.
+    const int created_fd =
+        OpenRetrying(name, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (created_fd < 0) return {File(), errno};
+    File created(created_fd);
+    struct stat info {};
+    if (Calls().fstat(created_fd, &info) != 0) return {File(), errno};
+
+    if (S_ISFIFO(info.st_mode)) {
+        // Closing the only write end would end the reader's input, and opening a pipe for
+        // reading and writing would make this program a reader of its own output. So the
+        // write end stays; only whether the pipe may also be read is checked.
+        const int probe = OpenRetrying(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (probe < 0) return {File(), errno};
+        CloseQuietly(probe);
+        if (const int error = ClearNonBlocking(created_fd); error != 0) return {File(), error};
+        return {std::move(created), 0};
+    }
+
+    if (const int error = Close(created); error != 0) return {File(), error};
+    const int fd = OpenRetrying(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return {File(), errno};
+    return {File(fd), 0};
+}
+
+TransferResult ReadSome(const File& file, std::span<char> bytes) {
+    for (;;) {
+        const ssize_t count = Calls().read(file.native(), bytes.data(), bytes.size());
+        if (count >= 0) return {static_cast<std::size_t>(count), 0};
+        if (errno == EWOULDBLOCK) return {0, kErrorWouldBlock};
+        if (errno != EINTR) return {0, errno};
+    }
+}
+
+TransferResult ReadSomeWaiting(const File& file, std::span<char> bytes,
+                               const KeepWaiting& keep_waiting) {
+    // A descriptor of ours is non-blocking and says when it would have to wait; the standard
+    // input's may block, so it is waited for before each read. A named pipe that never had
+    // a writer reports nothing to a wait, but reads at once as ended.
+    const int flags = Calls().fcntl(file.native(), F_GETFL, 0);
+    bool wait = flags >= 0 && (flags & O_NONBLOCK) == 0;
+    for (;;) {
+        if (wait) {
+            if (const int error = WaitForData(file.native(), keep_waiting, std::nullopt);
+                error != 0)
+                return {0, error};
+        }
+        const TransferResult read = ReadSome(file, bytes);
+        if (read.error != kErrorWouldBlock) return read;
+        wait = true;
+    }
+}
+
+TransferResult WriteSome(const File& file, std::span<const char> bytes) {
+    SigpipeHeldBack held_back;
+    for (;;) {
+        const ssize_t count = Calls().write(file.native(), bytes.data(), bytes.size());
+        if (count >= 0) return {static_cast<std::size_t>(count), 0};
+        if (errno != EINTR) return {0, errno};
+    }
+}
+
+int Close(File& file) {
+    // On Linux the descriptor is gone even when close reports EINTR, and nothing is lost.
+    if (Calls().close(file.release()) != 0 && errno != EINTR) return errno;
+    return 0;
+}
+
+std::optional<std::uint64_t> KnownSize(const File& file) {
+    struct stat info {};
+    if (Calls().fstat(file.native(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    return static_cast<std::uint64_t>(info.st_size);
+}
+
+std::optional<FileKind> KindOf(const File& file) {
+    struct stat info {};
+    if (Calls().fstat(file.native(), &info) != 0) return std::nullopt;
+    return KindOfMode(info.st_mode);
+}
+
+std::optional<FileIdentity> IdentifyFile(const std::filesystem::path& name) {
+    struct stat info {};
+    if (Calls().stat(name.c_str(), &info) != 0) return std::nullopt;
+    return FileIdentity{static_cast<std::uint64_t>(info.st_dev),
+                        static_cast<std::uint64_t>(info.st_ino)};
+}
+
+namespace {
+
+constexpr int kMostLinksFollowed = 40;  // as the kernel's own limit
+
+// Writes every byte, going on after interruptions and short writes; 0 or the error number.
+int WriteAll(int fd, std::string_view bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = Calls().write(fd, bytes.data() + done, bytes.size() - done);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (written == 0) return EIO;
+        done += static_cast<std::size_t>(written);
+    }
+    return 0;
+}
+
+int CloseChecked(int fd) { return Calls().close(fd) == 0 ? 0 : errno; }
+
+// Where the name leads: the file itself, or the end of its chain of symbolic links (which
+// may not exist yet: then the file is created there).
+struct Target {
+    std::filesystem::path path;
+    bool exists = false;
+    struct stat info {};
+    int error = 0;
+};
+
+Target Resolve(const std::filesystem::path& name) {
+    Target target;
+    target.path = name;
+    for (int hop = 0;; ++hop) {
+        if (hop > kMostLinksFollowed) {
+            target.error = ELOOP;
+            return target;
+        }
+        if (::lstat(target.path.c_str(), &target.info) != 0) {
+            if (errno != ENOENT) target.error = errno;
+            return target;
+        }
+        if (!S_ISLNK(target.info.st_mode)) {
+            target.exists = true;
+            return target;
+        }
+        std::string link(4096, '\0');
+        const ssize_t length = ::readlink(target.path.c_str(), link.data(), link.size());
+        if (length < 0) {
+            target.error = errno;
+            return target;
+        }
+        link.resize(static_cast<std::size_t>(length));
+        const std::filesystem::path points_to(link);
+        target.path = points_to.is_absolute() ? points_to : target.path.parent_path() / points_to;
+    }
+}
+
+// A name beside `target` that no file has, opened exclusively; -1 with errno set on failure.
+int CreateTemporary(const std::filesystem::path& target, mode_t mode,
+                    std::filesystem::path& temporary) {
+    static std::atomic<unsigned> counter{0};
+    const std::filesystem::path folder =
+        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const auto stamp = static_cast<unsigned long long>(
+            std::chrono::steady_clock::now().time_since_epoch().count());
+        std::string name = ".";
+        name.append(target.filename().string());
+        for (const unsigned long long part :
+             {static_cast<unsigned long long>(::getpid()),
+              static_cast<unsigned long long>(counter++), stamp % 1000000}) {
+            name.push_back('-');
+            name.append(std::to_string(part));
+        }
+        name.append(".part");
+        temporary = folder / name;
+        const int fd =
+            Calls().open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Overwrites the existing regular file itself, for a folder that takes no new file. Its
+// room is reserved first, so a full disk is found before any byte of the old file is lost.
+ReplaceResult WriteInPlace(const Target& target, std::string_view bytes) {
+    // Non-blocking, so that a FIFO put in the file's place meanwhile cannot hang the open.
+    const int fd = Calls().open(target.path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC, 0);
+    if (fd < 0) return ReplaceResult::FromError(errno);
+    struct stat info {};
+    if (Calls().fstat(fd, &info) != 0) {
+        const int error = errno;
+        Calls().close(fd);
+        return ReplaceResult::FromError(error);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        Calls().close(fd);
+        return ReplaceResult::Refused(KindOfMode(info.st_mode));
+    }
+    const auto length = static_cast<off_t>(bytes.size());
+    if (const int error = Calls().reserve(fd, length);
+        error != 0 && error != EOPNOTSUPP && error != EINVAL) {
+        Calls().close(fd);
+        return ReplaceResult::FromError(error);
+    }
+    int error = WriteAll(fd, bytes);
+    if (error == 0 && ::ftruncate(fd, length) != 0) error = errno;
+    if (error == 0 && Calls().fsync(fd) != 0) error = errno;
+    if (error != 0) {
+        // Half an old file and half a new one would be worse than none.
+        const bool emptied = ::ftruncate(fd, 0) == 0;
+        Calls().close(fd);
+        return ReplaceResult::FromError(error, emptied);
+    }
+    return ReplaceResult::FromError(CloseChecked(fd));
+}
+
+}  // namespace
+
+ReplaceResult ReplaceFileContents(const std::filesystem::path& name, std::string_view bytes) {
+    const Target target = Resolve(name);
+    if (target.error != 0) return ReplaceResult::FromError(target.error);
+    if (target.exists && !S_ISREG(target.info.st_mode))
+        return ReplaceResult::Refused(KindOfMode(target.info.st_mode));
+
+    // A replaced file keeps its permissions; a new one gets the usual ones less the umask.
+    const mode_t mode = target.exists ? (target.info.st_mode & 07777) : 0666;
+    std::filesystem::path temporary;
+    const int fd = CreateTemporary(target.path, mode, temporary);
+    if (fd < 0) {
+        const int error = errno;
+        if (target.exists && (error == EACCES || error == EPERM))
+            return WriteInPlace(target, bytes);
+        return ReplaceResult::FromError(error);
+    }
+    if (target.exists) ::fchmod(fd, mode);  // the umask may have narrowed it
+    int error = WriteAll(fd, bytes);
+    if (error == 0 && Calls().fsync(fd) != 0) error = errno;
+    const int close_error = CloseChecked(fd);
+    if (error == 0) error = close_error;
+    if (error == 0 && Calls().rename(temporary.c_str(), target.path.c_str()) != 0) error = errno;
+    if (error != 0) {
+        ::unlink(temporary.c_str());
+        return ReplaceResult::FromError(error);
+    }
+    return {};
+}
+
+}  // namespace platform
