@@ -60,9 +60,9 @@ TFont MakeUprightFont(HFONT font) {
 int PictureFontHeight(int dpi) { return ScaledToDpi(kExportFontHeight, dpi); }
 
 TFont MakePictureFont(int pixel_height) {
-    static const wchar_t* const face =
-        HasFontFamily(L"Arial") || !HasFontFamily(L"Liberation Sans") ? L"Arial"
-                                                                      : L"Liberation Sans";
+    static const wchar_t* const face = HasFontFamily(L"Arial") || !HasFontFamily(L"Liberation Sans")
+                                           ? L"Arial"
+                                           : L"Liberation Sans";
     // Grey edges only: colour fringes would not survive the grey PNG.
     return TFont(CreateFontW(-pixel_height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
                              DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS,
@@ -102,8 +102,8 @@ void DrawGreys(HDC context, int left, int top, const dotplot::GreyPixels& pixels
                         padded.data() + std::size_t{row} * stride);
         bits = padded.data();
     }
-    SetDIBitsToDevice(context, left, top, pixels.width, pixels.height, 0, 0, 0, pixels.height,
-                      bits, reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS);
+    SetDIBitsToDevice(context, left, top, pixels.width, pixels.height, 0, 0, 0, pixels.height, bits,
+                      reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS);
 }
 
 void DrawPicture(HDC context, int left, int top, const dotplot::PictureLayout& layout,

@@ -66,7 +66,8 @@ class TGdiPictureToolkit final : public dotplot::PictureToolkit {
 
     [[nodiscard]] const dotplot::TextMeasure& Measure() const override { return measure_; }
     [[nodiscard]] std::optional<dotplot::GreyImage> Draw(
-        const dotplot::PictureLayout& layout, const dotplot::GreyPixels& plot_pixels) const override;
+        const dotplot::PictureLayout& layout,
+        const dotplot::GreyPixels& plot_pixels) const override;
     [[nodiscard]] std::string EncodePng(const dotplot::GreyPixels& pixels) const override;
 
     [[nodiscard]] HFONT Font() const { return font_.get(); }

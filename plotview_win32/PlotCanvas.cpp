@@ -209,8 +209,8 @@ void TPlotCanvas::Paint() {
     // Drawn into a bitmap first and put on the screen at once, so nothing flickers.
     const std::unique_ptr<std::remove_pointer_t<HDC>, TDeleteDc> context(
         CreateCompatibleDC(screen));
-    const TGdiObject<HBITMAP> bitmap(
-        CreateCompatibleBitmap(screen, std::max<LONG>(client.right, 1), std::max<LONG>(client.bottom, 1)));
+    const TGdiObject<HBITMAP> bitmap(CreateCompatibleBitmap(screen, std::max<LONG>(client.right, 1),
+                                                            std::max<LONG>(client.bottom, 1)));
     if (context && bitmap) {
         const HGDIOBJ previous = SelectObject(context.get(), bitmap.get());
         FillRect(context.get(), &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));

@@ -17,13 +17,13 @@ HANDLE GivenHandle(DWORD which) {
 
 }  // namespace
 
-TConsoleOutput::TConsoleOutput() : output_(GivenHandle(STD_OUTPUT_HANDLE)),
-                                   error_(GivenHandle(STD_ERROR_HANDLE)) {
+TConsoleOutput::TConsoleOutput()
+    : output_(GivenHandle(STD_OUTPUT_HANDLE)), error_(GivenHandle(STD_ERROR_HANDLE)) {
     if (output_ != nullptr && error_ != nullptr) return;
     if (AttachConsole(ATTACH_PARENT_PROCESS)) {
-        console_ = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
-                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                               nullptr);
+        console_ =
+            CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
         if (console_ == INVALID_HANDLE_VALUE) console_ = nullptr;
     }
     if (output_ == nullptr) output_ = console_;

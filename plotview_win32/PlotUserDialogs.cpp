@@ -56,8 +56,8 @@ struct TFileChoice {
         settings.nMaxFile = static_cast<DWORD>(names.size());
         settings.lpstrTitle = title.c_str();
         settings.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
-        settings.Flags = OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_EXPLORER | OFN_NOCHANGEDIR |
-                         flags;
+        settings.Flags =
+            OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_EXPLORER | OFN_NOCHANGEDIR | flags;
     }
 
     // The names chosen: one full name, or for a multiple choice the folder followed by the
@@ -86,8 +86,8 @@ constexpr int kP2Edit = 102;
 std::wstring ItemText(HWND dialog, int id) {
     HWND item = GetDlgItem(dialog, id);
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(item)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(
-        GetWindowTextW(item, text.data(), static_cast<int>(text.size()))));
+    text.resize(
+        static_cast<std::size_t>(GetWindowTextW(item, text.data(), static_cast<int>(text.size()))));
     return text;
 }
 
@@ -134,8 +134,8 @@ class TDialogTemplate {
   public:
     TDialogTemplate(const wchar_t* title, short width, short height) {
         DLGTEMPLATE header{};
-        header.style = DS_MODALFRAME | DS_SHELLFONT | DS_CENTER | WS_POPUP | WS_CAPTION |
-                       WS_SYSMENU;
+        header.style =
+            DS_MODALFRAME | DS_SHELLFONT | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU;
         header.cx = width;
         header.cy = height;
         Append(&header, sizeof header);
@@ -176,7 +176,9 @@ class TDialogTemplate {
         bytes_.insert(bytes_.end(), first, first + size);
     }
     void AppendWord(WORD word) { Append(&word, sizeof word); }
-    void AppendText(const wchar_t* text) { Append(text, (std::wcslen(text) + 1) * sizeof(wchar_t)); }
+    void AppendText(const wchar_t* text) {
+        Append(text, (std::wcslen(text) + 1) * sizeof(wchar_t));
+    }
 
     // DWORD elements keep the template itself on a 32-bit boundary.
     std::vector<unsigned char> bytes_;
@@ -257,8 +259,7 @@ std::optional<std::pair<std::wstring, std::wstring>> TWin32PlotDialogs::ChooseSe
     const std::wstring filter = Filter(dotplot::kSequenceFilters);
     const std::string purpose = Utf8FromWide(title);
     // Both at once, or the first and then the second in a dialog of its own.
-    TFileChoice first(owner, filter,
-                      WideFromUtf8(dotplot::BothSequencesDialogTitle(purpose)),
+    TFileChoice first(owner, filter, WideFromUtf8(dotplot::BothSequencesDialogTitle(purpose)),
                       last_folder_, OFN_FILEMUSTEXIST | OFN_ALLOWMULTISELECT);
     if (!GetOpenFileNameW(&first.settings)) return std::nullopt;
     std::vector<std::wstring> names = first.Chosen();
@@ -280,7 +281,7 @@ std::optional<std::pair<std::wstring, std::wstring>> TWin32PlotDialogs::ChooseSe
 }
 
 std::optional<dotplot::GoToTarget> TWin32PlotDialogs::ChooseGoTo(HWND owner, std::uint64_t length1,
-                                                         std::uint64_t length2) {
+                                                                 std::uint64_t length2) {
     const std::wstring title = WideFromUtf8(dotplot::kGoToTitle);
     // The labels' keys reach their fields.
     const std::wstring p1_label = L"&" + WideFromUtf8(dotplot::kGoToP1Label);
@@ -299,9 +300,8 @@ std::optional<dotplot::GoToTarget> TWin32PlotDialogs::ChooseGoTo(HWND owner, std
     dialog.Add(kButton, L"OK", IDOK, WS_TABSTOP | BS_DEFPUSHBUTTON, 75, 61, 50, 14);
     dialog.Add(kButton, cancel.c_str(), IDCANCEL, WS_TABSTOP | BS_PUSHBUTTON, 129, 61, 50, 14);
     TGoToState state{length1, length2, {}};
-    const INT_PTR result =
-        DialogBoxIndirectParamW(GetModuleHandleW(nullptr), dialog.Get(), owner, GoToProc,
-                                reinterpret_cast<LPARAM>(&state));
+    const INT_PTR result = DialogBoxIndirectParamW(GetModuleHandleW(nullptr), dialog.Get(), owner,
+                                                   GoToProc, reinterpret_cast<LPARAM>(&state));
     if (result != IDOK) return std::nullopt;
     return state.answer;
 }

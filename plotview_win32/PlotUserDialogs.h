@@ -31,7 +31,7 @@ class TPlotUserDialogs {
     // Positions within 1 to `length1` and 1 to `length2`, at least one of them; nothing
     // when the user cancelled.
     virtual std::optional<dotplot::GoToTarget> ChooseGoTo(HWND owner, std::uint64_t length1,
-                                                  std::uint64_t length2) = 0;
+                                                          std::uint64_t length2) = 0;
     // A modal error box; returns once the user has dismissed it.
     virtual void ShowError(HWND owner, const std::wstring& text) = 0;
     virtual void ShowAbout(HWND owner, const std::wstring& text) = 0;
@@ -46,7 +46,7 @@ class TWin32PlotDialogs final : public TPlotUserDialogs {
     std::optional<std::pair<std::wstring, std::wstring>> ChooseSequenceFiles(
         HWND owner, const std::wstring& title) override;
     std::optional<dotplot::GoToTarget> ChooseGoTo(HWND owner, std::uint64_t length1,
-                                          std::uint64_t length2) override;
+                                                  std::uint64_t length2) override;
     void ShowError(HWND owner, const std::wstring& text) override;
     void ShowAbout(HWND owner, const std::wstring& text) override;
     void CopyText(HWND owner, const std::wstring& text) override;
@@ -59,4 +59,3 @@ class TWin32PlotDialogs final : public TPlotUserDialogs {
 // The clipboard's form of a picture: a bottom-up 32-bit device-independent bitmap, header
 // first (CF_DIB).
 [[nodiscard]] std::string PictureAsDib(const dotplot::GreyImage& picture);
-

@@ -43,9 +43,9 @@ std::wstring Wide(std::string_view utf8) { return WideFromUtf8(utf8); }
 void RegisterWindowClass(WNDPROC procedure) {
     // The controls in the system's current look: the common controls of version 6, which the
     // program's manifest names.
-    const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
-                                        ICC_STANDARD_CLASSES | ICC_BAR_CLASSES |
-                                            ICC_PROGRESS_CLASS | ICC_UPDOWN_CLASS};
+    const INITCOMMONCONTROLSEX controls{
+        sizeof(INITCOMMONCONTROLSEX),
+        ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_PROGRESS_CLASS | ICC_UPDOWN_CLASS};
     InitCommonControlsEx(&controls);
     WNDCLASSEXW window_class{};
     window_class.cbSize = sizeof window_class;
@@ -53,9 +53,9 @@ void RegisterWindowClass(WNDPROC procedure) {
     window_class.hInstance = Instance();
     window_class.hIcon = static_cast<HICON>(
         LoadImageW(Instance(), L"MAINICON", IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
-    window_class.hIconSm = static_cast<HICON>(
-        LoadImageW(Instance(), L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                   GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+    window_class.hIconSm = static_cast<HICON>(LoadImageW(Instance(), L"MAINICON", IMAGE_ICON,
+                                                         GetSystemMetrics(SM_CXSMICON),
+                                                         GetSystemMetrics(SM_CYSMICON), LR_SHARED));
     window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     window_class.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
     window_class.lpszClassName = kWindowClass;
@@ -148,7 +148,7 @@ HACCEL MakeKeys(bool in_field) {
         {FCONTROL | FVIRTKEY, 'E', kExportCommand},
         {FCONTROL | FVIRTKEY, 'Q', kQuitCommand},
         {FCONTROL | FSHIFT | FVIRTKEY, 'C', kCopyPictureCommand},
-        {FCONTROL | FVIRTKEY, VK_OEM_PLUS, kZoomInCommand},          // Ctrl+=, Ctrl++
+        {FCONTROL | FVIRTKEY, VK_OEM_PLUS, kZoomInCommand},           // Ctrl+=, Ctrl++
         {FCONTROL | FSHIFT | FVIRTKEY, VK_OEM_PLUS, kZoomInCommand},  // Ctrl++ on a US layout
         {FCONTROL | FVIRTKEY, VK_ADD, kZoomInCommand},
         {FCONTROL | FVIRTKEY, VK_OEM_MINUS, kZoomOutCommand},
@@ -187,7 +187,8 @@ TPlotWindow::TPlotWindow(TPlotUserDialogs& dialogs, TPlotOnDestroy on_destroy,
     // The workers' reports wait until the window's thread takes them.
     const HWND window = handle_;
     jobs_ = std::make_unique<dotplot::PlotJobs>(
-        static_cast<dotplot::PlotJobsListener&>(*this), [window] { PostMessageW(window, kJobsReportMessage, 0, 0); }, std::move(work));
+        static_cast<dotplot::PlotJobsListener&>(*this),
+        [window] { PostMessageW(window, kJobsReportMessage, 0, 0); }, std::move(work));
     // The window opens at its size on the screen it opens on.
     const int width = ScaledToDpi(kWindowWidth, dpi_);
     const int height = ScaledToDpi(kWindowHeight, dpi_);
@@ -253,10 +254,9 @@ void TPlotWindow::CreateControls() {
     CreateMenus();
     const auto child = [this](const wchar_t* window_class, const std::wstring& text, DWORD style,
                               int id, DWORD ex_style = 0) {
-        HWND control = CreateWindowExW(ex_style, window_class, text.c_str(),
-                                       WS_CHILD | WS_VISIBLE | style, 0, 0, 1, 1, handle_,
-                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                       Instance(), nullptr);
+        HWND control = CreateWindowExW(
+            ex_style, window_class, text.c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 1, 1,
+            handle_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), Instance(), nullptr);
         if (control == nullptr) throw std::runtime_error("A control cannot be created");
         return control;
     };
@@ -268,8 +268,8 @@ void TPlotWindow::CreateControls() {
     fit_button_ = child(L"BUTTON", fit_text, WS_TABSTOP | BS_PUSHBUTTON, kFitButtonId);
     run_label_ = child(L"STATIC", Wide(dotplot::kMinimumRunLabel), SS_LEFT | SS_CENTERIMAGE,
                        kMinimumRunLabelId);
-    run_edit_ = child(L"EDIT", L"1", WS_TABSTOP | ES_NUMBER | ES_LEFT, kMinimumRunEditId,
-                      WS_EX_CLIENTEDGE);
+    run_edit_ =
+        child(L"EDIT", L"1", WS_TABSTOP | ES_NUMBER | ES_LEFT, kMinimumRunEditId, WS_EX_CLIENTEDGE);
     run_spin_ = child(UPDOWN_CLASSW, L"",
                       UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_NOTHOUSANDS,
                       kMinimumRunSpinId);
@@ -325,7 +325,8 @@ void TPlotWindow::LayOut() {
     const int pad = ScaledToDpi(kStripPadding, dpi_);
     const int line = FontHeight(handle_, font_.get());
     const int control_height = line + ScaledToDpi(10, dpi_);
-    const int fit_width = TextWidth(handle_, font_.get(), WindowText(fit_button_)) + ScaledToDpi(28, dpi_);
+    const int fit_width =
+        TextWidth(handle_, font_.get(), WindowText(fit_button_)) + ScaledToDpi(28, dpi_);
     const int label_width = TextWidth(handle_, font_.get(), WindowText(run_label_));
     const int field_width = ScaledToDpi(kRunFieldWidth, dpi_);
     int x = pad;
@@ -515,8 +516,9 @@ void TPlotWindow::ShowProgress(std::uint64_t done, std::uint64_t total) {
     if (!progress_known_) {
         progress_known_ = true;
         SendMessageW(progress_, PBM_SETMARQUEE, FALSE, 0);
-        SetWindowLongPtrW(progress_, GWL_STYLE,
-                          GetWindowLongPtrW(progress_, GWL_STYLE) & ~static_cast<LONG_PTR>(PBS_MARQUEE));
+        SetWindowLongPtrW(
+            progress_, GWL_STYLE,
+            GetWindowLongPtrW(progress_, GWL_STYLE) & ~static_cast<LONG_PTR>(PBS_MARQUEE));
         SendMessageW(progress_, PBM_SETRANGE32, 0, 1000);
     }
     SendMessageW(progress_, PBM_SETPOS, static_cast<WPARAM>(*permille), 0);
@@ -535,14 +537,16 @@ void TPlotWindow::CancelWork() {
     UpdateBusy();
 }
 
-void TPlotWindow::OnLoadProgress(std::uint64_t done, std::uint64_t total) { ShowProgress(done, total); }
+void TPlotWindow::OnLoadProgress(std::uint64_t done, std::uint64_t total) {
+    ShowProgress(done, total);
+}
 
 void TPlotWindow::OnFilterProgress(std::uint64_t done, std::uint64_t total) {
     if (!jobs_->IsLoading()) ShowProgress(done, total);
 }
 
 void TPlotWindow::OnLoadFinished(const dotplot::PlotSource& source,
-                               std::shared_ptr<dotplot::LoadedPlot> result) {
+                                 std::shared_ptr<dotplot::LoadedPlot> result) {
     switch (result->read.status) {
         case dotplot::ReadStatus::Loaded: {
             auto plot = std::shared_ptr<const dotplot::DotPlot>(result, &result->read.plot);
@@ -586,8 +590,8 @@ void TPlotWindow::OnLoadFinished(const dotplot::PlotSource& source,
 }
 
 void TPlotWindow::OnFilterFinished(std::shared_ptr<const dotplot::DotPlot> plot,
-                                 std::uint32_t minimum_run,
-                                 std::shared_ptr<const dotplot::CellStore> cells) {
+                                   std::uint32_t minimum_run,
+                                   std::shared_ptr<const dotplot::CellStore> cells) {
     if (!filtered_.Keep(plot, minimum_run, cells)) return;
     if (wanted_minimum_run_ == minimum_run) canvas_->SetShownCells(minimum_run, std::move(cells));
     ++filters_ended_;
@@ -627,7 +631,8 @@ void TPlotWindow::ChooseAndAttach() {
 
 void TPlotWindow::ChooseAndExport() {
     if (canvas_->Plot() == nullptr) return;
-    if (const std::optional<std::wstring> name = dialogs_.ChooseExportFile(handle_)) ExportTo(*name);
+    if (const std::optional<std::wstring> name = dialogs_.ChooseExportFile(handle_))
+        ExportTo(*name);
 }
 
 void TPlotWindow::ChooseAndGoTo() {

@@ -82,10 +82,10 @@ class TPlotWindow final : private dotplot::PlotJobsListener {
     // dotplot::PlotJobsListener
     void OnLoadProgress(std::uint64_t done, std::uint64_t total) override;
     void OnLoadFinished(const dotplot::PlotSource& source,
-                      std::shared_ptr<dotplot::LoadedPlot> result) override;
+                        std::shared_ptr<dotplot::LoadedPlot> result) override;
     void OnFilterProgress(std::uint64_t done, std::uint64_t total) override;
     void OnFilterFinished(std::shared_ptr<const dotplot::DotPlot> plot, std::uint32_t minimum_run,
-                        std::shared_ptr<const dotplot::CellStore> cells) override;
+                          std::shared_ptr<const dotplot::CellStore> cells) override;
 
     void ShowSequences(std::shared_ptr<const dotplot::LoadedPlot> sequences);
     void ShowProgress(std::uint64_t done, std::uint64_t total);
@@ -125,18 +125,18 @@ class TPlotWindow final : private dotplot::PlotJobsListener {
     std::unique_ptr<TPlotCanvas> canvas_;
     TFont font_;
     int dpi_ = 96;
-    HACCEL keys_ = nullptr;          // every key of the menus
+    HACCEL keys_ = nullptr;           // every key of the menus
     HACCEL keys_in_field_ = nullptr;  // those that leave typing into a field alone
 
     std::unique_ptr<dotplot::PlotJobs> jobs_;
     dotplot::FilteredCells filtered_;
-    dotplot::PlotSource files_;            // of the plot shown
-    std::string plot_text_;               // the plot's size and resolution
-    std::string note_text_;               // the note on its sequence files
-    std::string message_;                 // a passing message, shown in the cell's place
+    dotplot::PlotSource files_;             // of the plot shown
+    std::string plot_text_;                 // the plot's size and resolution
+    std::string note_text_;                 // the note on its sequence files
+    std::string message_;                   // a passing message, shown in the cell's place
     std::uint32_t wanted_minimum_run_ = 1;  // what the spin control says
-    bool setting_run_text_ = false;        // the window itself changes the spin's field
-    bool progress_known_ = false;          // the progress bar shows a share, not a marquee
+    bool setting_run_text_ = false;         // the window itself changes the spin's field
+    bool progress_known_ = false;           // the progress bar shows a share, not a marquee
     std::uint64_t loads_ended_ = 0;
     std::uint64_t filters_ended_ = 0;
 };

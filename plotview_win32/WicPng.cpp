@@ -47,7 +47,8 @@ bool MakeFactory(TComPointer<IWICImagingFactory>& factory, HRESULT& result) {
 }  // namespace
 
 TComSession::TComSession() {
-    const HRESULT result = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    const HRESULT result =
+        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
     // S_FALSE: already initialised here, which still wants its CoUninitialize.
     initialised_ = SUCCEEDED(result);
 }
@@ -101,7 +102,8 @@ std::optional<std::string> EncodeGreyPng(const dotplot::GreyPixels& pixels, std:
         for (std::uint32_t row = 0; row < height; ++row)
             for (std::uint32_t column = 0; column < width; ++column) {
                 const std::uint8_t grey = pixels.data[row * pixels.stride + column];
-                std::uint8_t* const target = converted.data() + std::size_t{row} * stride + column * 3;
+                std::uint8_t* const target =
+                    converted.data() + std::size_t{row} * stride + column * 3;
                 target[0] = target[1] = target[2] = grey;
             }
         rows = converted.data();
@@ -131,8 +133,8 @@ std::optional<dotplot::GreyImage> DecodePngToGrey(std::string_view png) {
     if (!MakeFactory(factory, result)) return std::nullopt;
     TComPointer<IWICStream> stream;
     if (FAILED(factory->CreateStream(stream.put()))) return std::nullopt;
-    if (FAILED(stream->InitializeFromMemory(
-            reinterpret_cast<BYTE*>(const_cast<char*>(png.data())), static_cast<DWORD>(png.size()))))
+    if (FAILED(stream->InitializeFromMemory(reinterpret_cast<BYTE*>(const_cast<char*>(png.data())),
+                                            static_cast<DWORD>(png.size()))))
         return std::nullopt;
     TComPointer<IWICBitmapDecoder> decoder;
     if (FAILED(factory->CreateDecoderFromStream(stream.get(), nullptr,
@@ -150,7 +152,8 @@ std::optional<dotplot::GreyImage> DecodePngToGrey(std::string_view png) {
     if (FAILED(converter->GetSize(&decoded.width, &decoded.height))) return std::nullopt;
     decoded.pixels.resize(std::size_t{decoded.width} * decoded.height);
     if (FAILED(converter->CopyPixels(nullptr, decoded.width,
-                                     static_cast<UINT>(decoded.pixels.size()), decoded.pixels.data())))
+                                     static_cast<UINT>(decoded.pixels.size()),
+                                     decoded.pixels.data())))
         return std::nullopt;
     return decoded;
 }

@@ -71,9 +71,9 @@ TEST_F(CommandLineTest, PngHoldsTheLibrarysRasterPixelForPixel) {
         SCOPED_TRACE(testing::Message() << "--size " << c.size << " --min-run " << c.minimum_run);
         const std::filesystem::path output = folder_ / L"plot.png";
         std::filesystem::remove(output);
-        const TProgramRun run =
-            RunPlotProgram({good_.wstring(), L"-o", output.wstring(), L"--size",
-                            std::to_wstring(c.size), L"--min-run=" + std::to_wstring(c.minimum_run)});
+        const TProgramRun run = RunPlotProgram({good_.wstring(), L"-o", output.wstring(), L"--size",
+                                                std::to_wstring(c.size),
+                                                L"--min-run=" + std::to_wstring(c.minimum_run)});
         EXPECT_EQ(run.exit_code, 0u);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, "");
@@ -106,7 +106,8 @@ TEST_F(CommandLineTest, SvgEmbedsThePlotAndNamesTheAxes) {
     const std::filesystem::path fasta = folder_.Write(L"one.fa", ">ONE first\nMKV\r\nLA\n");
     const std::filesystem::path chain = folder_.Write(L"two.ptn", "mkAv\r\n");
     const std::filesystem::path output = folder_ / L"named.svg";
-    const TProgramRun run = RunPlotProgram({fasta.wstring(), chain.wstring(), L"-o", output.wstring()});
+    const TProgramRun run =
+        RunPlotProgram({fasta.wstring(), chain.wstring(), L"-o", output.wstring()});
     EXPECT_EQ(run.exit_code, 0u);
     EXPECT_EQ(run.err, "");
     const std::string svg = test_support::ReadBytes(output);
@@ -120,7 +121,7 @@ struct TFailureCase {
     const char* label;
     std::vector<std::wstring> arguments;  // GOOD, BAD, COARSE, OUT stand for files
     DWORD exit_code;
-    std::string err;  // what stderr starts with after "vexaron-plot: "; empty: silent
+    std::string err;  // a part of what stderr says after "vexaron-plot: "; empty: silent
     std::string out;  // what stdout starts with
 };
 
@@ -150,9 +151,12 @@ TEST_P(ExitCodeTest, ExitsAsOnLinuxAndWritesNoPictureOnFailure) {
     if (c.err.empty()) {
         EXPECT_EQ(run.err, "");
     } else {
-        EXPECT_TRUE(run.err.starts_with("vexaron-plot: " + c.err)) << run.err;
+        EXPECT_TRUE(run.err.starts_with("vexaron-plot: ")) << run.err;
+        EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
     }
-    if (!written.empty()) EXPECT_EQ(std::filesystem::exists(written), c.exit_code == 0);
+    if (!written.empty()) {
+        EXPECT_EQ(std::filesystem::exists(written), c.exit_code == 0);
+    }
 }
 
 const std::string kVersionLine = "vexaron-plot " VEXARON_VERSION_STRING "\n";
@@ -162,13 +166,24 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         TFailureCase{"png", {L"GOOD", L"-o", L"OUT.png"}, 0, "", ""},
         TFailureCase{"svg", {L"GOOD", L"-o", L"OUT.SVG", L"--min-run", L"2"}, 0, "", ""},
-        TFailureCase{"refused", {L"BAD", L"-o", L"OUT.png"}, 1, "", ""},
-        TFailureCase{"missing", {L"NONE", L"-o", L"OUT.png"}, 1, "", ""},
-        TFailureCase{"otherPicture", {L"GOOD", L"-o", L"OUT.jpg"}, 1, "", ""},
+        TFailureCase{"refused", {L"BAD", L"-o", L"OUT.png"}, 1, "bad.cor, line 4", ""},
+        TFailureCase{"missing", {L"NONE", L"-o", L"OUT.png"}, 1, "none.cor: cannot be opened", ""},
+        TFailureCase{"otherPicture",
+                     {L"GOOD", L"-o", L"OUT.jpg"},
+                     1,
+                     "the picture's name must end in .png or .svg",
+                     ""},
         TFailureCase{"noOutputName", {L"GOOD", L"-o"}, 1, "-o needs the name", ""},
-        TFailureCase{"sizeZero", {L"GOOD", L"-o", L"OUT.png", L"--size", L"0"}, 1,
-                     "--size needs a number of pixels", ""},
-        TFailureCase{"coarseRun", {L"COARSE", L"-o", L"OUT.png", L"--min-run", L"2"}, 1, "", ""},
+        TFailureCase{"sizeZero",
+                     {L"GOOD", L"-o", L"OUT.png", L"--size", L"0"},
+                     1,
+                     "--size needs a number of pixels",
+                     ""},
+        TFailureCase{"coarseRun",
+                     {L"COARSE", L"-o", L"OUT.png", L"--min-run", L"2"},
+                     1,
+                     "Minimum run needs the exact cells",
+                     ""},
         TFailureCase{"unknownOption", {L"--colour"}, 1, "unknown option --colour", ""},
         TFailureCase{"help", {L"--help"}, 0, "", "Usage: vexaron-plot"},
         TFailureCase{"version", {L"-v"}, 0, "", kVersionLine}),
@@ -176,7 +191,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The failures name what is wrong, in the plot library's words.
 TEST_F(CommandLineTest, FailuresNameTheFileAndTheCause) {
-    const TProgramRun refused = RunPlotProgram({bad_.wstring(), L"-o", (folder_ / L"x.png").wstring()});
+    const TProgramRun refused =
+        RunPlotProgram({bad_.wstring(), L"-o", (folder_ / L"x.png").wstring()});
     EXPECT_NE(refused.err.find("bad.cor, line 4: expected a comma after position 1, found \";\"."),
               std::string::npos)
         << refused.err;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "plot_test_support.h"
 
+#include <commctrl.h>
+
 #include <thread>
 
 #include "PlotWindowIds.h"
@@ -105,7 +107,8 @@ std::wstring TShownPlotWindow::Status(int part) const {
     HWND bar = Control(kStatusBarId);
     const auto length = LOWORD(SendMessageW(bar, SB_GETTEXTLENGTHW, static_cast<WPARAM>(part), 0));
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    SendMessageW(bar, SB_GETTEXTW, static_cast<WPARAM>(part), reinterpret_cast<LPARAM>(text.data()));
+    SendMessageW(bar, SB_GETTEXTW, static_cast<WPARAM>(part),
+                 reinterpret_cast<LPARAM>(text.data()));
     text.resize(length);
     return text;
 }
@@ -157,7 +160,8 @@ std::wstring Quoted(const std::wstring& argument) {
 void ReadAll(HANDLE pipe, std::string& into) {
     char block[4096];
     DWORD count = 0;
-    while (ReadFile(pipe, block, sizeof block, &count, nullptr) && count > 0) into.append(block, count);
+    while (ReadFile(pipe, block, sizeof block, &count, nullptr) && count > 0)
+        into.append(block, count);
 }
 
 }  // namespace

@@ -112,8 +112,8 @@ TEST_F(PlotWindowTest, SpinControlFiltersTheRuns) {
 // A plot kept coarsely cannot be filtered: the field says 1 and is off, and the status bar
 // says why.
 TEST_F(PlotWindowTest, CoarsePlotTurnsTheSpinControlOff) {
-    const std::filesystem::path coarse = folder_.Write(
-        L"coarse.cor", CoordinateBytes(65537, 65537, {"10001,20001", "10002,20002"}));
+    const std::filesystem::path coarse =
+        folder_.Write(L"coarse.cor", CoordinateBytes(65537, 65537, {"10001,20001", "10002,20002"}));
     TShownPlotWindow shown;
     shown.window.SetMinimumRun(3);
     ASSERT_TRUE(shown.Open(coarse));
@@ -257,6 +257,7 @@ TEST_F(PlotWindowTest, DroppedFilesOpen) {
 TEST_F(PlotWindowTest, CopiesTheCellAndThePicture) {
     TShownPlotWindow shown;
     ASSERT_TRUE(shown.Open(good_));
+    SendMessageW(shown.window.Canvas().Handle(), WM_MOUSELEAVE, 0, 0);
     shown.Command(kCopyCellCommand);
     EXPECT_TRUE(shown.dialogs.copied_texts.empty());
     EXPECT_EQ(shown.Status(kCellPart), WideFromUtf8(dotplot::kPointAtACellText));
@@ -276,8 +277,11 @@ TEST_F(PlotWindowTest, CopiesTheCellAndThePicture) {
 
 // The view's commands: zoom in and out around the middle, Fit, Go to.
 TEST_F(PlotWindowTest, ZoomFitAndGoToMoveTheView) {
+    // Large enough to be fitted at under a pixel a cell, so there is room to zoom in.
+    const std::filesystem::path large =
+        folder_.Write(L"large.cor", CoordinateBytes(3000, 2000, {"1,1", "1500,1000", "3000,2000"}));
     TShownPlotWindow shown;
-    ASSERT_TRUE(shown.Open(good_));
+    ASSERT_TRUE(shown.Open(large));
     const dotplot::ViewRegion fitted = shown.window.Canvas().Region();
     shown.Command(kZoomInCommand);
     EXPECT_LT(shown.window.Canvas().Region().cells_per_pixel, fitted.cells_per_pixel);
@@ -298,9 +302,17 @@ TEST_F(PlotWindowTest, ZoomFitAndGoToMoveTheView) {
     EXPECT_EQ(before->x, after->x);
     EXPECT_EQ(before->y, after->y);
 
-    shown.dialogs.go_to = dotplot::GoToTarget{3, std::nullopt};
+    // Go to centres on the position at a readable zoom.
+    shown.Command(kFitCommand);
+    shown.dialogs.go_to = dotplot::GoToTarget{1500, 1000};
     shown.Command(kGoToCommand);
     EXPECT_FALSE(shown.window.Canvas().IsFitted());
+    const RECT middle_area = shown.window.Canvas().PlotArea();
+    const auto middle = shown.window.Canvas().CellAt(
+        {(middle_area.left + middle_area.right) / 2, (middle_area.top + middle_area.bottom) / 2});
+    ASSERT_TRUE(middle.has_value());
+    EXPECT_EQ(middle->x, 1499u);
+    EXPECT_EQ(middle->y, 999u);
 }
 
 }  // namespace
