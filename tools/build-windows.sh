@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds the Windows program with MinGW-w64 into build-windows/ (a single static
-# build-windows/app/Vexaron.exe, and the test programs), with warnings as errors, and packs
-# it: the installer build-windows/packaging/Vexaron-<version>-x64.msi and the portable
+# Builds the Windows programs with MinGW-w64 into build-windows/ (the single static
+# build-windows/app/Vexaron.exe and build-windows/plotview_win32/vexaron-plot.exe, and the
+# test programs), with warnings as errors, and packs them: the installer
+# build-windows/packaging/Vexaron-<version>-x64.msi and the portable
 # build-windows/packaging/Vexaron-<version>-x64.zip.
 #   --test   then runs every test there through ctest under Wine, in a new Wine prefix
 #            inside the build folder and on a virtual X display of its own
@@ -39,17 +40,22 @@ cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-w64.cmake \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DVEXARON_BUILD_TESTS=ON \
     "${launcher[@]}"
 cmake --build "$build" --parallel "$jobs"
-program="$build/app/Vexaron.exe"
-if [[ -f $program ]]; then
+for program in "$build/app/Vexaron.exe" "$build/plotview_win32/vexaron-plot.exe"; do
+    [[ -f $program ]] || continue
     # Copied alone to a Windows PC the program finds no MinGW runtime DLL: those must be
-    # linked in.
-    dlls=$(x86_64-w64-mingw32-objdump -p "$program" | sed -n 's/^\s*DLL Name: //p' | tr '\n' ' ')
+    # linked in. Each is a 64-bit program of the GUI subsystem, which opens no console.
+    header=$(x86_64-w64-mingw32-objdump -p "$program")
+    dlls=$(sed -n 's/^\s*DLL Name: //p' <<<"$header" | tr '\n' ' ')
     echo "Built $program ($(stat -c %s "$program") bytes), imports: $dlls"
     if grep -qiE 'libstdc|libgcc|libwinpthread' <<<"$dlls"; then
         echo "$program needs MinGW runtime DLLs; it must be linked statically" >&2
         exit 1
     fi
-fi
+    if ! grep -qE '^Subsystem\s+0*2\b' <<<"$header" || ! grep -q 'pei-x86-64' <<<"$header"; then
+        echo "$program is not a 64-bit Windows GUI program" >&2
+        exit 1
+    fi
+done
 for package in "$build"/packaging/Vexaron-*-x64.msi "$build"/packaging/Vexaron-*-x64.zip; do
     [[ -f $package ]] && echo "Packed $package ($(stat -c %s "$package") bytes)"
 done

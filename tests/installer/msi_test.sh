@@ -2,13 +2,13 @@
 # SPDX-License-Identifier: MIT
 # The Windows installer under Wine, in the prefix tools/build-windows.sh set up:
 #   msi_test.sh <msi> <wxs> <stage folder> <version>
-# Installs the package quietly and looks for the program, its license, the Start menu
-# shortcut and the Apps & features entry with version and publisher; installs the same
-# version rebuilt over it, which must replace it; then a newer package (from the same
-# source, with a stand-in vexaron-plot.exe), which must replace it in place and associate
-# .cor with vexaron-plot; then the first package again, which must be refused; then
-# uninstalls, which must leave nothing behind. Exits 77 (skipped) where Wine or wixl is
-# missing.
+# Installs the package quietly and looks for both programs, the license, the Start menu
+# shortcuts, the Apps & features entry with version and publisher, and .cor associated with
+# vexaron-plot.exe, whose registered open command then draws a coordinate file; installs
+# the same version rebuilt over it, which must replace it; then a newer package from the
+# same source, which must replace it in place; then the first package again, which must be
+# refused; then uninstalls, which must leave nothing behind. Exits 77 (skipped) where Wine
+# or wixl is missing.
 set -uo pipefail
 
 msi=$1 wxs=$2 stage=$3 version=$4
@@ -52,19 +52,31 @@ shortcut() {  # name: whether the Start menu has it
     [[ -f $common_menu/$1.lnk || ( -n $user_menu && -f $user_menu/$1.lnk ) ]]
 }
 
-# A newer version of the same package, with a stand-in for vexaron-plot.exe while that
-# program is not built; it must upgrade the installed one in place.
+[[ -f $stage/vexaron-plot.exe ]] || fail "the package holds no vexaron-plot.exe"
+# A newer version of the same package, which must upgrade the installed one in place, and
+# the same version built again, which has a product code of its own.
 IFS=. read -r major minor patch <<<"$version"
 newer="$major.$minor.$((patch + 1))"
-cp -r "$stage" "$work/stage"
-[[ -f $work/stage/vexaron-plot.exe ]] || cp "$work/stage/Vexaron.exe" "$work/stage/vexaron-plot.exe"
-(cd "$work/stage" && wixl -a x64 -D Version="$newer" -D VexaronExe=Vexaron.exe \
-    -D PlotExe=vexaron-plot.exe -D IconFile=vexaron.ico -D LicenseFile=LICENSE.txt \
-    -o "$work/newer.msi" "$wxs" 2>/dev/null) || fail "the newer package cannot be built"
-# The same version built again, which has a product code of its own.
-(cd "$stage" && wixl -a x64 -D Version="$version" -D VexaronExe=Vexaron.exe \
-    -D IconFile=vexaron.ico -D LicenseFile=LICENSE.txt -o "$work/rebuilt.msi" "$wxs" 2>/dev/null) ||
-    fail "the package cannot be rebuilt"
+package() {  # version output
+    (cd "$stage" && wixl -a x64 -D Version="$1" -D VexaronExe=Vexaron.exe \
+        -D PlotExe=vexaron-plot.exe -D IconFile=vexaron.ico -D LicenseFile=LICENSE.txt \
+        -o "$2" "$wxs" 2>/dev/null)
+}
+package "$newer" "$work/newer.msi" || fail "the newer package cannot be built"
+package "$version" "$work/rebuilt.msi" || fail "the package cannot be rebuilt"
+
+# What the file type's open command runs for a coordinate file, "%1" being the file; with
+# -o it writes the plot instead of opening the window.
+printf '5\r\n4\r\n1,1\r\n2,2\r\n3,3\r\n5,1\r\n' >"$work/sample.cor"
+opens_cor_files() {
+    local command
+    command=$(reg_query 'HKCR\Vexaron.Koordinatendatei\shell\open\command' |
+        sed -n 's/^.*REG_SZ[[:space:]]*//p')
+    [[ $command == '"C:\Program Files\Vexaron\vexaron-plot.exe" "%1"' ]] || return 1
+    rm -f "$work/sample.png"
+    wine "$folder/vexaron-plot.exe" "$(windows_path "$work/sample.cor")" \
+        -o "$(windows_path "$work")\sample.png" </dev/null >/dev/null 2>&1 && [[ -s $work/sample.png ]]
+}
 
 echo "--- install $version"
 msiexec /i "$(windows_path "$msi")" /qn || fail "msiexec /i exits with $?"
@@ -72,18 +84,24 @@ msiexec /i "$(windows_path "$msi")" /qn || fail "msiexec /i exits with $?"
 cmp -s "$folder/Vexaron.exe" "$stage/Vexaron.exe" || fail "Vexaron.exe differs from the built one"
 [[ -f $folder/LICENSE.txt ]] || fail "no LICENSE.txt"
 shortcut Vexaron || fail "no Start menu shortcut Vexaron.lnk"
+cmp -s "$folder/vexaron-plot.exe" "$stage/vexaron-plot.exe" ||
+    fail "vexaron-plot.exe is missing or differs from the built one"
+shortcut "Vexaron Plot" || fail "no Start menu shortcut Vexaron Plot.lnk"
+reg_query 'HKCR\.cor' | grep -q 'REG_SZ.*Vexaron.Koordinatendatei' || fail ".cor is not associated"
+reg_query 'HKCR\Vexaron.Koordinatendatei' | grep -q 'REG_SZ.*Vexaron-Koordinatendatei$' ||
+    fail "the file type is not named Vexaron-Koordinatendatei"
+reg_query 'HKCR\Vexaron.Koordinatendatei\DefaultIcon' | grep -q 'vexaron-plot.exe",0' ||
+    fail "the file type has not vexaron-plot's icon"
+opens_cor_files || fail "the open command of .cor files does not run vexaron-plot.exe on the file"
 entry=$(vexaron_entry)
 grep -q "DisplayVersion.*REG_SZ.*$version" <<<"$entry" || fail "Apps & features: no version $version"
 grep -q 'Publisher.*REG_SZ.*The Vexaron developers' <<<"$entry" || fail "Apps & features: no publisher"
 [[ $(uninstall_entries) == 1 ]] || fail "Apps & features lists Vexaron $(uninstall_entries) times"
-if [[ ! -f $stage/vexaron-plot.exe ]]; then
-    reg_query 'HKLM\Software\Classes\.cor' >/dev/null && fail ".cor is claimed without vexaron-plot"
-fi
 
 echo "--- the same version rebuilt"
 msiexec /i "$(windows_path "$work/rebuilt.msi")" /qn || fail "msiexec /i of the rebuilt package exits with $?"
 [[ $(uninstall_entries) == 1 ]] || fail "after a rebuild Apps & features lists Vexaron $(uninstall_entries) times"
-[[ -f $folder/Vexaron.exe ]] || fail "Vexaron.exe missing after the rebuild"
+[[ -f $folder/Vexaron.exe && -f $folder/vexaron-plot.exe ]] || fail "programs missing after the rebuild"
 
 echo "--- upgrade to $newer"
 msiexec /i "$(windows_path "$work/newer.msi")" /qn || fail "msiexec /i of the newer package exits with $?"
@@ -92,13 +110,7 @@ entry=$(vexaron_entry)
 grep -q "DisplayVersion.*REG_SZ.*$newer" <<<"$entry" || fail "Apps & features: not version $newer"
 [[ -f $folder/Vexaron.exe && -f $folder/vexaron-plot.exe ]] || fail "programs missing after the upgrade"
 shortcut Vexaron && shortcut "Vexaron Plot" || fail "shortcuts missing after the upgrade"
-reg_query 'HKCR\.cor' | grep -q 'REG_SZ.*Vexaron.Koordinatendatei' || fail ".cor is not associated"
-reg_query 'HKCR\Vexaron.Koordinatendatei' | grep -q 'REG_SZ.*Vexaron-Koordinatendatei$' ||
-    fail "the file type is not named Vexaron-Koordinatendatei"
-reg_query 'HKCR\Vexaron.Koordinatendatei\DefaultIcon' | grep -q 'vexaron-plot.exe",0' ||
-    fail "the file type has not vexaron-plot's icon"
-reg_query 'HKCR\Vexaron.Koordinatendatei\shell\open\command' |
-    grep -qF 'Program Files\Vexaron\vexaron-plot.exe" "%1"' || fail "no open verb for vexaron-plot"
+opens_cor_files || fail "after the upgrade .cor files do not open with vexaron-plot.exe"
 
 echo "--- the older package over the newer one"
 msiexec /i "$(windows_path "$msi")" /qn && fail "the older package installs over the newer one"
