@@ -141,6 +141,35 @@ void KeepLegendSetting(bool shown) {
 // A menu item's state flags, by command.
 UINT MenuState(long flags) { return static_cast<UINT>(MF_BYCOMMAND | flags); }
 
+// The recent files, one name a string of the value.
+constexpr wchar_t kRecentValue[] = L"recentFiles";
+
+std::vector<std::filesystem::path> RecentSetting() {
+    DWORD size = 0;
+    if (RegGetValueW(HKEY_CURRENT_USER, kSettingsKey, kRecentValue, RRF_RT_REG_MULTI_SZ, nullptr,
+                     nullptr, &size) != ERROR_SUCCESS)
+        return {};
+    std::wstring names(size / sizeof(wchar_t) + 1, L'\0');
+    if (RegGetValueW(HKEY_CURRENT_USER, kSettingsKey, kRecentValue, RRF_RT_REG_MULTI_SZ, nullptr,
+                     names.data(), &size) != ERROR_SUCCESS)
+        return {};
+    std::vector<std::filesystem::path> files;
+    for (std::size_t start = 0; start < names.size() && names[start] != L'\0';) {
+        const std::size_t end = names.find(L'\0', start);
+        files.emplace_back(names.substr(start, end - start));
+        start = end + 1;
+    }
+    return files;
+}
+
+void KeepRecentSetting(const std::vector<std::filesystem::path>& files) {
+    std::wstring names;
+    for (const std::filesystem::path& file : files) names += file.wstring() + L'\0';
+    names += L'\0';
+    RegSetKeyValueW(HKEY_CURRENT_USER, kSettingsKey, kRecentValue, REG_MULTI_SZ, names.data(),
+                    static_cast<DWORD>(names.size() * sizeof(wchar_t)));
+}
+
 HACCEL MakeKeys(bool in_field) {
     std::vector<ACCEL> keys = {
         {FCONTROL | FVIRTKEY, 'O', kOpenCommand},
@@ -226,8 +255,12 @@ void TPlotWindow::CreateMenus() {
     };
     namespace menu = dotplot::menu;
     HMENU file = CreatePopupMenu();
+    file_menu_ = file;
     add(file, kOpenCommand, menu::kOpen, L"Ctrl+O");
     add(file, kCompareCommand, menu::kCompare, L"Ctrl+Shift+O");
+    recent_menu_ = CreatePopupMenu();
+    AppendMenuW(file, MF_POPUP, reinterpret_cast<UINT_PTR>(recent_menu_),
+                Wide(menu::kOpenRecent).c_str());
     add(file, kExportCommand, menu::kExport, L"Ctrl+E");
     add(file, kAttachCommand, menu::kAttach);
     AppendMenuW(file, MF_SEPARATOR, 0, nullptr);
@@ -248,6 +281,27 @@ void TPlotWindow::CreateMenus() {
                                        std::pair{view, menu::kView}, std::pair{help, menu::kHelp}})
         AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), Wide(title).c_str());
     SetMenu(handle_, menu_);
+    RebuildRecentMenu();
+}
+
+std::vector<std::filesystem::path> TPlotWindow::RecentFiles() const { return RecentSetting(); }
+
+void TPlotWindow::RememberRecent(const std::filesystem::path& file) {
+    // The standard input cannot be opened again.
+    if (file == "-") return;
+    KeepRecentSetting(dotplot::WithRecentFile(RecentSetting(), file));
+    RebuildRecentMenu();
+}
+
+void TPlotWindow::RebuildRecentMenu() {
+    while (GetMenuItemCount(recent_menu_) > 0) DeleteMenu(recent_menu_, 0, MF_BYPOSITION);
+    const std::vector<std::filesystem::path> files = RecentSetting();
+    for (std::size_t index = 0; index < files.size() && index < dotplot::kRecentFiles; ++index)
+        AppendMenuW(recent_menu_, MF_STRING, kRecentFileCommand + index,
+                    Wide(dotplot::RecentMenuText(index, files[index])).c_str());
+    // The submenu is the file menu's third entry.
+    EnableMenuItem(file_menu_, 2,
+                   static_cast<UINT>(MF_BYPOSITION | (files.empty() ? MF_GRAYED : MF_ENABLED)));
 }
 
 void TPlotWindow::CreateControls() {
@@ -361,10 +415,10 @@ void TPlotWindow::UpdateStatus() {
     RECT client{};
     GetClientRect(status_bar_, &client);
     const bool busy = IsBusy();
+    // The last part keeps room for the size grip.
+    const int grip = GetSystemMetricsForDpi(SM_CXVSCROLL, static_cast<UINT>(dpi_));
     const int busy_width =
-        busy ? ScaledToDpi(kProgressWidth + kCancelWidth + 3 * kStripPadding, dpi_) +
-                   GetSystemMetrics(SM_CXVSCROLL)
-             : 0;
+        busy ? ScaledToDpi(kProgressWidth + kCancelWidth + 3 * kStripPadding, dpi_) + grip : grip;
     const dotplot::StatusFit fit = dotplot::FitStatusTexts(
         {static_cast<int>(client.right) - busy_width, width(left), width(plot), width(note_text_)});
     const int note_width = fit.note_shown ? width(note_text_) : 0;
@@ -553,6 +607,8 @@ void TPlotWindow::OnLoadFinished(const dotplot::PlotSource& source,
             jobs_->CancelFilter();
             filtered_.Reset(plot);
             files_ = source;
+            // Recent files reopen coordinate files; a comparison is made again from its files.
+            if (!source.ComparesSequences()) RememberRecent(source.coordinate_file);
             plot_text_ = dotplot::DescribePlot(*plot, LocaleCount);
             // Runs need the exact cells: a coarse plot shows all its cells, its field says 1
             // and is off, and both say why.
@@ -738,6 +794,16 @@ void TPlotWindow::Command(int id, int code) {
             CancelWork();
             break;
         default:
+            if (id >= kRecentFileCommand &&
+                id < kRecentFileCommand + static_cast<int>(dotplot::kRecentFiles)) {
+                const std::vector<std::filesystem::path> files = RecentSetting();
+                const auto index = static_cast<std::size_t>(id - kRecentFileCommand);
+                if (index < files.size()) {
+                    dotplot::PlotSource source;
+                    source.coordinate_file = files[index];
+                    OpenFiles(source);
+                }
+            }
             break;
     }
 }

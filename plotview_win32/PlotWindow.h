@@ -12,9 +12,11 @@
 #include <shellapi.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "PlotCanvas.h"
 #include "PlotUserDialogs.h"
@@ -62,6 +64,8 @@ class TPlotWindow final : private dotplot::PlotJobsListener {
     [[nodiscard]] const TPlotCanvas& Canvas() const { return *canvas_; }
     [[nodiscard]] TPlotCanvas& Canvas() { return *canvas_; }
     [[nodiscard]] const dotplot::PlotSource& Files() const { return files_; }
+    // The coordinate files last opened, the latest first, as File > Open recent lists them.
+    [[nodiscard]] std::vector<std::filesystem::path> RecentFiles() const;
     // The keys of the menus, for the message loop.
     [[nodiscard]] bool TranslateKeys(MSG& message) const;
 
@@ -109,6 +113,8 @@ class TPlotWindow final : private dotplot::PlotJobsListener {
     void CopyPicture();
     void ShowAbout();
     void ToggleLegend();
+    void RememberRecent(const std::filesystem::path& file);
+    void RebuildRecentMenu();
 
     TPlotUserDialogs& dialogs_;
     const TPlotOnDestroy on_destroy_;
@@ -122,6 +128,8 @@ class TPlotWindow final : private dotplot::PlotJobsListener {
     HWND cancel_ = nullptr;
     HWND tooltips_ = nullptr;
     HMENU menu_ = nullptr;
+    HMENU file_menu_ = nullptr;
+    HMENU recent_menu_ = nullptr;
     std::unique_ptr<TPlotCanvas> canvas_;
     TFont font_;
     int dpi_ = 96;

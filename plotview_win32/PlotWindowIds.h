@@ -28,6 +28,8 @@ enum TPlotCommandId : int {
     kGoToCommand,
     kLegendCommand,
     kAboutCommand,
+    // File > Open recent: the entries' commands, the latest first.
+    kRecentFileCommand = 400,
 };
 
 // The status bar's parts, from the left.

@@ -316,3 +316,32 @@ TEST_F(PlotWindowTest, ZoomFitAndGoToMoveTheView) {
 }
 
 }  // namespace
+
+namespace {
+
+std::wstring MenuText(HMENU menu, int position) {
+    wchar_t text[256] = {};
+    GetMenuStringW(menu, static_cast<UINT>(position), text, 256, MF_BYPOSITION);
+    return text;
+}
+
+// File > Open recent lists the coordinate files opened, the latest first, and reopens them.
+TEST_F(PlotWindowTest, OpenRecentReopensTheFilesOpened) {
+    const std::filesystem::path other = folder_.Write(L"other.cor", CoordinateBytes(3, 3, {"1,1"}));
+    TShownPlotWindow shown;
+    ASSERT_TRUE(shown.Open(good_));
+    ASSERT_TRUE(shown.Open(other));
+    HMENU recent = GetSubMenu(GetSubMenu(GetMenu(shown.Handle()), 0), 2);
+    ASSERT_NE(recent, nullptr);
+    EXPECT_EQ(MenuText(recent, 0), L"&1 other.cor");
+    EXPECT_EQ(MenuText(recent, 1), L"&2 good.cor");
+    EXPECT_EQ(shown.window.RecentFiles().front(), other);
+
+    const std::uint64_t ended = shown.window.LoadsEnded();
+    shown.Command(kRecentFileCommand + 1);
+    ASSERT_TRUE(shown.PumpUntil([&] { return shown.window.LoadsEnded() > ended; }));
+    EXPECT_EQ(WindowText(shown.Handle()), L"good.cor \u2013 Vexaron Plot");
+    EXPECT_EQ(MenuText(recent, 0), L"&1 good.cor");
+}
+
+}  // namespace
