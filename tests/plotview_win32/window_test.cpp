@@ -345,3 +345,72 @@ TEST_F(PlotWindowTest, OpenRecentReopensTheFilesOpened) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two sequence files compared, or attached to a coordinate file, name the axes and the
+// title after the proteins; the legend goes and comes with its menu item.
+TEST_F(PlotWindowTest, SequencesNameTheAxesAndTheLegendToggles) {
+    const std::filesystem::path fasta = folder_.Write(L"one.fa", ">ONE first\nMKV\r\nLA\n");
+    const std::filesystem::path chain = folder_.Write(L"two.ptn", "mkAv\r\n");
+    const std::filesystem::path pair =
+        folder_.Write(L"pair.cor", CoordinateBytes(5, 4, {"5,3", "2,2", "1,1", "3,4"}));
+    TShownPlotWindow shown;
+    ASSERT_TRUE(shown.Open(pair));
+    shown.dialogs.sequence_files.emplace_back(std::pair{chain.wstring(), fasta.wstring()});
+    shown.Command(kAttachCommand);
+    // The wrong way round: chain 1 has 5 positions, two.ptn 4 residues.
+    ASSERT_EQ(shown.dialogs.errors.size(), 1u);
+    EXPECT_NE(shown.dialogs.errors[0].find(L"the files do not belong together"),
+              std::wstring::npos);
+    EXPECT_EQ(WindowText(shown.Handle()), L"pair.cor \u2013 Vexaron Plot");
+
+    shown.dialogs.sequence_files.emplace_back(std::pair{fasta.wstring(), chain.wstring()});
+    shown.Command(kAttachCommand);
+    EXPECT_EQ(shown.dialogs.errors.size(), 1u);
+    EXPECT_EQ(WindowText(shown.Handle()), L"ONE vs two.ptn \u2013 Vexaron Plot");
+    ASSERT_TRUE(shown.window.Canvas().Sequence1().has_value());
+    EXPECT_EQ(shown.window.Canvas().Sequence1()->residues, "MKVLA");
+    // The status bar gives the residues at the cell.
+    const int cell = static_cast<int>(1 / shown.window.Canvas().Region().cells_per_pixel);
+    shown.PointAtPlotPixel(cell / 2, cell / 2);
+    EXPECT_TRUE(shown.Status(kCellPart).starts_with(L"p1 = 1 M, p2 = 1 m: set"))
+        << shown.Status(kCellPart);
+
+    HMENU view = GetSubMenu(GetMenu(shown.Handle()), 2);
+    const bool legend = shown.window.Canvas().LegendShown();
+    const RECT before = shown.window.Canvas().PlotArea();
+    shown.Command(kLegendCommand);
+    EXPECT_NE(shown.window.Canvas().LegendShown(), legend);
+    EXPECT_EQ((GetMenuState(view, kLegendCommand, MF_BYCOMMAND) & MF_CHECKED) != 0, !legend);
+    const RECT after = shown.window.Canvas().PlotArea();
+    EXPECT_NE(before.bottom - before.top, after.bottom - after.top);
+    shown.Command(kLegendCommand);
+    EXPECT_EQ(shown.window.Canvas().LegendShown(), legend);
+
+    // Compare sequence files opens them directly.
+    shown.dialogs.sequence_files.emplace_back(std::pair{chain.wstring(), fasta.wstring()});
+    const std::uint64_t ended = shown.window.LoadsEnded();
+    shown.Command(kCompareCommand);
+    ASSERT_TRUE(shown.PumpUntil([&] { return shown.window.LoadsEnded() > ended; }));
+    EXPECT_EQ(WindowText(shown.Handle()), L"two.ptn vs ONE \u2013 Vexaron Plot");
+}
+
+// Closing the window while a load waits on a file that never ends takes no time: the
+// worker is let go, not waited for.
+TEST_F(PlotWindowTest, ClosingNeverWaitsForAWorker) {
+    const auto started = std::chrono::steady_clock::now();
+    {
+        TShownPlotWindow shown(BlockingLoad());
+        dotplot::PlotSource files;
+        files.coordinate_file = good_;
+        shown.window.OpenFiles(files);
+        shown.Pump();
+        ASSERT_TRUE(shown.window.IsLoading());
+        SendMessageW(shown.Handle(), WM_CLOSE, 0, 0);
+        EXPECT_EQ(shown.Handle(), nullptr);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+}
+
+}  // namespace
