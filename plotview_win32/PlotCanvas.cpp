@@ -276,6 +276,10 @@ LRESULT TPlotCanvas::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             if (steps == 0) return 0;
             POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
             ScreenToClient(handle_, &at);
+            RECT client{};
+            GetClientRect(handle_, &client);
+            // The plot has the focus but the pointer is elsewhere: the window decides.
+            if (!PtInRect(&client, at)) return DefWindowProcW(handle_, message, wParam, lParam);
             const RECT area = PlotArea();
             pointer_ = at;
             // Anchored at the middle of the pixel under the pointer, so the cell the status

@@ -283,9 +283,14 @@ std::optional<std::pair<std::wstring, std::wstring>> TWin32PlotDialogs::ChooseSe
 std::optional<dotplot::GoToTarget> TWin32PlotDialogs::ChooseGoTo(HWND owner, std::uint64_t length1,
                                                                  std::uint64_t length2) {
     const std::wstring title = WideFromUtf8(dotplot::kGoToTitle);
-    // The labels' keys reach their fields.
-    const std::wstring p1_label = L"&" + WideFromUtf8(dotplot::kGoToP1Label);
-    const std::wstring p2_label = L"&" + WideFromUtf8(dotplot::kGoToP2Label);
+    // Alt and the position's digit reach its field: "p&1 (chain 1):".
+    const auto label = [](const char* text) {
+        std::wstring wide = WideFromUtf8(text);
+        wide.insert(1, 1, L'&');
+        return wide;
+    };
+    const std::wstring p1_label = label(dotplot::kGoToP1Label);
+    const std::wstring p2_label = label(dotplot::kGoToP2Label);
     const std::wstring note = WideFromUtf8(dotplot::kGoToNote);
     const std::wstring cancel = WideFromUtf8(dotplot::kCancelText);
     TDialogTemplate dialog(title.c_str(), 186, 82);
