@@ -218,10 +218,23 @@ TPlotWindow::TPlotWindow(TPlotUserDialogs& dialogs, TPlotOnDestroy on_destroy,
     jobs_ = std::make_unique<dotplot::PlotJobs>(
         static_cast<dotplot::PlotJobsListener&>(*this),
         [window] { PostMessageW(window, kJobsReportMessage, 0, 0); }, std::move(work));
-    // The window opens at its size on the screen it opens on.
-    const int width = ScaledToDpi(kWindowWidth, dpi_);
-    const int height = ScaledToDpi(kWindowHeight, dpi_);
-    SetWindowPos(handle_, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // The window opens at its size on the screen it opens on, within that screen's work area
+    // (the screen less the task bar), wholly visible.
+    int width = ScaledToDpi(kWindowWidth, dpi_);
+    int height = ScaledToDpi(kWindowHeight, dpi_);
+    RECT frame{};
+    GetWindowRect(handle_, &frame);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (GetMonitorInfoW(MonitorFromWindow(handle_, MONITOR_DEFAULTTONEAREST), &monitor)) {
+        const RECT& area = monitor.rcWork;
+        width = std::min<int>(width, area.right - area.left);
+        height = std::min<int>(height, area.bottom - area.top);
+        frame.left = std::clamp<LONG>(frame.left, area.left, area.right - width);
+        frame.top = std::clamp<LONG>(frame.top, area.top, area.bottom - height);
+    }
+    SetWindowPos(handle_, nullptr, frame.left, frame.top, width, height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
     // Files dropped from Explorer are opened.
     DragAcceptFiles(handle_, TRUE);
     UpdateCommands();
