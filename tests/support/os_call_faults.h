@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Makes the file seam's system calls fail, come back short or be interrupted, for as long
-// as a FaultyOsCalls object lives: it swaps fakes into the seam's call table that count
-// every call and pass it on to the real call unless a fault applies to it.
+// Makes the platform library's POSIX calls fail, come back short or be interrupted, for as
+// long as a FaultyOsCalls object lives: it swaps fakes into the seam's call table that count
+// every call and pass it on to the real call unless a fault applies to it. The conversion's
+// and the plot library's tests force their OS failures with it.
 #pragma once
 
 #include <fcntl.h>
