@@ -163,11 +163,14 @@ class ReadFaultTest : public testing::TestWithParam<ReadFaultCase> {};
 TEST_P(ReadFaultTest, NamesTheCauseOrLosesNothing) {
     const ReadFaultCase& c = GetParam();
     const test_support::TempFolder folder;
+    // Every cell of a small plot: its tiles are bitmaps, in slabs from the system.
     std::string bytes = "40\r\n30\r\n";
     CellSet cells;
     for (std::uint32_t x = 0; x < 40; ++x) {
-        bytes += std::to_string(x + 1) + "," + std::to_string(x % 30 + 1) + "\r\n";
-        cells.insert({x, x % 30});
+        for (std::uint32_t y = 0; y < 30; ++y) {
+            bytes += std::to_string(x + 1) + "," + std::to_string(y + 1) + "\r\n";
+            cells.insert({x, y});
+        }
     }
     const std::filesystem::path file = folder.Write("plot.cor", bytes);
     const int descriptors_before = test_support::CountOpenDescriptors();
@@ -204,6 +207,9 @@ INSTANTIATE_TEST_SUITE_P(
                                   {{.call = OsCall::Open, .error = EINTR},
                                    {.call = OsCall::Read, .times = 3, .error = EINTR}},
                                   ""},
+                    ReadFaultCase{"NoMemoryForTheCells",
+                                  {{.call = OsCall::Map, .times = 0, .error = ENOMEM}},
+                                  "too large for the memory left: Cannot allocate memory."},
                     ReadFaultCase{"ShortReadsSplitLinesAnywhere",
                                   {{.call = OsCall::Read, .times = 0, .limit = 7}},
                                   ""}),

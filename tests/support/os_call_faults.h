@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,7 +22,7 @@
 
 namespace test_support {
 
-enum class OsCall { Open, Read, Write, Close, Fstat, Stat, Poll, kCount };
+enum class OsCall { Open, Read, Write, Close, Fstat, Stat, Poll, Map, kCount };
 
 struct OsCallFault {
     OsCall call;
@@ -45,6 +46,7 @@ class FaultyOsCalls {
         calls.fstat = &FakeFstat;
         calls.stat = &FakeStat;
         calls.poll = &FakePoll;
+        calls.map = &FakeMap;
         platform::ActivePosixCalls() = calls;
     }
     FaultyOsCalls(const FaultyOsCalls&) = delete;
@@ -124,6 +126,12 @@ class FaultyOsCalls {
         if (Fails(fault)) return -1;
         if (fault != nullptr) timeout_ms = std::min(timeout_ms, static_cast<int>(fault->limit));
         return Real().poll(fds, count, timeout_ms);
+    }
+
+    static void* FakeMap(void* address, std::size_t length, int protection, int flags, int fd,
+                         off_t offset) {
+        if (Fails(Next(OsCall::Map))) return MAP_FAILED;
+        return Real().map(address, length, protection, flags, fd, offset);
     }
 
     std::vector<OsCallFault> faults_;
