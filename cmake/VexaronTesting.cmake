@@ -12,7 +12,8 @@
 #   LIBFUZZER   a libFuzzer run, which never skips: its exit code 77 means it found a crash
 #
 #   vexaron_add_test(<name> <kind> COMMAND <command>...)   then set_tests_properties as usual
-#   vexaron_discover_gtests(<target> [DISCOVERY_TIMEOUT <seconds>])
+#   vexaron_discover_gtests(<target> [DISCOVERY_TIMEOUT <seconds>] [TEST_PREFIX <prefix>]
+#                           [TEST_FILTER <gtest filter>])
 
 set(VEXARON_GOOGLETEST_SKIPPED
     "\\[  PASSED  \\] 0 tests\\.\n\\[  SKIPPED \\] [0-9]+ tests?, listed below:\n(\\[  SKIPPED \\] [^\n]*\n)*$")
@@ -47,11 +48,22 @@ endfunction()
 # One ctest test for each GoogleTest test: each runs alone, so its "[  SKIPPED ]" line is the
 # whole verdict (GoogleTest prints it only for a test that skipped without failing).
 function(vexaron_discover_gtests target)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "DISCOVERY_TIMEOUT" "")
-    set(timeout)
-    if(arg_DISCOVERY_TIMEOUT)
-        set(timeout DISCOVERY_TIMEOUT ${arg_DISCOVERY_TIMEOUT})
-    endif()
-    gtest_discover_tests(${target} ${timeout}
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "DISCOVERY_TIMEOUT;TEST_PREFIX;TEST_FILTER" "")
+    set(options)
+    foreach(option IN ITEMS DISCOVERY_TIMEOUT TEST_PREFIX TEST_FILTER)
+        if(arg_${option})
+            list(APPEND options ${option} ${arg_${option}})
+        endif()
+    endforeach()
+    gtest_discover_tests(${target} ${options}
         PROPERTIES SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+endfunction()
+
+# The tests of a GoogleTest program that fill the Windows test run's one small disk
+# (VEXARON_TEST_SMALL_DISK), as one ctest test that holds the disk alone: two of them
+# filling it at once would each see the other's bytes. The program's discovery leaves them
+# out (TEST_FILTER -<filter>).
+function(vexaron_add_small_disk_test name target filter)
+    vexaron_add_test(${name} GOOGLETEST COMMAND ${target} --gtest_filter=${filter})
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK vexaron_small_disk)
 endfunction()

@@ -3,7 +3,10 @@
 // pages mapped on demand, given back whole when freed, and a block of a large page's size or
 // more aligned to it and marked as wanting large pages where the system has them
 // (Linux's transparent huge pages; on Windows plain VirtualAlloc pages, since large pages
-// there need a privilege users do not have).
+// there need a privilege users do not have). build-test/bench/plot_bench FOLDER 20000
+// (Release, g++ 12, 2 cores shared with other builds), reading and drawing 23.9 million
+// lines: the slabs from aligned_alloc with the same hint 0.240-0.259 s processor time and
+// 66 MB peak -> mapped here 0.230 s and 64.8 MB.
 #pragma once
 
 #include <cstddef>

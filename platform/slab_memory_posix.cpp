@@ -7,14 +7,15 @@
 #include <cstdint>
 
 #include "slab_memory.h"
+#include "system_calls_posix.h"
 
 namespace platform {
 
 namespace {
 
 void* Map(std::size_t bytes) {
-    void* const block =
-        ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* const block = ActivePosixCalls().map(nullptr, bytes, PROT_READ | PROT_WRITE,
+                                               MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     return block == MAP_FAILED ? nullptr : block;
 }
 

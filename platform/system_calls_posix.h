@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The POSIX calls behind the file seam, made through a table so that tests can make any of
-// them fail, return short counts or be interrupted: the conversion's chain reader and
-// coordinate file, the plot's reader and its picture writer all call through it. The table
+// The POSIX calls behind the file seam and the slabs, made through a table so that tests can
+// make any of them fail, return short counts or be interrupted: the conversion's chain
+// reader and coordinate file, the plot's reader, its cells and its picture writer all call
+// through it. The table
 // holds the real calls from the start, and the programs never change it.
 #pragma once
 
@@ -26,6 +27,8 @@ struct PosixCalls {
     int (*rename)(const char* from, const char* to);
     // posix_fallocate's contract from offset 0: 0 or the error number, errno untouched.
     int (*reserve)(int fd, off_t length);
+    void* (*map)(void* address, std::size_t length, int protection, int flags, int fd,
+                 off_t offset);
 };
 
 // The real system calls.

@@ -125,10 +125,11 @@ enum class PipeReads {
 };
 
 // Opens an existing file for reading only; others may read it meanwhile but not write it.
-// Never waits forever: a named pipe that no program writes to yet is given kPipeWriterWait
-// for a writer to come (asking `keep_waiting`), and then reads as empty. On Windows a
-// character device (COM1, AUX, CON, NUL) is refused with kErrorNotSupported, since a read
-// from it may never return, and a folder fails with the system's access denied.
+// Never waits forever: on POSIX a named pipe that no program writes to yet is given
+// kPipeWriterWait for a writer to come (asking `keep_waiting`), and then reads as empty; on
+// Windows a pipe's name connects to its writer at once or fails. On Windows a character
+// device (COM1, AUX, CON, NUL) is refused with kErrorNotSupported, since a read from it may
+// never return, and a folder fails with the system's access denied.
 OpenResult OpenForReading(const std::filesystem::path& name, PipeReads reads = PipeReads::Block,
                           const KeepWaiting& keep_waiting = {});
 

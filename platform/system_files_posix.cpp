@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -128,6 +129,7 @@ PosixCalls RealPosixCalls() {
         .fsync = ::fsync,
         .rename = ::rename,
         .reserve = [](int fd, off_t length) { return ::posix_fallocate(fd, 0, length); },
+        .map = ::mmap,
     };
 }
 

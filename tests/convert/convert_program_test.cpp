@@ -1,12 +1,22 @@
 // SPDX-License-Identifier: MIT
 // Runs vexaron-convert as a script does and checks its exit status, what it prints and the
 // file it writes against the window's own conversion.
+#if defined(_WIN32)
+#define NOMINMAX
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
 #include <fcntl.h>
-#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+extern char** environ;
+#endif
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -14,8 +24,6 @@
 
 #include "conversion.h"
 #include "temp_folder.h"
-
-extern char** environ;
 
 namespace {
 
@@ -25,6 +33,98 @@ struct ProgramRun {
     std::string err;
 };
 
+#if defined(_WIN32)
+std::wstring Wide(const std::string& utf8) {
+    const int size =
+        ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring text(static_cast<std::size_t>(std::max(size, 0)), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text.data(),
+                          size);
+    return text;
+}
+
+// One argument as CommandLineToArgvW reads it back: in quotes, a quote escaped, and the
+// backslashes before a quote or the closing quote doubled.
+std::wstring Quoted(const std::wstring& argument) {
+    std::wstring quoted = L"\"";
+    std::size_t backslashes = 0;
+    for (const wchar_t character : argument) {
+        if (character == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        quoted.append(character == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+        backslashes = 0;
+        quoted.push_back(character);
+    }
+    quoted.append(2 * backslashes, L'\\');
+    quoted.push_back(L'"');
+    return quoted;
+}
+
+// What the program printed; its output is in text mode, whose lines end in CR LF on
+// Windows, compared here as the LF the program wrote.
+std::string Drain(HANDLE pipe) {
+    std::string text;
+    char block[4096];
+    DWORD count = 0;
+    while (::ReadFile(pipe, block, sizeof block, &count, nullptr) && count > 0)
+        text.append(block, count);
+    ::CloseHandle(pipe);
+    std::string lines;
+    for (std::size_t index = 0; index < text.size(); ++index)
+        if (text[index] != '\r' || index + 1 >= text.size() || text[index + 1] != '\n')
+            lines.push_back(text[index]);
+    return lines;
+}
+
+// The program beside this test's own folder in the build tree.
+std::filesystem::path ConvertProgramPath() {
+    wchar_t own[32768];
+    const DWORD length = ::GetModuleFileNameW(nullptr, own, 32768);
+    return std::filesystem::path(std::wstring(own, length)).parent_path() /
+           VEXARON_CONVERT_PROGRAM_FROM_TESTS;
+}
+
+ProgramRun RunProgram(const std::vector<std::string>& arguments) {
+    ProgramRun run;
+    const std::filesystem::path program = ConvertProgramPath();
+    std::wstring command_line = Quoted(program.native());
+    for (const std::string& argument : arguments) command_line += L" " + Quoted(Wide(argument));
+    SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    HANDLE out_read = nullptr;
+    HANDLE out_write = nullptr;
+    HANDLE err_read = nullptr;
+    HANDLE err_write = nullptr;
+    if (!::CreatePipe(&out_read, &out_write, &inherited, 0)) return run;
+    if (!::CreatePipe(&err_read, &err_write, &inherited, 0)) return run;
+    ::SetHandleInformation(out_read, HANDLE_FLAG_INHERIT, 0);
+    ::SetHandleInformation(err_read, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = nullptr;
+    startup.hStdOutput = out_write;
+    startup.hStdError = err_write;
+    PROCESS_INFORMATION process{};
+    const bool started =
+        ::CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE,
+                         CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process);
+    ::CloseHandle(out_write);
+    ::CloseHandle(err_write);
+    std::thread error_reader([&] { run.err = Drain(err_read); });
+    run.out = Drain(out_read);
+    error_reader.join();
+    if (!started) return run;
+    DWORD status = 0;
+    if (::WaitForSingleObject(process.hProcess, INFINITE) == WAIT_OBJECT_0 &&
+        ::GetExitCodeProcess(process.hProcess, &status))
+        run.status = static_cast<int>(status);
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    return run;
+}
+#else
 std::string Drain(int descriptor) {
     std::string text;
     char block[4096];
@@ -65,6 +165,7 @@ ProgramRun RunProgram(const std::vector<std::string>& arguments) {
         run.status = WEXITSTATUS(status);
     return run;
 }
+#endif
 
 class ConvertProgram : public testing::Test {
   protected:
@@ -87,10 +188,15 @@ TEST_F(ConvertProgram, WritesTheWindowsBytesAndPrintsNothing) {
     };
     const std::vector<std::string> defaults = {"a", "c", "d", "e", "f", "g", "h", "i", "k", "l",
                                                "m", "n", "p", "q", "r", "s", "t", "v", "w", "y"};
-    for (const Case& test : std::vector<Case>{{{}, defaults},
-                                              {{"--symbols", "\xC3\xA9Kd"}, {"\xE9", "K", "d"}},
-                                              {{"--symbols=\xE9"}, {"\xE9"}},
-                                              {{"--symbols", ""}, {}}}) {
+    for (const Case& test : std::vector<Case> {
+             {{}, defaults}, {{"--symbols", "\xC3\xA9Kd"}, {"\xE9", "K", "d"}},
+#if !defined(_WIN32)  // a byte that is no UTF-8, which no Windows command line holds
+                 {{"--symbols=\xE9"}, {"\xE9"}},
+#endif
+             {
+                 {"--symbols", ""}, {}
+             }
+         }) {
         const auto expected = folder_ / "expected.cor";
         ASSERT_EQ(conversion::RunConversion(chain1_, chain2_, expected, test.symbols).kind,
                   conversion::OutcomeKind::Success);
@@ -103,6 +209,19 @@ TEST_F(ConvertProgram, WritesTheWindowsBytesAndPrintsNothing) {
         EXPECT_EQ(test_support::ReadBytes(target_), test_support::ReadBytes(expected));
         EXPECT_NE(test_support::ReadBytes(target_), "");
     }
+}
+
+// File names in any script reach the conversion whole: on Windows they come from the
+// UTF-16 command line, not the code page's narrow copy.
+TEST_F(ConvertProgram, NamesInAnyScript) {
+    const std::filesystem::path chain =
+        folder_.Write(std::filesystem::path(u8"Kette \u00e4\u20ac\u94fe.ptn"), "acd\r\n");
+    const std::filesystem::path target =
+        folder_.path() / std::filesystem::path(u8"Ziel \u00df\u0394.cor");
+    const ProgramRun run = RunProgram({chain.string(), chain.string(), target.string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(test_support::ReadBytes(target), "3\r\n3\r\n1,1\r\n2,2\r\n3,3\r\n");
 }
 
 TEST_F(ConvertProgram, FailuresPrintTheWindowsText) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "plot_model.h"
+#include "system_files.h"
 #include "temp_folder.h"
 
 namespace {
@@ -63,6 +64,8 @@ TEST_F(PlotSourceTest, AttachesChainsOfTheirLengths) {
 }
 
 TEST_F(PlotSourceTest, RefusesWhatDoesNotBelongTogether) {
+    // The system's number for a missing file: ENOENT and ERROR_FILE_NOT_FOUND are both 2.
+    constexpr int kFileNotFound = 2;
     const auto short_chain = folder_.Write("short.ptn", "LT\n");
     struct Case {
         PlotSource source;
@@ -76,7 +79,8 @@ TEST_F(PlotSourceTest, RefusesWhatDoesNotBelongTogether) {
               short_chain.string() + " holds 2 residues, but chain 2 of " + coordinates_.string() +
                   " has 4 positions; the files do not belong together."},
              {{coordinates_, chain_, folder_ / "gone.fa"},
-              (folder_ / "gone.fa").string() + ": cannot be opened: No such file or directory."},
+              (folder_ / "gone.fa").string() +
+                  ": cannot be opened: " + platform::ErrorText(kFileNotFound) + "."},
              {{{}, folder_.Write("empty.ptn", ""), chain_},
               (folder_ / "empty.ptn").string() + ": the file is empty."},
              {{fasta_, {}, {}},

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "plot_model.h"
+#include "system_files.h"
 #include "temp_folder.h"
 
 namespace {
@@ -112,12 +113,15 @@ INSTANTIATE_TEST_SUITE_P(
     plot_test::NameOfCase);
 
 TEST(ReadSequenceFile, RefusesWhatCannotBeRead) {
+    // The system's number for a missing file: ENOENT and ERROR_FILE_NOT_FOUND are both 2.
+    constexpr int kFileNotFound = 2;
     const test_support::TempFolder folder;
     const auto missing = folder / "missing.fa";
     EXPECT_EQ(ReadSequenceFile(missing).message,
-              missing.string() + ": cannot be opened: No such file or directory.");
+              missing.string() + ": cannot be opened: " + platform::ErrorText(kFileNotFound) + ".");
     EXPECT_EQ(ReadSequenceFile(folder.path()).message,
-              folder.path().string() + ": cannot be read: Is a directory.");
+              folder.path().string() +
+                  ": cannot be read: " + platform::ErrorText(platform::kErrorIsFolder) + ".");
 }
 
 }  // namespace

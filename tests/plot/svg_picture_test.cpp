@@ -73,7 +73,12 @@ TEST(SvgDocument, DrawsTheLayout) {
 
 // Under a locale that writes a decimal comma, as German does, every number is still
 // written with a point. The locale is made for the test where the machine lacks it.
+// On Windows the C runtime's German locale; the C++ library there knows only "C".
 TEST(SvgDocument, NumbersIgnoreTheLocale) {
+#if defined(_WIN32)
+    if (std::setlocale(LC_ALL, "German_Germany.1252") == nullptr)
+        GTEST_SKIP() << "the C runtime has no German locale";
+#else
     const test_support::TempFolder locales;
     const std::string command =
         "localedef -i de_DE -f UTF-8 '" + (locales / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
@@ -83,12 +88,15 @@ TEST(SvgDocument, NumbersIgnoreTheLocale) {
             GTEST_SKIP() << "no German locale, and localedef could not make one";
     }
     std::locale::global(std::locale(std::setlocale(LC_ALL, nullptr)));
+#endif
     char probe[16];
     std::snprintf(probe, sizeof probe, "%.1f", 0.5);
     const std::string svg = dotplot::SvgDocument(SampleLayout(), "PNG");
     std::setlocale(LC_ALL, "C");
+#if !defined(_WIN32)
     std::locale::global(std::locale::classic());
     ::unsetenv("LOCPATH");
+#endif
     ASSERT_STREQ(probe, "0,5");  // the locale is in force
     EXPECT_FALSE(std::regex_search(svg, std::regex("=\"[-0-9. ]*,"))) << svg;
     EXPECT_EQ(dotplot::FormatNumber(72.25, 1), "72.2");

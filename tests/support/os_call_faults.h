@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
-// Makes the file seam's system calls fail, come back short or be interrupted, for as long
-// as a FaultyOsCalls object lives: it swaps fakes into the seam's call table that count
-// every call and pass it on to the real call unless a fault applies to it.
+// Makes the platform library's POSIX calls fail, come back short or be interrupted, for as
+// long as a FaultyOsCalls object lives: it swaps fakes into the seam's call table that count
+// every call and pass it on to the real call unless a fault applies to it. The conversion's
+// and the plot library's tests force their OS failures with it.
 #pragma once
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,7 +22,7 @@
 
 namespace test_support {
 
-enum class OsCall { Open, Read, Write, Close, Fstat, Stat, Poll, kCount };
+enum class OsCall { Open, Read, Write, Close, Fstat, Stat, Poll, Map, kCount };
 
 struct OsCallFault {
     OsCall call;
@@ -44,6 +46,7 @@ class FaultyOsCalls {
         calls.fstat = &FakeFstat;
         calls.stat = &FakeStat;
         calls.poll = &FakePoll;
+        calls.map = &FakeMap;
         platform::ActivePosixCalls() = calls;
     }
     FaultyOsCalls(const FaultyOsCalls&) = delete;
@@ -123,6 +126,12 @@ class FaultyOsCalls {
         if (Fails(fault)) return -1;
         if (fault != nullptr) timeout_ms = std::min(timeout_ms, static_cast<int>(fault->limit));
         return Real().poll(fds, count, timeout_ms);
+    }
+
+    static void* FakeMap(void* address, std::size_t length, int protection, int flags, int fd,
+                         off_t offset) {
+        if (Fails(Next(OsCall::Map))) return MAP_FAILED;
+        return Real().map(address, length, protection, flags, fd, offset);
     }
 
     std::vector<OsCallFault> faults_;

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The picture writer: what it may replace, what it refuses and leaves untouched, and that
-// every failure names its cause and leaves neither a partial nor a temporary file behind.
-#include "picture_file.h"
-
+// The picture writer on POSIX systems: what it may replace, what it refuses and leaves
+// untouched, and that every failure names its cause and leaves neither a partial nor a
+// temporary file behind. The Windows counterparts are in plot_files_win32_test.cpp.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
@@ -15,6 +14,7 @@
 #include <fstream>
 #include <functional>
 
+#include "picture_file.h"
 #include "system_calls_posix.h"
 #include "temp_folder.h"
 
