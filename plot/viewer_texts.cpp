@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "viewer_texts.h"
 
+#include <algorithm>
+#include <bit>
+
 #include "picture_layout.h"
 #include "utf8_text.h"
 
@@ -60,9 +63,13 @@ std::string LoadCancelledText(const PlotSource& source) {
 std::optional<int> ProgressPermille(std::uint64_t done, std::uint64_t total) {
     if (total == 0) return std::nullopt;
     if (done >= total) return 1000;
-    // Without overflow for any size: done < total.
-    const auto permille = static_cast<double>(done) * 1000.0 / static_cast<double>(total);
-    return static_cast<int>(permille);
+    // Both scaled below 2^54, so that done * 1000 stays within 64 bits; the result is then
+    // off by a thousandth at most, and below 1000 while anything is left to do.
+    const int width = static_cast<int>(std::bit_width(total));
+    const int shift = width > 54 ? width - 54 : 0;
+    const std::uint64_t permille =
+        ((done >> shift) * 1000) / std::max<std::uint64_t>(total >> shift, 1);
+    return static_cast<int>(std::min<std::uint64_t>(permille, 999));
 }
 
 StatusFit FitStatusTexts(const StatusWidths& widths) {
