@@ -42,22 +42,27 @@ std::string DescribePlot(const DotPlot& plot, const CountFormat& format) {
     return text;
 }
 
+std::string ShownFileName(const std::filesystem::path& file) {
+    if (file.native().size() == 1 && file.native()[0] == '-') return kStandardInputName;
+    return ValidUtf8(FileNameOf(file));
+}
+
 std::string WindowTitle(bool plot_shown, const std::optional<Sequence>& sequence1,
                         const std::optional<Sequence>& sequence2,
                         const std::filesystem::path& coordinate_file) {
     const std::string suffix = std::string(" \u2013 ") + kViewerTitle;
     if (plot_shown && sequence1 && sequence2)
         return ValidUtf8(sequence1->name) + " vs " + ValidUtf8(sequence2->name) + suffix;
-    if (!coordinate_file.empty()) return ValidUtf8(FileNameOf(coordinate_file)) + suffix;
+    if (!coordinate_file.empty()) return ShownFileName(coordinate_file) + suffix;
     return kViewerTitle;
 }
 
 std::string LoadCancelledText(const PlotSource& source) {
     const std::string what = source.ComparesSequences()
-                                 ? "the comparison of " + FileNameOf(source.sequence_file1) +
-                                       " and " + FileNameOf(source.sequence_file2)
-                                 : FileNameOf(source.coordinate_file);
-    return "Loading " + ValidUtf8(what) + " cancelled";
+                                 ? "the comparison of " + ShownFileName(source.sequence_file1) +
+                                       " and " + ShownFileName(source.sequence_file2)
+                                 : ShownFileName(source.coordinate_file);
+    return "Loading " + what + " cancelled";
 }
 
 std::optional<int> ProgressPermille(std::uint64_t done, std::uint64_t total) {

@@ -102,6 +102,9 @@ using CountFormat = std::function<std::string(std::uint64_t)>;
 // count may be of pair lines ("… pair lines (repeated cells counted each time)").
 [[nodiscard]] std::string DescribePlot(const DotPlot& plot, const CountFormat& format = {});
 
+// A file as the window names it: its file name, "standard input" for "-".
+[[nodiscard]] std::string ShownFileName(const std::filesystem::path& file);
+
 // The window's title: "HBB_HUMAN vs other.ptn – Vexaron Plot" while a plot with both
 // sequences shows, "sample.cor – Vexaron Plot" for a coordinate file, else "Vexaron Plot".
 // `coordinate_file` is the file of the plot shown, empty for none or a comparison.

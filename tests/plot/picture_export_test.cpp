@@ -66,7 +66,7 @@ std::string Contents(const std::filesystem::path& file) {
     return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
 }
 
-TEST(PictureExport, FormatByName) {
+TEST(PlotPictureExport, FormatByName) {
     struct Case {
         const char* name;
         std::optional<PictureFormat> format;
@@ -81,7 +81,7 @@ TEST(PictureExport, FormatByName) {
         EXPECT_EQ(dotplot::PictureFormatOf(wanted.name), wanted.format) << wanted.name;
 }
 
-TEST(PictureExport, ThePlotsLongerSideTakesTheSize) {
+TEST(PlotPictureExport, ThePlotsLongerSideTakesTheSize) {
     dotplot::DotPlot plot;
     plot.cells = dotplot::CellStore(5, 4);
     EXPECT_EQ(dotplot::ExportPlotSize(plot, 1000), (dotplot::PixelSize{1000, 800}));
@@ -92,7 +92,7 @@ TEST(PictureExport, ThePlotsLongerSideTakesTheSize) {
     EXPECT_EQ(dotplot::ExportPlotSize(plot, 10), (dotplot::PixelSize{10, 1}));
 }
 
-TEST(PictureExport, NamesOfTheSequences) {
+TEST(PlotPictureExport, NamesOfTheSequences) {
     const dotplot::PictureContent unnamed = dotplot::NamedContent({}, {});
     EXPECT_EQ(unnamed.horizontal_title, "chain 1");
     EXPECT_EQ(unnamed.vertical_title, "chain 2");
@@ -107,7 +107,7 @@ TEST(PictureExport, NamesOfTheSequences) {
     EXPECT_FALSE(named.show_legend);  // the rest as given
 }
 
-class RunExportTest : public testing::Test {
+class PlotRunExportTest : public testing::Test {
   protected:
     test_support::TempFolder folder_;
     // 5 x 4: a diagonal run of 3 from (1, 1) and a lone cell at (5, 1).
@@ -126,7 +126,7 @@ class RunExportTest : public testing::Test {
     }
 };
 
-TEST_F(RunExportTest, PngIsDrawnByTheToolkit) {
+TEST_F(PlotRunExportTest, PngIsDrawnByTheToolkit) {
     const ExportOutcome outcome = Export(good_, "out.png");
     ASSERT_EQ(outcome.error, "");
     EXPECT_EQ(outcome.exit_code, dotplot::kExitSuccess);
@@ -137,7 +137,7 @@ TEST_F(RunExportTest, PngIsDrawnByTheToolkit) {
     EXPECT_EQ(Contents(folder_.path() / "out.png").rfind("PNG ", 0), 0U);
 }
 
-TEST_F(RunExportTest, SvgEmbedsThePlotsPixelsFiltered) {
+TEST_F(PlotRunExportTest, SvgEmbedsThePlotsPixelsFiltered) {
     ASSERT_EQ(Export(good_, "all.svg").error, "");
     const GreyImage all = toolkit_.last_plot;
     ASSERT_EQ(Export(good_, "runs.svg", 3).error, "");
@@ -153,7 +153,7 @@ TEST_F(RunExportTest, SvgEmbedsThePlotsPixelsFiltered) {
     EXPECT_NE(svg.find(">chain 1</text>"), std::string::npos);
 }
 
-TEST_F(RunExportTest, FailuresLeaveNoPicture) {
+TEST_F(PlotRunExportTest, FailuresLeaveNoPicture) {
     ExportOutcome outcome = Export(folder_.path() / "none.cor", "none.png");
     EXPECT_EQ(outcome.exit_code, dotplot::kExitFailure);
     EXPECT_NE(outcome.error.find("none.cor: cannot be opened"), std::string::npos);
@@ -175,7 +175,7 @@ TEST_F(RunExportTest, FailuresLeaveNoPicture) {
     EXPECT_FALSE(std::filesystem::exists(folder_.path() / "none.png"));
 }
 
-TEST_F(RunExportTest, OnlyPngAndSvgAreWritten) {
+TEST_F(PlotRunExportTest, OnlyPngAndSvgAreWritten) {
     const dotplot::PlotPicture picture;
     const std::filesystem::path jpeg = folder_.path() / "view.jpg";
     EXPECT_EQ(dotplot::WritePicture(jpeg, picture, toolkit_),

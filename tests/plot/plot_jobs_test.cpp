@@ -310,7 +310,7 @@ TEST_F(PlotJobsTest, TheListenerMayEndTheJobsWhileHearing) {
     EXPECT_EQ(closer.heard, 1);
 }
 
-TEST(FilteredCells, KeepsTheLatestResultsOfThePlotShown) {
+TEST(PlotFilteredCells, KeepsTheLatestResultsOfThePlotShown) {
     dotplot::FilteredCells cache;
     EXPECT_EQ(cache.Find(1), nullptr);  // no plot
     const auto plot = SmallPlot(3);

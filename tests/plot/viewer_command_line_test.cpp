@@ -22,9 +22,9 @@ struct Case {
     std::string error;  // empty: accepted
 };
 
-class CommandLineTable : public testing::TestWithParam<Case> {};
+class PlotCommandLineTable : public testing::TestWithParam<Case> {};
 
-TEST_P(CommandLineTable, ModeAndError) {
+TEST_P(PlotCommandLineTable, ModeAndError) {
     const Case& wanted = GetParam();
     const ViewerCommandLine line = ParseViewerCommandLine(wanted.arguments);
     EXPECT_EQ(line.error, wanted.error);
@@ -124,7 +124,7 @@ const Case kCases[] = {
      "--chains goes with a coordinate file, not with two sequence files"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Arguments, CommandLineTable, testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Arguments, PlotCommandLineTable, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<Case>& param_info) {
                              std::string name = param_info.param.name;
                              for (char& character : name)
@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(Arguments, CommandLineTable, testing::ValuesIn(kCases),
                          });
 
 // What an accepted line asks for, in full.
-TEST(CommandLine, ExportRequestHoldsEveryValue) {
+TEST(PlotCommandLine, ExportRequestHoldsEveryValue) {
     const ViewerCommandLine line =
         ParseViewerCommandLine({"--min-run", "4", "plot.cor", "--chains", "one.ptn", "two.fa", "-o",
                                 "out.svg", "--size=250"});
@@ -150,7 +150,7 @@ TEST(CommandLine, ExportRequestHoldsEveryValue) {
     EXPECT_TRUE(dotplot::IsEmpty(line.files));  // the window opens nothing
 }
 
-TEST(CommandLine, WindowOpensTheFilesGiven) {
+TEST(PlotCommandLine, WindowOpensTheFilesGiven) {
     ViewerCommandLine line = ParseViewerCommandLine({"b.ptn", "--min-run=7", "a.fa"});
     ASSERT_EQ(line.error, "");
     EXPECT_TRUE(line.files.ComparesSequences());
@@ -165,7 +165,7 @@ TEST(CommandLine, WindowOpensTheFilesGiven) {
 }
 
 // A file name that is not UTF-8 (a Latin-1 name) is a name like any other on Linux.
-TEST(CommandLine, NamesAreTakenAsTheyStand) {
+TEST(PlotCommandLine, NamesAreTakenAsTheyStand) {
 #ifndef _WIN32
     const ViewerCommandLine line = ParseViewerCommandLine({"caf\xe9.cor", "-o", "b\xe9.png"});
     ASSERT_EQ(line.error, "");
@@ -176,7 +176,7 @@ TEST(CommandLine, NamesAreTakenAsTheyStand) {
 #endif
 }
 
-TEST(CommandLine, UsageAndErrorLines) {
+TEST(PlotCommandLine, UsageAndErrorLines) {
     EXPECT_EQ(dotplot::ErrorLine("--size needs -o"), "vexaron-plot: --size needs -o\n");
     const std::string usage = dotplot::UsageText();
     EXPECT_EQ(usage.rfind("Usage: vexaron-plot ", 0), 0U);

@@ -29,7 +29,7 @@ DotPlot PlotOf(std::uint64_t length1, std::uint64_t length2, std::uint64_t scale
     return plot;
 }
 
-TEST(ViewerTexts, DescribePlot) {
+TEST(PlotViewerTexts, DescribePlot) {
     EXPECT_EQ(dotplot::DescribePlot(PlotOf(200, 100, 1)), "200 × 100 positions, 2 cells");
     // The locale's digits, where the front end gives them.
     const auto grouped = [](std::uint64_t count) {
@@ -47,7 +47,7 @@ TEST(ViewerTexts, DescribePlot) {
               "large to keep exactly: kept at 2 positions a cell");
 }
 
-TEST(ViewerTexts, WindowTitle) {
+TEST(PlotViewerTexts, WindowTitle) {
     const std::optional<Sequence> hbb = Sequence{"HBB_HUMAN", "VHL"};
     const std::optional<Sequence> other = Sequence{"other.ptn", "tvE"};
     EXPECT_EQ(dotplot::WindowTitle(false, {}, {}, {}), "Vexaron Plot");
@@ -57,19 +57,20 @@ TEST(ViewerTexts, WindowTitle) {
     // Before the plot shows, the sequences do not name it yet.
     EXPECT_EQ(dotplot::WindowTitle(false, hbb, other, "/data/sample.cor"),
               "sample.cor – Vexaron Plot");
+    EXPECT_EQ(dotplot::WindowTitle(true, {}, {}, "-"), "standard input – Vexaron Plot");
     // A name of Latin-1 bytes still makes a title of valid text.
     EXPECT_EQ(dotplot::WindowTitle(true, Sequence{"caf\xe9", "A"}, other, {}),
               "caf\xEF\xBF\xBD vs other.ptn – Vexaron Plot");
 }
 
-TEST(ViewerTexts, LoadCancelled) {
+TEST(PlotViewerTexts, LoadCancelled) {
     EXPECT_EQ(dotplot::LoadCancelledText({"/data/sample.cor", {}, {}}),
               "Loading sample.cor cancelled");
     EXPECT_EQ(dotplot::LoadCancelledText({{}, "/a/one.fa", "two.ptn"}),
               "Loading the comparison of one.fa and two.ptn cancelled");
 }
 
-TEST(ViewerTexts, ProgressPermille) {
+TEST(PlotViewerTexts, ProgressPermille) {
     EXPECT_EQ(dotplot::ProgressPermille(5, 0), std::nullopt);
     EXPECT_EQ(dotplot::ProgressPermille(0, 7), 0);
     EXPECT_EQ(dotplot::ProgressPermille(1, 3), 333);
@@ -79,7 +80,7 @@ TEST(ViewerTexts, ProgressPermille) {
     EXPECT_EQ(dotplot::ProgressPermille(~std::uint64_t{0} - 1, ~std::uint64_t{0}), 999);
 }
 
-TEST(ViewerTexts, StatusTextsGiveWayInTurn) {
+TEST(PlotViewerTexts, StatusTextsGiveWayInTurn) {
     struct Case {
         dotplot::StatusWidths widths;
         bool plot;
@@ -100,7 +101,7 @@ TEST(ViewerTexts, StatusTextsGiveWayInTurn) {
     }
 }
 
-TEST(ViewerInput, TypedPositions) {
+TEST(PlotViewerInput, TypedPositions) {
     struct Case {
         const char* text;
         bool valid;
@@ -132,7 +133,7 @@ TEST(ViewerInput, TypedPositions) {
               ~std::uint64_t{0});
 }
 
-TEST(ViewerInput, GoToNeedsOnePositionAndNoWrongOne) {
+TEST(PlotViewerInput, GoToNeedsOnePositionAndNoWrongOne) {
     EXPECT_FALSE(dotplot::ParseGoTo("", "", 200, 100));
     EXPECT_FALSE(dotplot::ParseGoTo("150", "101", 200, 100));
     const auto both = dotplot::ParseGoTo("150", "80", 200, 100);
@@ -145,7 +146,7 @@ TEST(ViewerInput, GoToNeedsOnePositionAndNoWrongOne) {
     EXPECT_EQ(second->p2, 100U);
 }
 
-TEST(ViewerInput, DroppedFiles) {
+TEST(PlotViewerInput, DroppedFiles) {
     EXPECT_FALSE(dotplot::DroppedPlotSource({}));
     const auto one = dotplot::DroppedPlotSource({"a.cor"});
     ASSERT_TRUE(one);
@@ -162,7 +163,7 @@ TEST(ViewerInput, DroppedFiles) {
     EXPECT_EQ(three->coordinate_file, "c.cor");
 }
 
-TEST(ViewerInput, RecentFilesKeepTheLastEightLatestFirst) {
+TEST(PlotViewerInput, RecentFilesKeepTheLastEightLatestFirst) {
     std::vector<std::filesystem::path> recent;
     const std::filesystem::path root = std::filesystem::current_path().root_path() / "data";
     for (int file = 0; file < 9; ++file)
@@ -180,11 +181,13 @@ TEST(ViewerInput, RecentFilesKeepTheLastEightLatestFirst) {
     // A relative name is remembered absolute.
     recent = dotplot::WithRecentFile(recent, "here.cor");
     EXPECT_EQ(recent.front(), (std::filesystem::current_path() / "here.cor").lexically_normal());
+    // The standard input cannot be opened again.
+    EXPECT_EQ(dotplot::WithRecentFile(recent, "-"), recent);
     EXPECT_EQ(dotplot::RecentMenuText(0, root / "f8.cor"), "&1 f8.cor");
     EXPECT_EQ(dotplot::RecentMenuText(7, "x/y.cor"), "&8 y.cor");
 }
 
-TEST(ViewerInput, ExportNameGetsTheChosenFiltersExtension) {
+TEST(PlotViewerInput, ExportNameGetsTheChosenFiltersExtension) {
     EXPECT_EQ(dotplot::ExportFileName("view.png", true), "view.png");
     EXPECT_EQ(dotplot::ExportFileName("view.SVG", false), "view.SVG");
     EXPECT_EQ(dotplot::ExportFileName("view", false), "view.png");
@@ -192,7 +195,7 @@ TEST(ViewerInput, ExportNameGetsTheChosenFiltersExtension) {
     EXPECT_EQ(dotplot::ExportFileName("view.jpg", true), "view.jpg.svg");
 }
 
-TEST(Utf8Text, InvalidBytesBecomeReplacementCharacters) {
+TEST(PlotUtf8Text, InvalidBytesBecomeReplacementCharacters) {
     struct Case {
         const char* text;
         const char* valid;
@@ -210,7 +213,7 @@ TEST(Utf8Text, InvalidBytesBecomeReplacementCharacters) {
     for (const Case& wanted : cases) EXPECT_EQ(dotplot::ValidUtf8(wanted.text), wanted.valid);
 }
 
-TEST(Utf8Text, PathsRoundTrip) {
+TEST(PlotUtf8Text, PathsRoundTrip) {
     const std::string name = "\xC3\xA9t\xC3\xA9/plot.cor";
     EXPECT_EQ(dotplot::Utf8Of(dotplot::PathFromUtf8(name)), name);
     EXPECT_EQ(dotplot::FileNameOf(dotplot::PathFromUtf8(name)), "plot.cor");
