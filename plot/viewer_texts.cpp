@@ -5,6 +5,7 @@
 #include <bit>
 
 #include "picture_layout.h"
+#include "run_filter.h"
 #include "utf8_text.h"
 
 namespace dotplot {
@@ -40,6 +41,16 @@ std::string DescribePlot(const DotPlot& plot, const CountFormat& format) {
         count_text(plot.length1) + " \u00d7 " + count_text(plot.length2) + " positions, " + count;
     if (!plot.exact()) text += "; too large to keep exactly: " + CoarseNote(plot.scale);
     return text;
+}
+
+MinimumRunBox MinimumRunBoxFor(const DotPlot& plot) {
+    MinimumRunBox box;
+    box.refusal = MinimumRunRefusal(plot, 2);
+    if (!box.refusal.empty()) {
+        box.enabled = false;
+        box.tool_tip = box.refusal;
+    }
+    return box;
 }
 
 std::string ShownFileName(const std::filesystem::path& file) {

@@ -47,6 +47,18 @@ TEST(PlotViewerTexts, DescribePlot) {
               "large to keep exactly: kept at 2 positions a cell");
 }
 
+TEST(PlotViewerTexts, MinimumRunBoxIsOffOnACoarsePlot) {
+    const dotplot::MinimumRunBox exact = dotplot::MinimumRunBoxFor(PlotOf(200, 100, 1));
+    EXPECT_TRUE(exact.enabled);
+    EXPECT_EQ(exact.tool_tip, dotplot::kMinimumRunToolTip);
+    EXPECT_EQ(exact.refusal, "");
+    const dotplot::MinimumRunBox coarse = dotplot::MinimumRunBoxFor(PlotOf(100000, 70000, 2));
+    EXPECT_FALSE(coarse.enabled);
+    EXPECT_EQ(coarse.refusal,
+              "Minimum run needs the exact cells; this plot is kept at 2 positions a cell.");
+    EXPECT_EQ(coarse.tool_tip, coarse.refusal);
+}
+
 TEST(PlotViewerTexts, WindowTitle) {
     const std::optional<Sequence> hbb = Sequence{"HBB_HUMAN", "VHL"};
     const std::optional<Sequence> other = Sequence{"other.ptn", "tvE"};
