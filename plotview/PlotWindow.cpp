@@ -22,7 +22,6 @@
 #include "PlotDialogs.h"
 #include "PlotView.h"
 #include "diagonal_run.h"
-#include "run_filter.h"
 #include "vexaron_version.h"
 #include "viewer_command_line.h"
 #include "viewer_input.h"
