@@ -45,6 +45,36 @@ PictureContent NamedContent(const std::optional<Sequence>& sequence1,
     return base;
 }
 
+PictureContent ViewContent(const PictureContent& base, const DotPlot* plot,
+                           const ViewRegion& region) {
+    PictureContent content = base;
+    if (plot != nullptr) {
+        content.length1 = plot->length1;
+        content.length2 = plot->length2;
+        content.scale = plot->scale;
+    }
+    content.region = region;
+    return content;
+}
+
+ViewFrame ViewFrameOf(const DotPlot* plot, std::uint32_t area_width, std::uint32_t area_height) {
+    return {plot != nullptr ? plot->cells.width() : 1U, plot != nullptr ? plot->cells.height() : 1U,
+            area_width, area_height};
+}
+
+PlotPicture EmptyViewPicture(const PictureContent& base, const ViewRegion& region,
+                             std::uint32_t width, std::uint32_t height) {
+    width = std::max<std::uint32_t>(width, 1);
+    height = std::max<std::uint32_t>(height, 1);
+    PlotPicture picture;
+    picture.greys.assign(std::size_t{width} * height, kEmptyGrey);
+    picture.content = ViewContent(base, nullptr, region);
+    picture.content.plot_width = width;
+    picture.content.plot_height = height;
+    picture.content.show_legend = false;
+    return picture;
+}
+
 PixelSize ExportPlotSize(const DotPlot& plot, std::uint32_t longer_side) {
     const double width = std::max<double>(plot.cells.width(), 1);
     const double height = std::max<double>(plot.cells.height(), 1);

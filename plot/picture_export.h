@@ -16,6 +16,7 @@
 #include "coordinate_reader.h"
 #include "picture_layout.h"
 #include "plot_source.h"
+#include "view_navigation.h"
 #include "viewer_command_line.h"
 
 namespace dotplot {
@@ -69,6 +70,19 @@ class PictureToolkit {
 [[nodiscard]] PictureContent NamedContent(const std::optional<Sequence>& sequence1,
                                           const std::optional<Sequence>& sequence2,
                                           PictureContent base = {});
+
+// What a window's view of `plot` (null: none yet) composes: `base` (names, residues, the
+// legend's switch) with the plot's lengths and scale and the region shown.
+[[nodiscard]] PictureContent ViewContent(const PictureContent& base, const DotPlot* plot,
+                                         const ViewRegion& region);
+// The frame the view's navigation works in: the plot's stored cells (1 x 1 without a plot)
+// in a plot area of `area_width` x `area_height` pixels.
+[[nodiscard]] ViewFrame ViewFrameOf(const DotPlot* plot, std::uint32_t area_width,
+                                    std::uint32_t area_height);
+// The picture of a view without a plot: a white plot area `width` x `height` pixels large
+// with its axes and titles, and no legend.
+[[nodiscard]] PlotPicture EmptyViewPicture(const PictureContent& base, const ViewRegion& region,
+                                           std::uint32_t width, std::uint32_t height);
 
 // The plot area's size, width and height, for an export whose longer side is `longer_side`
 // pixels: the plot's stored cells' proportions, at least one pixel each way.

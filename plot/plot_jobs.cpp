@@ -31,26 +31,34 @@ struct PlotJobs::Shared {
     explicit Shared(std::function<void()> wake_call) : wake(std::move(wake_call)) {}
 
     // Queues a report and wakes the owner where the queue was waiting for none. A newer
-    // progress replaces one not yet delivered: only the latest is worth showing.
+    // progress replaces one not yet delivered: only the latest is worth showing, and the GUI
+    // thread gets one wake for a batch of reports rather than one for every block read.
     void Post(Report report) {
-        const std::lock_guard lock(mutex);
-        if (!alive) return;
-        const bool progress =
-            report.kind == Report::Kind::LoadStep || report.kind == Report::Kind::FilterStep;
-        if (progress && !reports.empty() && reports.back().kind == report.kind &&
-            reports.back().generation == report.generation) {
-            reports.back() = std::move(report);
-        } else {
-            reports.push_back(std::move(report));
-        }
-        if (!woken && wake) {
+        bool call_wake = false;
+        {
+            const std::lock_guard lock(queue_mutex);
+            if (!alive) return;
+            const bool progress =
+                report.kind == Report::Kind::LoadStep || report.kind == Report::Kind::FilterStep;
+            if (progress && !reports.empty() && reports.back().kind == report.kind &&
+                reports.back().generation == report.generation) {
+                reports.back() = std::move(report);
+            } else {
+                reports.push_back(std::move(report));
+            }
+            call_wake = !woken;
             woken = true;
-            wake();
+        }
+        // Apart from the queue, so that a wake that waits for the GUI thread cannot hold up
+        // its DeliverReports; the jobs' end waits for a wake under way, and then none comes.
+        if (call_wake) {
+            const std::lock_guard lock(wake_mutex);
+            if (wake) wake();
         }
     }
 
     std::optional<Report> Take() {
-        const std::lock_guard lock(mutex);
+        const std::lock_guard lock(queue_mutex);
         woken = false;
         if (reports.empty()) return std::nullopt;
         Report report = std::move(reports.front());
@@ -59,15 +67,28 @@ struct PlotJobs::Shared {
     }
 
     bool Alive() {
-        const std::lock_guard lock(mutex);
+        const std::lock_guard lock(queue_mutex);
         return alive;
     }
 
-    std::mutex mutex;
+    void End() {
+        {
+            const std::lock_guard lock(queue_mutex);
+            alive = false;
+            reports.clear();
+        }
+        // What the wake holds (the owner, say) goes now; the workers keep only the queue.
+        std::function<void()> gone;
+        const std::lock_guard lock(wake_mutex);
+        gone.swap(wake);
+    }
+
+    std::mutex queue_mutex;
     bool alive = true;  // false once the jobs are gone: nothing is queued, nobody woken
     bool woken = false;
-    std::function<void()> wake;
     std::deque<Report> reports;
+    std::mutex wake_mutex;
+    std::function<void()> wake;
 };
 
 PlotJobs::PlotJobs(PlotJobsListener& listener, std::function<void()> wake, PlotWork work)
@@ -78,12 +99,7 @@ PlotJobs::PlotJobs(PlotJobsListener& listener, std::function<void()> wake, PlotW
 PlotJobs::~PlotJobs() {
     if (load_) load_->cancelled = true;
     if (filter_) filter_->cancelled = true;
-    // What the wake holds (the owner, say) goes now; the workers keep only the queue.
-    std::function<void()> wake;
-    const std::lock_guard lock(shared_->mutex);
-    shared_->alive = false;
-    shared_->reports.clear();
-    wake.swap(shared_->wake);
+    shared_->End();
 }
 
 void PlotJobs::StartLoad(const PlotSource& source) {

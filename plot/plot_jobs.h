@@ -15,7 +15,8 @@
 //   Qt:    QMetaObject::invokeMethod(owner, [owner] { owner->Jobs().DeliverReports(); },
 //                                    Qt::QueuedConnection)
 //   Win32: PostMessage(window, WM_APP_PLOT_JOBS, 0, 0), answered by DeliverReports()
-// `wake` is never called once PlotJobs is destroyed (nor while it is being destroyed).
+// `wake` is never called once PlotJobs is destroyed; it should return without waiting for the
+// GUI thread (PostMessage, not SendMessage), since the destructor waits for a wake under way.
 #pragma once
 
 #include <cstdint>

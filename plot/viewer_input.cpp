@@ -23,6 +23,7 @@ std::optional<PlotSource> DroppedPlotSource(const std::vector<std::filesystem::p
 
 std::vector<std::filesystem::path> WithRecentFile(std::vector<std::filesystem::path> recent,
                                                   const std::filesystem::path& opened) {
+    if (opened.empty() || opened == "-") return recent;
     std::error_code error;
     std::filesystem::path absolute = std::filesystem::absolute(opened, error);
     if (error) absolute = opened;

@@ -25,7 +25,8 @@ namespace dotplot {
 inline constexpr std::size_t kRecentFiles = 8;
 
 // `recent` after `opened` was opened: its absolute, lexically clean path moved (or added) to
-// the top, the list cut to kRecentFiles.
+// the top, the list cut to kRecentFiles. The standard input ("-") cannot be opened again
+// and leaves the list as it is.
 [[nodiscard]] std::vector<std::filesystem::path> WithRecentFile(
     std::vector<std::filesystem::path> recent, const std::filesystem::path& opened);
 

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "viewer_texts.h"
 
+#include <algorithm>
+#include <bit>
+
 #include "picture_layout.h"
+#include "run_filter.h"
 #include "utf8_text.h"
 
 namespace dotplot {
@@ -39,30 +43,49 @@ std::string DescribePlot(const DotPlot& plot, const CountFormat& format) {
     return text;
 }
 
+MinimumRunBox MinimumRunBoxFor(const DotPlot& plot) {
+    MinimumRunBox box;
+    box.refusal = MinimumRunRefusal(plot, 2);
+    if (!box.refusal.empty()) {
+        box.enabled = false;
+        box.tool_tip = box.refusal;
+    }
+    return box;
+}
+
+std::string ShownFileName(const std::filesystem::path& file) {
+    if (file.native().size() == 1 && file.native()[0] == '-') return kStandardInputName;
+    return ValidUtf8(FileNameOf(file));
+}
+
 std::string WindowTitle(bool plot_shown, const std::optional<Sequence>& sequence1,
                         const std::optional<Sequence>& sequence2,
                         const std::filesystem::path& coordinate_file) {
     const std::string suffix = std::string(" \u2013 ") + kViewerTitle;
     if (plot_shown && sequence1 && sequence2)
         return ValidUtf8(sequence1->name) + " vs " + ValidUtf8(sequence2->name) + suffix;
-    if (!coordinate_file.empty()) return ValidUtf8(FileNameOf(coordinate_file)) + suffix;
+    if (!coordinate_file.empty()) return ShownFileName(coordinate_file) + suffix;
     return kViewerTitle;
 }
 
 std::string LoadCancelledText(const PlotSource& source) {
     const std::string what = source.ComparesSequences()
-                                 ? "the comparison of " + FileNameOf(source.sequence_file1) +
-                                       " and " + FileNameOf(source.sequence_file2)
-                                 : FileNameOf(source.coordinate_file);
-    return "Loading " + ValidUtf8(what) + " cancelled";
+                                 ? "the comparison of " + ShownFileName(source.sequence_file1) +
+                                       " and " + ShownFileName(source.sequence_file2)
+                                 : ShownFileName(source.coordinate_file);
+    return "Loading " + what + " cancelled";
 }
 
 std::optional<int> ProgressPermille(std::uint64_t done, std::uint64_t total) {
     if (total == 0) return std::nullopt;
     if (done >= total) return 1000;
-    // Without overflow for any size: done < total.
-    const auto permille = static_cast<double>(done) * 1000.0 / static_cast<double>(total);
-    return static_cast<int>(permille);
+    // Both scaled below 2^54, so that done * 1000 stays within 64 bits; the result is then
+    // off by a thousandth at most, and below 1000 while anything is left to do.
+    const int width = static_cast<int>(std::bit_width(total));
+    const int shift = width > 54 ? width - 54 : 0;
+    const std::uint64_t permille =
+        ((done >> shift) * 1000) / std::max<std::uint64_t>(total >> shift, 1);
+    return static_cast<int>(std::min<std::uint64_t>(permille, 999));
 }
 
 StatusFit FitStatusTexts(const StatusWidths& widths) {

@@ -102,6 +102,19 @@ using CountFormat = std::function<std::string(std::uint64_t)>;
 // count may be of pair lines ("… pair lines (repeated cells counted each time)").
 [[nodiscard]] std::string DescribePlot(const DotPlot& plot, const CountFormat& format = {});
 
+// A file as the window names it: its file name, "standard input" for "-".
+[[nodiscard]] std::string ShownFileName(const std::filesystem::path& file);
+
+// The minimum-run box for a plot just loaded. Runs need the exact cells: on a plot kept
+// coarsely the box shows 1 and is off, and its tooltip and a status message (`refusal`) say
+// why; otherwise it is on and keeps its value.
+struct MinimumRunBox {
+    bool enabled = true;
+    std::string tool_tip = kMinimumRunToolTip;
+    std::string refusal;  // empty where the box is on
+};
+[[nodiscard]] MinimumRunBox MinimumRunBoxFor(const DotPlot& plot);
+
 // The window's title: "HBB_HUMAN vs other.ptn – Vexaron Plot" while a plot with both
 // sequences shows, "sample.cor – Vexaron Plot" for a coordinate file, else "Vexaron Plot".
 // `coordinate_file` is the file of the plot shown, empty for none or a comparison.

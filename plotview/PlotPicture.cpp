@@ -52,8 +52,12 @@ TPlotPicture MakePicture(const dotplot::DotPlot& plot, const dotplot::CellStore&
                          dotplot::PictureContent base) {
     const auto width = static_cast<std::uint32_t>(std::max(plot_size.width(), 1));
     const auto height = static_cast<std::uint32_t>(std::max(plot_size.height(), 1));
-    dotplot::PlotPicture made =
-        dotplot::MakePlotPicture(plot, shown, region, width, height, std::move(base));
+    return PictureOf(dotplot::MakePlotPicture(plot, shown, region, width, height, std::move(base)));
+}
+
+TPlotPicture PictureOf(dotplot::PlotPicture made) {
+    const auto width = made.content.plot_width;
+    const auto height = made.content.plot_height;
     TPlotPicture picture;
     picture.pixels =
         QImage(static_cast<int>(width), static_cast<int>(height), QImage::Format_Grayscale8);

@@ -45,6 +45,9 @@ TPlotPicture MakePicture(const dotplot::DotPlot& plot, const dotplot::CellStore&
                          const dotplot::ViewRegion& region, QSize plot_size,
                          dotplot::PictureContent base = {});
 
+// A picture of the plot library in Qt's form.
+TPlotPicture PictureOf(dotplot::PlotPicture made);
+
 // The picture's layout in Qt's measure.
 dotplot::PictureLayout LayoutOf(const TPlotPicture& picture);
 // The whole picture's size.

@@ -22,7 +22,6 @@
 #include "PlotDialogs.h"
 #include "PlotView.h"
 #include "diagonal_run.h"
-#include "run_filter.h"
 #include "vexaron_version.h"
 #include "viewer_command_line.h"
 #include "viewer_input.h"
@@ -290,17 +289,16 @@ void TPlotWindow::OnLoadFinished(const dotplot::PlotSource& source,
             files_ = files;
             plot_label_->setText(QtText(dotplot::DescribePlot(*plot, LocaleCount)));
             plot_label_->setToolTip(plot_label_->text());
-            // Runs need the exact cells: a coarse plot shows all its cells, its box says 1
-            // and is off, and both say why.
-            const QString refusal = QtText(dotplot::MinimumRunRefusal(*plot, 2));
-            {
+            // A coarse plot shows all its cells; its box says 1 and is off, and both say why.
+            const dotplot::MinimumRunBox box = dotplot::MinimumRunBoxFor(*plot);
+            if (!box.enabled) {
                 const QSignalBlocker blocker(minimum_run_);
-                if (!refusal.isEmpty()) minimum_run_->setValue(1);
+                minimum_run_->setValue(1);
             }
-            minimum_run_->setEnabled(refusal.isEmpty());
-            minimum_run_->setToolTip(refusal.isEmpty() ? Text(dotplot::kMinimumRunToolTip)
-                                                       : refusal);
-            if (!refusal.isEmpty()) statusBar()->showMessage(refusal, dotplot::kRefusalMessageMs);
+            minimum_run_->setEnabled(box.enabled);
+            minimum_run_->setToolTip(QtText(box.tool_tip));
+            if (!box.refusal.empty())
+                statusBar()->showMessage(QtText(box.refusal), dotplot::kRefusalMessageMs);
             view_->SetPlot(std::move(plot));
             // The proteins' names and residues where known, else "chain 1" and "chain 2".
             ShowSequences(std::move(result));
