@@ -98,16 +98,7 @@ void TPlotCanvas::SetLegendShown(bool shown) {
 }
 
 dotplot::PictureContent TPlotCanvas::Content() const {
-    dotplot::PictureContent content = base_;
-    if (plot_) {
-        content.length1 = plot_->length1;
-        content.length2 = plot_->length2;
-        content.scale = plot_->scale;
-    } else {
-        content.show_legend = false;
-    }
-    content.region = region_;
-    return content;
+    return dotplot::ViewContent(base_, plot_.get(), region_);
 }
 
 RECT TPlotCanvas::PlotArea() const {
@@ -122,9 +113,9 @@ RECT TPlotCanvas::PlotArea() const {
 
 dotplot::ViewFrame TPlotCanvas::Frame() const {
     const RECT area = PlotArea();
-    return {plot_ ? plot_->cells.width() : 1U, plot_ ? plot_->cells.height() : 1U,
-            static_cast<std::uint32_t>(std::max<LONG>(area.right - area.left, 1)),
-            static_cast<std::uint32_t>(std::max<LONG>(area.bottom - area.top, 1))};
+    return dotplot::ViewFrameOf(
+        plot_.get(), static_cast<std::uint32_t>(std::max<LONG>(area.right - area.left, 1)),
+        static_cast<std::uint32_t>(std::max<LONG>(area.bottom - area.top, 1)));
 }
 
 void TPlotCanvas::Fit() {
@@ -187,16 +178,8 @@ dotplot::PlotPicture TPlotCanvas::CurrentPicture() {
     const auto height = static_cast<std::uint32_t>(std::max<LONG>(area.bottom - area.top, 1));
     if (!picture_ || picture_->content.plot_width != width ||
         picture_->content.plot_height != height) {
-        if (plot_) {
-            picture_ = dotplot::MakePlotPicture(*plot_, *shown_, region_, width, height, base_);
-        } else {
-            dotplot::PlotPicture empty;
-            empty.greys.assign(std::size_t{width} * height, dotplot::kEmptyGrey);
-            empty.content = Content();
-            empty.content.plot_width = width;
-            empty.content.plot_height = height;
-            picture_ = std::move(empty);
-        }
+        picture_ = plot_ ? dotplot::MakePlotPicture(*plot_, *shown_, region_, width, height, base_)
+                         : dotplot::EmptyViewPicture(base_, region_, width, height);
     }
     return *picture_;
 }

@@ -14,7 +14,6 @@
 #include "diagonal_run.h"
 #include "dpi_scale.h"
 #include "picture_export.h"
-#include "run_filter.h"
 #include "utf8_text.h"
 #include "vexaron_version.h"
 #include "viewer_command_line.h"
@@ -300,8 +299,6 @@ void TPlotWindow::CreateMenus() {
 std::vector<std::filesystem::path> TPlotWindow::RecentFiles() const { return RecentSetting(); }
 
 void TPlotWindow::RememberRecent(const std::filesystem::path& file) {
-    // The standard input cannot be opened again.
-    if (file == "-") return;
     KeepRecentSetting(dotplot::WithRecentFile(RecentSetting(), file));
     RebuildRecentMenu();
 }
@@ -625,18 +622,18 @@ void TPlotWindow::OnLoadFinished(const dotplot::PlotSource& source,
             plot_text_ = dotplot::DescribePlot(*plot, LocaleCount);
             // Runs need the exact cells: a coarse plot shows all its cells, its field says 1
             // and is off, and both say why.
-            const std::string refusal = dotplot::MinimumRunRefusal(*plot, 2);
-            if (!refusal.empty()) ShowMinimumRun(1);
-            EnableWindow(run_edit_, refusal.empty());
-            EnableWindow(run_spin_, refusal.empty());
+            const dotplot::MinimumRunBox box = dotplot::MinimumRunBoxFor(*plot);
+            if (!box.enabled) ShowMinimumRun(1);
+            EnableWindow(run_edit_, box.enabled);
+            EnableWindow(run_spin_, box.enabled);
             TTTOOLINFOW tool{};
             tool.cbSize = sizeof tool;
             tool.hwnd = handle_;
             tool.uId = reinterpret_cast<UINT_PTR>(run_edit_);
-            const std::wstring tip = Wide(refusal.empty() ? dotplot::kMinimumRunToolTip : refusal);
+            const std::wstring tip = Wide(box.tool_tip);
             tool.lpszText = const_cast<wchar_t*>(tip.c_str());
             SendMessageW(tooltips_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
-            if (!refusal.empty()) ShowMessage(refusal, dotplot::kRefusalMessageMs);
+            if (!box.refusal.empty()) ShowMessage(box.refusal, dotplot::kRefusalMessageMs);
             canvas_->SetPlot(std::move(plot));
             // The proteins' names and residues where known, else "chain 1" and "chain 2".
             ShowSequences(std::move(result));
