@@ -414,3 +414,83 @@ TEST_F(PlotWindowTest, ClosingNeverWaitsForAWorker) {
 }
 
 }  // namespace
+
+namespace {
+
+// The menus' keys reach the plot while it has the focus; while the minimum-run field has
+// it, the keys it needs for typing and copying stay with the field.
+TEST_F(PlotWindowTest, KeysGoToThePlotButLeaveTheFieldItsOwn) {
+    const std::filesystem::path large =
+        folder_.Write(L"large.cor", CoordinateBytes(3000, 2000, {"1,1", "3000,2000"}));
+    TShownPlotWindow shown;
+    ASSERT_TRUE(shown.Open(large));
+    const auto key = [&](HWND target, WPARAM virtual_key) {
+        SetFocus(target);
+        MSG message{target, WM_KEYDOWN, virtual_key, 1, 0, {}};
+        return shown.window.TranslateKeys(message);
+    };
+    HWND canvas = shown.window.Canvas().Handle();
+    HWND field = shown.Control(kMinimumRunEditId);
+
+    shown.Command(kZoomInCommand);
+    ASSERT_FALSE(shown.window.Canvas().IsFitted());
+    EXPECT_FALSE(key(field, 'F'));
+    EXPECT_FALSE(key(field, VK_HOME));
+    EXPECT_FALSE(shown.window.Canvas().IsFitted());
+    EXPECT_TRUE(key(canvas, 'F'));
+    EXPECT_TRUE(shown.window.Canvas().IsFitted());
+    EXPECT_TRUE(key(canvas, VK_ADD));
+    EXPECT_FALSE(shown.window.Canvas().IsFitted());
+    EXPECT_TRUE(key(canvas, VK_HOME));
+    EXPECT_TRUE(shown.window.Canvas().IsFitted());
+}
+
+// Moved to a screen of 150 %, the window lays itself out anew: the strip's controls and the
+// picture's text grow with the screen, and the plot stays fitted.
+TEST_F(PlotWindowTest, ScalesWithTheScreensDensity) {
+    TShownPlotWindow shown;
+    ASSERT_TRUE(shown.Open(good_));
+    RECT fit_before{};
+    GetWindowRect(shown.Control(kFitButtonId), &fit_before);
+    const RECT area_before = shown.window.Canvas().PlotArea();
+    RECT frame{};
+    GetWindowRect(shown.Handle(), &frame);
+    SendMessageW(shown.Handle(), WM_DPICHANGED, MAKEWPARAM(144, 144),
+                 reinterpret_cast<LPARAM>(&frame));
+    shown.Pump();
+    RECT fit_after{};
+    GetWindowRect(shown.Control(kFitButtonId), &fit_after);
+    EXPECT_GT(fit_after.right - fit_after.left, fit_before.right - fit_before.left);
+    EXPECT_GT(fit_after.bottom - fit_after.top, fit_before.bottom - fit_before.top);
+    // Larger text takes larger margins around the plot.
+    const RECT area_after = shown.window.Canvas().PlotArea();
+    EXPECT_GT(area_after.left, area_before.left);
+    EXPECT_GT(area_after.top, area_before.top);
+    EXPECT_TRUE(shown.window.Canvas().IsFitted());
+}
+
+// The clipboard's bitmap: a 32-bit device-independent bitmap, its bottom row first, each
+// pixel the picture's grey in blue, green and red.
+TEST(PictureAsDibTest, BottomUpGreyPixels) {
+    dotplot::GreyImage picture;
+    picture.width = 2;
+    picture.height = 2;
+    picture.pixels = {0, 50, 100, 255};
+    const std::string dib = PictureAsDib(picture);
+    BITMAPINFOHEADER header{};
+    ASSERT_EQ(dib.size(), sizeof header + 16);
+    std::memcpy(&header, dib.data(), sizeof header);
+    EXPECT_EQ(header.biWidth, 2);
+    EXPECT_EQ(header.biHeight, 2);
+    EXPECT_EQ(header.biBitCount, 32);
+    EXPECT_EQ(header.biCompression, static_cast<DWORD>(BI_RGB));
+    const auto pixel = [&](std::size_t index) {
+        return static_cast<unsigned char>(dib[sizeof header + index * 4 + 1]);
+    };
+    EXPECT_EQ(pixel(0), 100);  // the bottom row first
+    EXPECT_EQ(pixel(1), 255);
+    EXPECT_EQ(pixel(2), 0);
+    EXPECT_EQ(pixel(3), 50);
+}
+
+}  // namespace
