@@ -895,7 +895,7 @@ LRESULT TPlotWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             }
             return 0;
         case kJobsReportMessage:
-            jobs_->DeliverReports();
+            if (jobs_) jobs_->DeliverReports();
             return 0;
         case WM_DROPFILES:
             TakeDroppedFiles(reinterpret_cast<HDROP>(wParam));
