@@ -16,6 +16,7 @@
 #include "WicPng.h"
 #include "plot_test_support.h"
 #include "temp_folder.h"
+#include "vexaron_version.h"
 #include "viewer_texts.h"
 #include "wide_text.h"
 
@@ -60,6 +61,13 @@ TEST_F(PlotWindowTest, OpensAFileAndNamesItInTitleAndStatusBar) {
     EXPECT_EQ(shown.window.Canvas().Plot()->cells.CellCount(), 4u);
     EXPECT_FALSE(IsWindowVisible(shown.Control(kProgressBarId)));
     EXPECT_FALSE(IsWindowVisible(shown.Control(kCancelButtonId)));
+
+    shown.Command(kAboutCommand);
+    ASSERT_EQ(shown.dialogs.abouts.size(), 1u);
+    EXPECT_TRUE(shown.dialogs.abouts[0].starts_with(L"Vexaron Plot " +
+                                                    WideFromUtf8(VEXARON_VERSION_STRING)))
+        << shown.dialogs.abouts[0];
+    EXPECT_NE(shown.dialogs.abouts[0].find(L"License: MIT"), std::wstring::npos);
 }
 
 // The status bar names the cell under the pointer; off the plot it says nothing.
