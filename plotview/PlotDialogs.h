@@ -10,13 +10,12 @@
 #include <optional>
 #include <utility>
 
+#include "viewer_input.h"
+
 class QWidget;
 
 // Where Go to goes: positions from 1 of chain 1 and/or chain 2.
-struct TGoToAnswer {
-    std::optional<std::uint64_t> p1;
-    std::optional<std::uint64_t> p2;
-};
+using TGoToAnswer = dotplot::GoToTarget;
 
 class TPlotDialogs {
   public:
@@ -57,11 +56,3 @@ class TQtPlotDialogs final : public TPlotDialogs {
   private:
     QString last_folder_;
 };
-
-// A position typed into Go to: plain digits from 1 to `length`; nothing for an empty
-// field; `valid` false for anything else.
-struct TTypedPosition {
-    bool valid = false;
-    std::optional<std::uint64_t> position;
-};
-TTypedPosition ParseTypedPosition(const QString& text, std::uint64_t length);

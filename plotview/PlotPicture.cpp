@@ -2,15 +2,12 @@
 #include "PlotPicture.h"
 
 #include <QBuffer>
-#include <QFile>
-#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
 
-#include "picture_file.h"
-#include "svg_picture.h"
+#include "PlotFiles.h"
 
 namespace {
 
@@ -23,6 +20,12 @@ QByteArray PngOf(const QImage& image) {
 }
 
 int Floor(double value) { return static_cast<int>(std::floor(value)); }
+
+// Grey pixels held elsewhere as an image, not copied: it must not outlive them.
+QImage ImageOf(const dotplot::GreyPixels& pixels) {
+    return QImage(pixels.data, static_cast<int>(pixels.width), static_cast<int>(pixels.height),
+                  static_cast<qsizetype>(pixels.stride), QImage::Format_Grayscale8);
+}
 
 }  // namespace
 
@@ -49,8 +52,12 @@ TPlotPicture MakePicture(const dotplot::DotPlot& plot, const dotplot::CellStore&
                          dotplot::PictureContent base) {
     const auto width = static_cast<std::uint32_t>(std::max(plot_size.width(), 1));
     const auto height = static_cast<std::uint32_t>(std::max(plot_size.height(), 1));
-    dotplot::PlotPicture made =
-        dotplot::MakePlotPicture(plot, shown, region, width, height, std::move(base));
+    return PictureOf(dotplot::MakePlotPicture(plot, shown, region, width, height, std::move(base)));
+}
+
+TPlotPicture PictureOf(dotplot::PlotPicture made) {
+    const auto width = made.content.plot_width;
+    const auto height = made.content.plot_height;
     TPlotPicture picture;
     picture.pixels =
         QImage(static_cast<int>(width), static_cast<int>(height), QImage::Format_Grayscale8);
@@ -115,11 +122,6 @@ void PaintPicture(QPainter& painter, QPoint origin, const TPlotPicture& picture,
     painter.restore();
 }
 
-bool IsPictureFileName(const QString& file_name) {
-    const QString suffix = QFileInfo(file_name).suffix().toLower();
-    return suffix == QLatin1String("png") || suffix == QLatin1String("svg");
-}
-
 QImage RenderPicture(const TPlotPicture& picture) {
     const dotplot::PictureLayout layout = LayoutOf(picture);
     QImage image(static_cast<int>(layout.width), static_cast<int>(layout.height),
@@ -130,33 +132,41 @@ QImage RenderPicture(const TPlotPicture& picture) {
     return image;
 }
 
-QString WritePicture(const QString& file_name, const TPlotPicture& picture) {
-    const QString suffix = QFileInfo(file_name).suffix().toLower();
-    QByteArray bytes;
-    if (suffix == QLatin1String("png")) {
-        bytes = PngOf(RenderPicture(picture).convertToFormat(QImage::Format_Grayscale8));
-    } else if (suffix == QLatin1String("svg")) {
-        const QByteArray png = PngOf(picture.pixels);
-        // The viewer's own font draws the text, so the layout takes the widths of the font
-        // the document names rather than those of whatever font Qt has here.
-        const dotplot::PictureLayout layout =
-            dotplot::LayOutPicture(picture.content, dotplot::SvgTextMeasure());
-        bytes = QByteArray::fromStdString(dotplot::SvgDocument(
-            layout, std::string_view(png.constData(), static_cast<std::size_t>(png.size()))));
-    } else {
-        return QObject::tr("%1: the picture's name must end in .png or .svg.").arg(file_name);
-    }
-    if (bytes.isEmpty()) return QObject::tr("%1: the picture could not be made.").arg(file_name);
-    const std::string failure = dotplot::WritePictureFile(
-        QFile::encodeName(file_name).toStdString(),
-        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    return QFile::decodeName(QByteArray::fromStdString(failure));
+dotplot::GreyPixels GreyPixelsOf(const QImage& pixels) {
+    return {pixels.constBits(), static_cast<std::uint32_t>(pixels.width()),
+            static_cast<std::uint32_t>(pixels.height()),
+            static_cast<std::size_t>(pixels.bytesPerLine())};
 }
 
-QSize ExportPlotSize(const dotplot::DotPlot& plot, int longer_side) {
-    const double width = std::max<double>(plot.cells.width(), 1);
-    const double height = std::max<double>(plot.cells.height(), 1);
-    const double longer = std::max(width, height);
-    return {std::max(1, static_cast<int>(std::lround(longer_side * width / longer))),
-            std::max(1, static_cast<int>(std::lround(longer_side * height / longer)))};
+std::optional<dotplot::GreyImage> TQtPictureToolkit::Draw(
+    const dotplot::PictureLayout& layout, const dotplot::GreyPixels& plot_pixels) const {
+    TPlotPicture picture;
+    picture.pixels = ImageOf(plot_pixels);
+    QImage drawn(static_cast<int>(layout.width), static_cast<int>(layout.height),
+                 QImage::Format_RGB32);
+    if (drawn.isNull()) return std::nullopt;
+    {
+        QPainter painter(&drawn);
+        PaintPicture(painter, QPoint(0, 0), picture, layout);
+    }
+    drawn = drawn.convertToFormat(QImage::Format_Grayscale8);
+    if (drawn.isNull()) return std::nullopt;
+    dotplot::GreyImage grey;
+    grey.width = static_cast<std::uint32_t>(drawn.width());
+    grey.height = static_cast<std::uint32_t>(drawn.height());
+    grey.pixels.resize(std::size_t{grey.width} * grey.height);
+    for (std::uint32_t row = 0; row < grey.height; ++row)
+        std::copy_n(drawn.constScanLine(static_cast<int>(row)), grey.width,
+                    grey.pixels.data() + std::size_t{row} * grey.width);
+    return grey;
+}
+
+std::string TQtPictureToolkit::EncodePng(const dotplot::GreyPixels& pixels) const {
+    const QByteArray bytes = PngOf(ImageOf(pixels));
+    return bytes.toStdString();
+}
+
+QString WritePicture(const QString& file_name, const TPlotPicture& picture) {
+    return QtText(dotplot::WritePicture(QtPath(file_name), picture.content,
+                                        GreyPixelsOf(picture.pixels), TQtPictureToolkit()));
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // A view of a plot as a picture: the plot's grey pixels and what the picture layout puts
-// around them, as the window paints it and as it is exported to PNG or SVG. The layout is
-// computed in the plot library; this only measures Qt's text and draws.
+// around them, as the window paints it and as it is exported to PNG or SVG. The layout and
+// the export are the plot library's; this only measures Qt's text, draws and encodes PNG.
 #pragma once
 
 #include <QFont>
@@ -9,8 +9,11 @@
 #include <QPoint>
 #include <QSize>
 #include <QString>
+#include <optional>
+#include <string>
 
 #include "coordinate_reader.h"
+#include "picture_export.h"
 #include "picture_layout.h"
 #include "view_region.h"
 
@@ -42,6 +45,9 @@ TPlotPicture MakePicture(const dotplot::DotPlot& plot, const dotplot::CellStore&
                          const dotplot::ViewRegion& region, QSize plot_size,
                          dotplot::PictureContent base = {});
 
+// A picture of the plot library in Qt's form.
+TPlotPicture PictureOf(dotplot::PlotPicture made);
+
 // The picture's layout in Qt's measure.
 dotplot::PictureLayout LayoutOf(const TPlotPicture& picture);
 // The whole picture's size.
@@ -53,12 +59,23 @@ void PaintPicture(QPainter& painter, QPoint origin, const TPlotPicture& picture,
 // The whole picture painted into an image of its own size, as exports and the clipboard take it.
 QImage RenderPicture(const TPlotPicture& picture);
 
-bool IsPictureFileName(const QString& file_name);  // ends in .png or .svg, any case
+// What an export needs of Qt: its text measured and drawn by QPainter, PNG by QImageWriter.
+class TQtPictureToolkit final : public dotplot::PictureToolkit {
+  public:
+    [[nodiscard]] const dotplot::TextMeasure& Measure() const override { return measure_; }
+    [[nodiscard]] std::optional<dotplot::GreyImage> Draw(
+        const dotplot::PictureLayout& layout,
+        const dotplot::GreyPixels& plot_pixels) const override;
+    [[nodiscard]] std::string EncodePng(const dotplot::GreyPixels& pixels) const override;
+
+  private:
+    TQtTextMeasure measure_;
+};
+
+// The plot's grey pixels of a picture, not copied.
+dotplot::GreyPixels GreyPixelsOf(const QImage& pixels);
 
 // Writes the picture as PNG or SVG, by the name's extension. Returns what went wrong, or an
 // empty string; on failure no file of that name is left behind and what the name stood for
 // is untouched.
 QString WritePicture(const QString& file_name, const TPlotPicture& picture);
-
-// The plot area's size for an export whose longer side is `longer_side` pixels.
-QSize ExportPlotSize(const dotplot::DotPlot& plot, int longer_side);

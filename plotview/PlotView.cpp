@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "diagonal_run.h"
+#include "picture_export.h"
 
 TPlotView::TPlotView(QWidget* parent)
     : QWidget(parent), sequences_(std::make_shared<const dotplot::LoadedPlot>()) {
@@ -51,10 +52,10 @@ void TPlotView::SetNames(const QString& horizontal_title, const QString& vertica
 
 void TPlotView::SetSequences(std::shared_ptr<const dotplot::LoadedPlot> sequences) {
     sequences_ = sequences ? std::move(sequences) : std::make_shared<const dotplot::LoadedPlot>();
-    SetNames(QString::fromStdString(dotplot::AxisTitle(Sequence1(), 1)),
-             QString::fromStdString(dotplot::AxisTitle(Sequence2(), 2)),
-             QString::fromStdString(dotplot::ShownResidues(Sequence1())),
-             QString::fromStdString(dotplot::ShownResidues(Sequence2())));
+    base_ = dotplot::NamedContent(Sequence1(), Sequence2(), base_);
+    picture_stale_ = true;
+    if (fitted_) Fit();
+    update();
     ReportPointer();
 }
 
@@ -75,14 +76,7 @@ void TPlotView::SetLegendShown(bool shown) {
 }
 
 dotplot::PictureContent TPlotView::Content() const {
-    dotplot::PictureContent content = base_;
-    if (plot_) {
-        content.length1 = plot_->length1;
-        content.length2 = plot_->length2;
-        content.scale = plot_->scale;
-    }
-    content.region = region_;
-    return content;
+    return dotplot::ViewContent(base_, plot_.get(), region_);
 }
 
 QRect TPlotView::PlotArea() const {
@@ -94,8 +88,8 @@ QRect TPlotView::PlotArea() const {
 
 dotplot::ViewFrame TPlotView::Frame() const {
     const QRect area = PlotArea();
-    return {plot_ ? plot_->cells.width() : 1U, plot_ ? plot_->cells.height() : 1U,
-            static_cast<std::uint32_t>(area.width()), static_cast<std::uint32_t>(area.height())};
+    return dotplot::ViewFrameOf(plot_.get(), static_cast<std::uint32_t>(area.width()),
+                                static_cast<std::uint32_t>(area.height()));
 }
 
 void TPlotView::Fit() {
@@ -160,14 +154,9 @@ TPlotPicture TPlotView::CurrentPicture() {
         if (plot_) {
             picture_ = MakePicture(*plot_, *shown_, region_, size, base_);
         } else {
-            TPlotPicture empty;
-            empty.pixels = QImage(size, QImage::Format_Grayscale8);
-            empty.pixels.fill(Qt::white);
-            empty.content = Content();
-            empty.content.plot_width = static_cast<std::uint32_t>(size.width());
-            empty.content.plot_height = static_cast<std::uint32_t>(size.height());
-            empty.content.show_legend = false;
-            picture_ = std::move(empty);
+            picture_ = PictureOf(
+                dotplot::EmptyViewPicture(base_, region_, static_cast<std::uint32_t>(size.width()),
+                                          static_cast<std::uint32_t>(size.height())));
         }
         picture_stale_ = false;
     }

@@ -4,7 +4,6 @@
 #include <QAction>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLocale>
@@ -20,52 +19,33 @@
 #include <QUrl>
 #include <algorithm>
 
-#include "CommandLine.h"
 #include "PlotDialogs.h"
-#include "PlotLoader.h"
 #include "PlotView.h"
 #include "diagonal_run.h"
-#include "picture_layout.h"
-#include "run_filter.h"
 #include "vexaron_version.h"
+#include "viewer_command_line.h"
+#include "viewer_input.h"
+#include "viewer_texts.h"
 
 namespace {
 
 const char kRecentFilesKey[] = "recentFiles";
 const char kLegendKey[] = "legendShown";
-// Filter results kept besides the plot's own cells, and the memory they may take.
-constexpr std::size_t kKeptFilters = 4;
-constexpr std::size_t kKeptFilterBytes = std::size_t{256} << 20;
+
+QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // The local files among dropped data.
-QStringList DroppedFiles(const QMimeData* data) {
-    QStringList files;
+std::vector<std::filesystem::path> DroppedFiles(const QMimeData* data) {
+    std::vector<std::filesystem::path> files;
     if (data == nullptr) return files;
     for (const QUrl& url : data->urls())
-        if (url.isLocalFile()) files.append(url.toLocalFile());
+        if (url.isLocalFile()) files.push_back(QtPath(url.toLocalFile()));
     return files;
 }
 
-QString MinimumRunToolTip() {
-    return QObject::tr("Show only cells on diagonal runs of at least this many set cells");
-}
-
-QString DescribePlot(const dotplot::DotPlot& plot) {
-    const QLocale locale;
-    const dotplot::CellTally tally = plot.Tally();
-    // A coarse plot that may repeat a cell can only count its lines, and says so.
-    const QString count =
-        tally.distinct
-            ? QObject::tr("%1 cells").arg(locale.toString(static_cast<qulonglong>(tally.count)))
-            : QObject::tr("%1 pair lines (repeated cells counted each time)")
-                  .arg(locale.toString(static_cast<qulonglong>(tally.count)));
-    QString text = QObject::tr("%1 × %2 positions, %3")
-                       .arg(locale.toString(static_cast<qulonglong>(plot.length1)),
-                            locale.toString(static_cast<qulonglong>(plot.length2)), count);
-    if (!plot.exact())
-        text += QObject::tr("; too large to keep exactly: %1")
-                    .arg(QString::fromStdString(dotplot::CoarseNote(plot.scale)));
-    return text;
+// Counts as the user's locale writes them.
+std::string LocaleCount(std::uint64_t count) {
+    return QLocale().toString(static_cast<qulonglong>(count)).toStdString();
 }
 
 }  // namespace
@@ -73,14 +53,20 @@ QString DescribePlot(const dotplot::DotPlot& plot) {
 TPlotWindow::TPlotWindow(TPlotDialogs& dialogs, QWidget* parent)
     : QMainWindow(parent),
       dialogs_(dialogs),
-      loader_(new TPlotLoader(this)),
       view_(new TPlotView(this)),
       minimum_run_(new QSpinBox(this)),
       cell_label_(new QLabel(this)),
       plot_label_(new QLabel(this)),
       note_label_(new QLabel(this)),
       progress_(new QProgressBar(this)),
-      cancel_(new QPushButton(tr("Cancel"), this)) {
+      cancel_(new QPushButton(Text(dotplot::kCancelText), this)),
+      // Woken on a worker's thread; the reports are delivered on this one. Once the window
+      // is gone, Qt drops the call with it.
+      jobs_(std::make_unique<dotplot::PlotJobs>(
+          static_cast<dotplot::PlotJobsListener&>(*this), [this] {
+              QMetaObject::invokeMethod(
+                  this, [this] { jobs_->DeliverReports(); }, Qt::QueuedConnection);
+          })) {
     setObjectName(QStringLiteral("plotWindow"));
     setAcceptDrops(true);
     setCentralWidget(view_);
@@ -98,48 +84,49 @@ TPlotWindow::TPlotWindow(TPlotDialogs& dialogs, QWidget* parent)
         return action;
     };
 
-    QMenu* file_menu = menuBar()->addMenu(tr("&File"));
-    add(file_menu, tr("&Open..."), "openAction", this, &TPlotWindow::ChooseAndOpen,
+    QMenu* file_menu = menuBar()->addMenu(Text(dotplot::menu::kFile));
+    add(file_menu, Text(dotplot::menu::kOpen), "openAction", this, &TPlotWindow::ChooseAndOpen,
         {QKeySequence::Open}, false);
-    add(file_menu, tr("&Compare sequence files..."), "compareAction", this,
+    add(file_menu, Text(dotplot::menu::kCompare), "compareAction", this,
         &TPlotWindow::ChooseAndCompare, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)}, false);
-    recent_menu_ = file_menu->addMenu(tr("Open &recent"));
+    recent_menu_ = file_menu->addMenu(Text(dotplot::menu::kOpenRecent));
     recent_menu_->setObjectName(QStringLiteral("recentMenu"));
-    export_action_ = add(file_menu, tr("&Export view..."), "exportAction", this,
-                         &TPlotWindow::ChooseAndExport, {QKeySequence(tr("Ctrl+E"))}, true);
-    attach_action_ = add(file_menu, tr("&Attach chains..."), "attachAction", this,
+    export_action_ = add(file_menu, Text(dotplot::menu::kExport), "exportAction", this,
+                         &TPlotWindow::ChooseAndExport, {QKeySequence(Qt::CTRL | Qt::Key_E)}, true);
+    attach_action_ = add(file_menu, Text(dotplot::menu::kAttach), "attachAction", this,
                          &TPlotWindow::ChooseAndAttach, {}, false);
     attach_action_->setEnabled(false);
     file_menu->addSeparator();
-    add(file_menu, tr("&Quit"), "quitAction", this, &QWidget::close, {QKeySequence::Quit}, false);
+    add(file_menu, Text(dotplot::menu::kQuit), "quitAction", this, &QWidget::close,
+        {QKeySequence::Quit}, false);
 
-    QMenu* edit_menu = menuBar()->addMenu(tr("&Edit"));
-    add(edit_menu, tr("&Copy cell"), "copyCellAction", this, &TPlotWindow::CopyCell,
+    QMenu* edit_menu = menuBar()->addMenu(Text(dotplot::menu::kEdit));
+    add(edit_menu, Text(dotplot::menu::kCopyCell), "copyCellAction", this, &TPlotWindow::CopyCell,
         {QKeySequence::Copy}, true);
-    add(edit_menu, tr("Copy &picture"), "copyPictureAction", this, &TPlotWindow::CopyPicture,
-        {QKeySequence(tr("Ctrl+Shift+C"))}, true);
+    add(edit_menu, Text(dotplot::menu::kCopyPicture), "copyPictureAction", this,
+        &TPlotWindow::CopyPicture, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)}, true);
 
-    QMenu* view_menu = menuBar()->addMenu(tr("&View"));
+    QMenu* view_menu = menuBar()->addMenu(Text(dotplot::menu::kView));
     QAction* zoom_in =
-        add(view_menu, tr("Zoom &in"), "zoomInAction", view_, &TPlotView::ZoomIn,
+        add(view_menu, Text(dotplot::menu::kZoomIn), "zoomInAction", view_, &TPlotView::ZoomIn,
             {QKeySequence(Qt::Key_Plus), QKeySequence(Qt::KeypadModifier | Qt::Key_Plus),
              QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal),
              QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Plus)},
             true);
-    add(view_menu, tr("Zoom &out"), "zoomOutAction", view_, &TPlotView::ZoomOut,
+    add(view_menu, Text(dotplot::menu::kZoomOut), "zoomOutAction", view_, &TPlotView::ZoomOut,
         {QKeySequence(Qt::Key_Minus), QKeySequence(Qt::KeypadModifier | Qt::Key_Minus),
          QKeySequence::ZoomOut,
          QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Minus)},
         true);
     QAction* fit_action = add(
-        view_menu, tr("&Fit"), "fitAction", view_, &TPlotView::Fit,
+        view_menu, Text(dotplot::menu::kFit), "fitAction", view_, &TPlotView::Fit,
         {QKeySequence(Qt::Key_Home), QKeySequence(Qt::Key_F), QKeySequence(Qt::CTRL | Qt::Key_0)},
         false);
-    fit_action->setToolTip(tr("Show the whole plot (Home, F)"));
-    add(view_menu, tr("&Go to position..."), "goToAction", this, &TPlotWindow::ChooseAndGoTo,
-        {QKeySequence(tr("Ctrl+G"))}, true);
+    fit_action->setToolTip(Text(dotplot::kFitToolTip));
+    add(view_menu, Text(dotplot::menu::kGoTo), "goToAction", this, &TPlotWindow::ChooseAndGoTo,
+        {QKeySequence(Qt::CTRL | Qt::Key_G)}, true);
     view_menu->addSeparator();
-    QAction* legend_action = view_menu->addAction(tr("&Legend"));
+    QAction* legend_action = view_menu->addAction(Text(dotplot::menu::kLegend));
     legend_action->setObjectName(QStringLiteral("legendAction"));
     legend_action->setCheckable(true);
     // The legend stays as the user last left it.
@@ -151,21 +138,21 @@ TPlotWindow::TPlotWindow(TPlotDialogs& dialogs, QWidget* parent)
     });
     (void)zoom_in;
 
-    QMenu* help_menu = menuBar()->addMenu(tr("&Help"));
-    add(help_menu, tr("&About Vexaron Plot"), "aboutAction", this, &TPlotWindow::ShowAbout, {},
+    QMenu* help_menu = menuBar()->addMenu(Text(dotplot::menu::kHelp));
+    add(help_menu, Text(dotplot::menu::kAbout), "aboutAction", this, &TPlotWindow::ShowAbout, {},
         false);
 
-    QToolBar* tools = addToolBar(tr("View"));
+    QToolBar* tools = addToolBar(Text(dotplot::menu::kViewToolBar));
     tools->setObjectName(QStringLiteral("viewToolBar"));
     tools->setMovable(false);
     tools->addAction(fit_action);
     tools->addSeparator();
-    auto* run_label = new QLabel(tr(" Minimum run: "), this);
+    auto* run_label = new QLabel(Text(dotplot::kMinimumRunLabel), this);
     tools->addWidget(run_label);
     minimum_run_->setObjectName(QStringLiteral("minimumRunSpinBox"));
-    minimum_run_->setRange(1, kLargestMinimumRun);
+    minimum_run_->setRange(1, static_cast<int>(dotplot::kLargestMinimumRun));
     minimum_run_->setValue(1);
-    minimum_run_->setToolTip(MinimumRunToolTip());
+    minimum_run_->setToolTip(Text(dotplot::kMinimumRunToolTip));
     run_label->setBuddy(minimum_run_);
     tools->addWidget(minimum_run_);
     connect(minimum_run_, &QSpinBox::valueChanged, this, &TPlotWindow::MinimumRunChanged);
@@ -191,9 +178,7 @@ TPlotWindow::TPlotWindow(TPlotDialogs& dialogs, QWidget* parent)
     statusBar()->addPermanentWidget(plot_label_);
     statusBar()->addPermanentWidget(progress_);
     statusBar()->addPermanentWidget(cancel_);
-    plot_label_->setText(
-        tr("No plot; open a coordinate file (Ctrl+O), compare two sequence "
-           "files (Ctrl+Shift+O), or drop files here"));
+    plot_label_->setText(Text(dotplot::kNoPlotText));
 
     connect(view_, &TPlotView::PointerCellChanged, this, [this](const QString& text) {
         cell_label_->setText(text);
@@ -201,12 +186,6 @@ TPlotWindow::TPlotWindow(TPlotDialogs& dialogs, QWidget* parent)
     });
     connect(statusBar(), &QStatusBar::messageChanged, this, &TPlotWindow::FitStatusTexts);
     connect(cancel_, &QPushButton::clicked, this, &TPlotWindow::CancelWork);
-    connect(loader_, &TPlotLoader::Progress, this, &TPlotWindow::ShowProgress);
-    connect(loader_, &TPlotLoader::Finished, this, &TPlotWindow::ShowLoaded);
-    connect(loader_, &TPlotLoader::FilterFinished, this, &TPlotWindow::ShowFiltered);
-    connect(loader_, &TPlotLoader::FilterProgress, this, [this](qint64 done, qint64 total) {
-        if (!loader_->IsLoading()) ShowProgress(done, total);
-    });
 
     RebuildRecentMenu();
     UpdateTitle();
@@ -222,7 +201,7 @@ void TPlotWindow::OpenFile(const QString& file_name) {
 }
 
 void TPlotWindow::OpenFiles(const TPlotFiles& files) {
-    loader_->Start(files);
+    jobs_->StartLoad(files.Source());
     UpdateBusy();
 }
 
@@ -236,8 +215,7 @@ void TPlotWindow::AttachChains(const QString& chain1, const QString& chain2) {
     auto attached =
         std::make_shared<dotplot::LoadedPlot>(dotplot::AttachSequences(files.Source(), *plot));
     if (attached->read.status != dotplot::ReadStatus::Loaded) {
-        dialogs_.ShowError(this,
-                           QFile::decodeName(QByteArray::fromStdString(attached->read.message)));
+        dialogs_.ShowError(this, QtText(attached->read.message));
         return;
     }
     files_ = files;
@@ -248,7 +226,7 @@ void TPlotWindow::AttachChains(const QString& chain1, const QString& chain2) {
 }
 
 void TPlotWindow::ShowSequences(std::shared_ptr<const dotplot::LoadedPlot> sequences) {
-    const QString note = QString::fromStdString(sequences->note);
+    const QString note = QtText(sequences->note);
     note_label_->setText(note);
     note_label_->setToolTip(note);
     note_label_->setVisible(!note.isEmpty());
@@ -261,55 +239,66 @@ void TPlotWindow::SetPlotNames(const TPlotNames& names) {
                     names.vertical_residues);
 }
 
-void TPlotWindow::ShowProgress(qint64 bytes_read, qint64 bytes_total) {
-    if (bytes_total <= 0) return;
-    // Permille keeps the range within int for files of any size.
+void TPlotWindow::ShowProgress(std::uint64_t done, std::uint64_t total) {
+    const std::optional<int> permille = dotplot::ProgressPermille(done, total);
+    if (!permille) return;
     progress_->setRange(0, 1000);
-    progress_->setValue(static_cast<int>(bytes_read * 1000 / bytes_total));
+    progress_->setValue(*permille);
+}
+
+void TPlotWindow::OnLoadProgress(std::uint64_t done, std::uint64_t total) {
+    ShowProgress(done, total);
+}
+
+void TPlotWindow::OnFilterProgress(std::uint64_t done, std::uint64_t total) {
+    // The bar tells the load's progress while one runs.
+    if (!jobs_->IsLoading()) ShowProgress(done, total);
 }
 
 void TPlotWindow::UpdateBusy() {
-    const bool busy = loader_->IsLoading() || loader_->IsFiltering();
+    const bool busy = jobs_->IsLoading() || jobs_->IsFiltering();
     if (busy && !progress_->isVisible()) progress_->setRange(0, 0);
-    if (!loader_->IsLoading()) progress_->setRange(0, 0);  // a filter tells no progress yet
+    if (!jobs_->IsLoading()) progress_->setRange(0, 0);  // a filter tells no progress yet
     progress_->setVisible(busy);
     cancel_->setVisible(busy);
     FitStatusTexts();
 }
 
 void TPlotWindow::CancelWork() {
-    if (loader_->IsLoading()) {
-        loader_->Cancel();
-    } else if (loader_->IsFiltering()) {
-        loader_->CancelFilter();
+    if (jobs_->IsLoading()) {
+        jobs_->CancelLoad();
+    } else if (jobs_->IsFiltering()) {
+        jobs_->CancelFilter();
         // The box shows what the view shows.
         const QSignalBlocker blocker(minimum_run_);
         minimum_run_->setValue(static_cast<int>(view_->MinimumRun()));
-        statusBar()->showMessage(tr("Filtering cancelled"), 4000);
+        statusBar()->showMessage(Text(dotplot::kFilteringCancelledText), dotplot::kStatusMessageMs);
         emit ShownCellsChanged();
     }
     UpdateBusy();
 }
 
-void TPlotWindow::ShowLoaded(const TPlotFiles& files, std::shared_ptr<dotplot::LoadedPlot> result) {
+void TPlotWindow::OnLoadFinished(const dotplot::PlotSource& source,
+                                 std::shared_ptr<dotplot::LoadedPlot> result) {
+    const TPlotFiles files = TPlotFiles::Of(source);
     switch (result->read.status) {
         case dotplot::ReadStatus::Loaded: {
             auto plot = std::shared_ptr<const dotplot::DotPlot>(result, &result->read.plot);
-            loader_->CancelFilter();
-            filtered_.clear();
+            jobs_->CancelFilter();
+            filtered_.Reset(plot);
             files_ = files;
-            plot_label_->setText(DescribePlot(*plot));
+            plot_label_->setText(QtText(dotplot::DescribePlot(*plot, LocaleCount)));
             plot_label_->setToolTip(plot_label_->text());
-            // Runs need the exact cells: a coarse plot shows all its cells, its box says 1
-            // and is off, and both say why.
-            const QString refusal = QString::fromStdString(dotplot::MinimumRunRefusal(*plot, 2));
-            {
+            // A coarse plot shows all its cells; its box says 1 and is off, and both say why.
+            const dotplot::MinimumRunBox box = dotplot::MinimumRunBoxFor(*plot);
+            if (!box.enabled) {
                 const QSignalBlocker blocker(minimum_run_);
-                if (!refusal.isEmpty()) minimum_run_->setValue(1);
+                minimum_run_->setValue(1);
             }
-            minimum_run_->setEnabled(refusal.isEmpty());
-            minimum_run_->setToolTip(refusal.isEmpty() ? MinimumRunToolTip() : refusal);
-            if (!refusal.isEmpty()) statusBar()->showMessage(refusal, 10000);
+            minimum_run_->setEnabled(box.enabled);
+            minimum_run_->setToolTip(QtText(box.tool_tip));
+            if (!box.refusal.empty())
+                statusBar()->showMessage(QtText(box.refusal), dotplot::kRefusalMessageMs);
             view_->SetPlot(std::move(plot));
             // The proteins' names and residues where known, else "chain 1" and "chain 2".
             ShowSequences(std::move(result));
@@ -326,18 +315,12 @@ void TPlotWindow::ShowLoaded(const TPlotFiles& files, std::shared_ptr<dotplot::L
         }
         case dotplot::ReadStatus::Refused:
             UpdateBusy();
-            dialogs_.ShowError(this,
-                               QFile::decodeName(QByteArray::fromStdString(result->read.message)));
+            dialogs_.ShowError(this, QtText(result->read.message));
             break;
-        case dotplot::ReadStatus::Cancelled: {
-            const QString what = files.coordinate_file.isEmpty()
-                                     ? tr("the comparison of %1 and %2")
-                                           .arg(QFileInfo(files.sequence_file1).fileName(),
-                                                QFileInfo(files.sequence_file2).fileName())
-                                     : QFileInfo(files.coordinate_file).fileName();
-            statusBar()->showMessage(tr("Loading %1 cancelled").arg(what), 4000);
+        case dotplot::ReadStatus::Cancelled:
+            statusBar()->showMessage(QtText(dotplot::LoadCancelledText(source)),
+                                     dotplot::kStatusMessageMs);
             break;
-        }
     }
     UpdateBusy();
     emit LoadFinished();
@@ -347,45 +330,21 @@ void TPlotWindow::MinimumRunChanged(int value) {
     const auto minimum_run = static_cast<std::uint32_t>(std::max(value, 1));
     const std::shared_ptr<const dotplot::DotPlot>& plot = view_->SharedPlot();
     if (!plot) return;
-    if (minimum_run == 1) {
-        loader_->CancelFilter();
-        view_->SetShownCells(1, std::shared_ptr<const dotplot::CellStore>(plot, &plot->cells));
+    if (std::shared_ptr<const dotplot::CellStore> known = filtered_.Find(minimum_run)) {
+        jobs_->CancelFilter();
+        view_->SetShownCells(minimum_run, std::move(known));
         UpdateBusy();
         emit ShownCellsChanged();
         return;
     }
-    const auto kept =
-        std::find_if(filtered_.begin(), filtered_.end(),
-                     [minimum_run](const auto& entry) { return entry.first == minimum_run; });
-    if (kept != filtered_.end()) {
-        loader_->CancelFilter();
-        filtered_.splice(filtered_.begin(), filtered_, kept);
-        view_->SetShownCells(minimum_run, filtered_.front().second);
-        UpdateBusy();
-        emit ShownCellsChanged();
-        return;
-    }
-    loader_->StartFilter(plot, minimum_run);
+    jobs_->StartFilter(plot, minimum_run);
     UpdateBusy();
 }
 
-void TPlotWindow::ShowFiltered(std::shared_ptr<const dotplot::DotPlot> plot,
-                               std::uint32_t minimum_run,
-                               std::shared_ptr<const dotplot::CellStore> cells) {
-    if (plot != view_->SharedPlot()) return;
-    filtered_.emplace_front(minimum_run, cells);
-    std::size_t bytes = 0;
-    std::size_t kept = 0;
-    for (auto entry = filtered_.begin(); entry != filtered_.end();) {
-        bytes += entry->second->MemoryBytes();
-        // The latest always stays.
-        if (kept > 0 && (kept >= kKeptFilters || bytes > kKeptFilterBytes)) {
-            entry = filtered_.erase(entry);
-        } else {
-            ++kept;
-            ++entry;
-        }
-    }
+void TPlotWindow::OnFilterFinished(std::shared_ptr<const dotplot::DotPlot> plot,
+                                   std::uint32_t minimum_run,
+                                   std::shared_ptr<const dotplot::CellStore> cells) {
+    if (plot != view_->SharedPlot() || !filtered_.Keep(plot, minimum_run, cells)) return;
     if (static_cast<std::uint32_t>(minimum_run_->value()) == minimum_run)
         view_->SetShownCells(minimum_run, std::move(cells));
     UpdateBusy();
@@ -408,7 +367,7 @@ void TPlotWindow::ChooseAndOpen() {
 }
 
 void TPlotWindow::ChooseAndCompare() {
-    if (const auto names = dialogs_.ChooseSequenceFiles(this, tr("Compare"))) {
+    if (const auto names = dialogs_.ChooseSequenceFiles(this, Text(dotplot::kCompareTitle))) {
         TPlotFiles files;
         files.sequence_file1 = names->first;
         files.sequence_file2 = names->second;
@@ -417,7 +376,7 @@ void TPlotWindow::ChooseAndCompare() {
 }
 
 void TPlotWindow::ChooseAndAttach() {
-    if (const auto names = dialogs_.ChooseSequenceFiles(this, tr("Attach chains")))
+    if (const auto names = dialogs_.ChooseSequenceFiles(this, Text(dotplot::kAttachTitle)))
         AttachChains(names->first, names->second);
 }
 
@@ -436,23 +395,21 @@ void TPlotWindow::ChooseAndGoTo() {
 void TPlotWindow::CopyCell() {
     const std::optional<QPoint> cell = view_->PointerCell();
     if (!cell) {
-        statusBar()->showMessage(tr("Point at a cell of the plot to copy it"), 4000);
+        statusBar()->showMessage(Text(dotplot::kPointAtACellText), dotplot::kStatusMessageMs);
         return;
     }
-    dialogs_.CopyText(QString::fromStdString(
-        dotplot::CellPositions(*view_->Plot(), static_cast<std::uint32_t>(cell->x()),
-                               static_cast<std::uint32_t>(cell->y()))));
+    dialogs_.CopyText(
+        QtText(dotplot::CellPositions(*view_->Plot(), static_cast<std::uint32_t>(cell->x()),
+                                      static_cast<std::uint32_t>(cell->y()))));
 }
 
 void TPlotWindow::CopyPicture() { dialogs_.CopyImage(RenderPicture(view_->CurrentPicture())); }
 
 void TPlotWindow::ShowAbout() {
-    dialogs_.ShowAbout(this,
-                       tr("<h3>Vexaron Plot %1</h3>"
-                          "<p>Shows the dot plot of a Vexaron coordinate file, or of two sequence "
-                          "files compared directly, and exports it as a PNG or SVG "
-                          "picture.</p><p>License: MIT</p>")
-                           .arg(QStringLiteral(VEXARON_VERSION_STRING)));
+    dialogs_.ShowAbout(this, QStringLiteral("<h3>%1</h3><p>%2</p><p>%3</p>")
+                                 .arg(QtText(dotplot::AboutHeading(VEXARON_VERSION_STRING)),
+                                      Text(dotplot::kAboutDescription).toHtmlEscaped(),
+                                      Text(dotplot::kLicenseText)));
 }
 
 QStringList TPlotWindow::RecentFiles() const {
@@ -460,11 +417,11 @@ QStringList TPlotWindow::RecentFiles() const {
 }
 
 void TPlotWindow::RememberRecent(const QString& file_name) {
-    const QString absolute = QFileInfo(file_name).absoluteFilePath();
-    QStringList files = RecentFiles();
-    files.removeAll(absolute);
-    files.prepend(absolute);
-    while (files.size() > kRecentFiles) files.removeLast();
+    std::vector<std::filesystem::path> recent;
+    for (const QString& file : RecentFiles()) recent.push_back(QtPath(file));
+    QStringList files;
+    for (const std::filesystem::path& file : dotplot::WithRecentFile(recent, QtPath(file_name)))
+        files.append(QtName(file));
     QSettings().setValue(QLatin1String(kRecentFilesKey), files);
     RebuildRecentMenu();
 }
@@ -475,7 +432,7 @@ void TPlotWindow::RebuildRecentMenu() {
     for (qsizetype index = 0; index < files.size(); ++index) {
         const QString& file = files[index];
         QAction* action = recent_menu_->addAction(
-            QStringLiteral("&%1 %2").arg(index + 1).arg(QFileInfo(file).fileName()), this,
+            QtText(dotplot::RecentMenuText(static_cast<std::size_t>(index), QtPath(file))), this,
             [this, file] { OpenFile(file); });
         action->setToolTip(file);
         action->setStatusTip(file);
@@ -484,33 +441,27 @@ void TPlotWindow::RebuildRecentMenu() {
 }
 
 void TPlotWindow::UpdateTitle() {
-    const std::optional<dotplot::Sequence>& sequence1 = view_->Sequence1();
-    const std::optional<dotplot::Sequence>& sequence2 = view_->Sequence2();
-    if (view_->Plot() != nullptr && sequence1 && sequence2) {
-        setWindowTitle(tr("%1 vs %2 – Vexaron Plot")
-                           .arg(QString::fromStdString(sequence1->name),
-                                QString::fromStdString(sequence2->name)));
-    } else if (!files_.coordinate_file.isEmpty()) {
-        setWindowTitle(tr("%1 – Vexaron Plot").arg(QFileInfo(files_.coordinate_file).fileName()));
-    } else {
-        setWindowTitle(tr("Vexaron Plot"));
-    }
+    setWindowTitle(
+        QtText(dotplot::WindowTitle(view_->Plot() != nullptr, view_->Sequence1(),
+                                    view_->Sequence2(), QtPath(files_.coordinate_file))));
 }
 
 void TPlotWindow::FitStatusTexts() {
     int others = 0;
     for (QWidget* widget : {static_cast<QWidget*>(progress_), static_cast<QWidget*>(cancel_)})
         if (!widget->isHidden()) others += widget->sizeHint().width() + 8;
-    const int room = statusBar()->width() - others - 24;
+    dotplot::StatusWidths widths;
+    widths.room = statusBar()->width() - others - 24;
     // A passing message takes the pointer's place, and needs the same room.
     const QString message = statusBar()->currentMessage();
-    const int left = message.isEmpty()
-                         ? (cell_label_->text().isEmpty() ? 0 : cell_label_->sizeHint().width())
-                         : statusBar()->fontMetrics().horizontalAdvance(message) + 16;
-    plot_label_->setVisible(left == 0 || left + plot_label_->sizeHint().width() <= room);
-    // The note of a first record gives way as well, and stays in its tooltip.
-    const int with_note = left + plot_label_->sizeHint().width() + note_label_->sizeHint().width();
-    note_label_->setVisible(!note_label_->text().isEmpty() && (left == 0 || with_note <= room));
+    widths.left = message.isEmpty()
+                      ? (cell_label_->text().isEmpty() ? 0 : cell_label_->sizeHint().width())
+                      : statusBar()->fontMetrics().horizontalAdvance(message) + 16;
+    widths.plot = plot_label_->sizeHint().width();
+    widths.note = note_label_->text().isEmpty() ? 0 : note_label_->sizeHint().width();
+    const dotplot::StatusFit fit = dotplot::FitStatusTexts(widths);
+    plot_label_->setVisible(fit.plot_shown);
+    note_label_->setVisible(fit.note_shown);
 }
 
 void TPlotWindow::resizeEvent(QResizeEvent* event) {
@@ -519,20 +470,13 @@ void TPlotWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void TPlotWindow::dragEnterEvent(QDragEnterEvent* event) {
-    if (!DroppedFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
+    if (!DroppedFiles(event->mimeData()).empty()) event->acceptProposedAction();
 }
 
 void TPlotWindow::dropEvent(QDropEvent* event) {
-    const QStringList dropped = DroppedFiles(event->mimeData());
-    if (dropped.isEmpty()) return;
+    const std::optional<dotplot::PlotSource> dropped =
+        dotplot::DroppedPlotSource(DroppedFiles(event->mimeData()));
+    if (!dropped) return;
     event->acceptProposedAction();
-    // Two files dropped together are two sequences to compare, in the order given.
-    if (dropped.size() == 2) {
-        TPlotFiles files;
-        files.sequence_file1 = dropped[0];
-        files.sequence_file2 = dropped[1];
-        OpenFiles(files);
-        return;
-    }
-    OpenFile(dropped.front());
+    OpenFiles(TPlotFiles::Of(*dropped));
 }

@@ -10,12 +10,12 @@
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
-#include <list>
 #include <memory>
 
 #include "PlotFiles.h"
 #include "cell_store.h"
 #include "coordinate_reader.h"
+#include "plot_jobs.h"
 #include "plot_source.h"
 
 class QAction;
@@ -25,15 +25,14 @@ class QProgressBar;
 class QPushButton;
 class QSpinBox;
 class TPlotDialogs;
-class TPlotLoader;
 class TPlotView;
 
-class TPlotWindow : public QMainWindow {
+// The loads and filters run on the plot library's workers (plot_jobs.h), whose reports the
+// window hears on its own thread.
+class TPlotWindow : public QMainWindow, private dotplot::PlotJobsListener {
     Q_OBJECT
 
   public:
-    static constexpr int kRecentFiles = 8;
-
     explicit TPlotWindow(TPlotDialogs& dialogs, QWidget* parent = nullptr);
     ~TPlotWindow() override;
 
@@ -89,10 +88,14 @@ class TPlotWindow : public QMainWindow {
     void CopyCell();
     void CopyPicture();
     void ShowAbout();
-    void ShowLoaded(const TPlotFiles& files, std::shared_ptr<dotplot::LoadedPlot> result);
-    void ShowProgress(qint64 bytes_read, qint64 bytes_total);
-    void ShowFiltered(std::shared_ptr<const dotplot::DotPlot> plot, std::uint32_t minimum_run,
-                      std::shared_ptr<const dotplot::CellStore> cells);
+    // What the workers report.
+    void OnLoadProgress(std::uint64_t done, std::uint64_t total) override;
+    void OnLoadFinished(const dotplot::PlotSource& source,
+                        std::shared_ptr<dotplot::LoadedPlot> result) override;
+    void OnFilterProgress(std::uint64_t done, std::uint64_t total) override;
+    void OnFilterFinished(std::shared_ptr<const dotplot::DotPlot> plot, std::uint32_t minimum_run,
+                          std::shared_ptr<const dotplot::CellStore> cells) override;
+    void ShowProgress(std::uint64_t done, std::uint64_t total);
     void MinimumRunChanged(int value);
     void CancelWork();
     void UpdateBusy();
@@ -102,7 +105,6 @@ class TPlotWindow : public QMainWindow {
     void FitStatusTexts();
 
     TPlotDialogs& dialogs_;
-    TPlotLoader* loader_;
     TPlotView* view_;
     QSpinBox* minimum_run_;
     QLabel* cell_label_;
@@ -113,8 +115,9 @@ class TPlotWindow : public QMainWindow {
     QAction* export_action_;
     QAction* attach_action_;
     QMenu* recent_menu_;
-    QList<QAction*> plot_actions_;  // enabled once a plot shows
-    TPlotFiles files_;              // of the plot shown
-    // Filtered cells of the plot shown, by minimum run, the latest used first.
-    std::list<std::pair<std::uint32_t, std::shared_ptr<const dotplot::CellStore>>> filtered_;
+    QList<QAction*> plot_actions_;     // enabled once a plot shows
+    TPlotFiles files_;                 // of the plot shown
+    dotplot::FilteredCells filtered_;  // of the plot shown, by minimum run
+    // Last, so that it goes first: no worker's report reaches a window half gone.
+    std::unique_ptr<dotplot::PlotJobs> jobs_;
 };

@@ -5,12 +5,16 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <cstdio>
+#include <string>
+#include <vector>
 
-#include "CommandLine.h"
 #include "NoDisplayGuard.h"
 #include "PlotDialogs.h"
+#include "PlotPicture.h"
 #include "PlotWindow.h"
 #include "ProgramVersion.h"
+#include "picture_export.h"
+#include "viewer_command_line.h"
 
 namespace {
 
@@ -22,41 +26,38 @@ void KeepOnlySeriousMessages(QtMsgType type, const QMessageLogContext& /*context
         std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
 }
 
-void PrintError(const QString& text) {
-    std::fprintf(stderr, "vexaron-plot: %s\n", text.toLocal8Bit().constData());
-}
+void PrintError(const std::string& text) { std::fputs(dotplot::ErrorLine(text).c_str(), stderr); }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    QStringList arguments;
-    for (int index = 1; index < argc; ++index)
-        arguments.append(QString::fromLocal8Bit(argv[index]));
-    const TCommandLine line = ParseCommandLine(arguments);
-    if (!line.error.isEmpty()) {
+    // The bytes of the arguments as they stand: on Linux they are the files' own names.
+    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const dotplot::ViewerCommandLine line = dotplot::ParseViewerCommandLine(arguments);
+    using Mode = dotplot::ViewerCommandLine::Mode;
+    if (!line.error.empty()) {
         PrintError(line.error);
-        std::fputs(UsageText().toLocal8Bit().constData(), stderr);
-        return 1;
+        std::fputs(dotplot::UsageText().c_str(), stderr);
+        return dotplot::kExitFailure;
     }
-    if (line.mode == TCommandLine::Mode::Help) {
-        std::fputs(UsageText().toLocal8Bit().constData(), stdout);
-        return 0;
+    if (line.mode == Mode::Help) {
+        std::fputs(dotplot::UsageText().c_str(), stdout);
+        return dotplot::kExitSuccess;
     }
-    if (line.mode == TCommandLine::Mode::Version) {
-        std::fputs(VersionText("vexaron-plot").c_str(), stdout);
-        return 0;
+    if (line.mode == Mode::Version) {
+        std::fputs(VersionText(dotplot::kViewerProgramName).c_str(), stdout);
+        return dotplot::kExitSuccess;
     }
-    if (line.mode == TCommandLine::Mode::Export) {
+    if (line.mode == Mode::Export) {
         // Drawing text needs a platform but no screen.
         qputenv("QT_QPA_PLATFORM", "offscreen");
         qInstallMessageHandler(KeepOnlySeriousMessages);
         QGuiApplication application(argc, argv);
-        QString error;
-        QString note;
-        const int status = RunExport(line.export_request, error, note);
-        if (status != 0) PrintError(error);
-        if (!note.isEmpty()) PrintError(note);
-        return status;
+        const dotplot::ExportOutcome outcome =
+            dotplot::RunExport(line.export_request, TQtPictureToolkit());
+        if (!outcome.error.empty()) PrintError(outcome.error);
+        if (!outcome.note.empty()) PrintError(outcome.note);
+        return outcome.exit_code;
     }
 
     TNoDisplayGuard noDisplay("vexaron-plot",
@@ -70,8 +71,8 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("vexaron-plot"));
     TQtPlotDialogs dialogs;
     TPlotWindow window(dialogs);
-    window.SetMinimumRun(line.export_request.minimum_run);
+    window.SetMinimumRun(line.minimum_run);
     window.show();
-    if (!line.files.IsEmpty()) window.OpenFiles(line.files);
+    if (!dotplot::IsEmpty(line.files)) window.OpenFiles(TPlotFiles::Of(line.files));
     return QApplication::exec();
 }

@@ -1,0 +1,148 @@
+// SPDX-License-Identifier: MIT
+#include "picture_export.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "picture_file.h"
+#include "run_filter.h"
+#include "svg_picture.h"
+#include "utf8_text.h"
+
+namespace dotplot {
+
+std::optional<PictureFormat> PictureFormatOf(const std::filesystem::path& file) {
+    // What follows the file name's last dot, as a file manager reads the type; a name
+    // that is only ".png" is a PNG too.
+    std::string name = FileNameOf(file);
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos) return std::nullopt;
+    std::string suffix = name.substr(dot + 1);
+    std::transform(suffix.begin(), suffix.end(), suffix.begin(), [](unsigned char character) {
+        return static_cast<char>(std::tolower(character));
+    });
+    if (suffix == "png") return PictureFormat::Png;
+    if (suffix == "svg") return PictureFormat::Svg;
+    return std::nullopt;
+}
+
+bool IsPictureFileName(const std::filesystem::path& file) {
+    return PictureFormatOf(file).has_value();
+}
+
+GreyPixels PlotPixels(const PlotPicture& picture) {
+    return {picture.greys.data(), picture.content.plot_width, picture.content.plot_height,
+            picture.content.plot_width};
+}
+
+PictureContent NamedContent(const std::optional<Sequence>& sequence1,
+                            const std::optional<Sequence>& sequence2, PictureContent base) {
+    base.horizontal_title = ValidUtf8(AxisTitle(sequence1, 1));
+    base.vertical_title = ValidUtf8(AxisTitle(sequence2, 2));
+    base.horizontal_residues = ShownResidues(sequence1);
+    base.vertical_residues = ShownResidues(sequence2);
+    return base;
+}
+
+PictureContent ViewContent(const PictureContent& base, const DotPlot* plot,
+                           const ViewRegion& region) {
+    PictureContent content = base;
+    if (plot != nullptr) {
+        content.length1 = plot->length1;
+        content.length2 = plot->length2;
+        content.scale = plot->scale;
+    }
+    content.region = region;
+    return content;
+}
+
+ViewFrame ViewFrameOf(const DotPlot* plot, std::uint32_t area_width, std::uint32_t area_height) {
+    return {plot != nullptr ? plot->cells.width() : 1U, plot != nullptr ? plot->cells.height() : 1U,
+            area_width, area_height};
+}
+
+PlotPicture EmptyViewPicture(const PictureContent& base, const ViewRegion& region,
+                             std::uint32_t width, std::uint32_t height) {
+    width = std::max<std::uint32_t>(width, 1);
+    height = std::max<std::uint32_t>(height, 1);
+    PlotPicture picture;
+    picture.greys.assign(std::size_t{width} * height, kEmptyGrey);
+    picture.content = ViewContent(base, nullptr, region);
+    picture.content.plot_width = width;
+    picture.content.plot_height = height;
+    picture.content.show_legend = false;
+    return picture;
+}
+
+PixelSize ExportPlotSize(const DotPlot& plot, std::uint32_t longer_side) {
+    const double width = std::max<double>(plot.cells.width(), 1);
+    const double height = std::max<double>(plot.cells.height(), 1);
+    const double longer = std::max(width, height);
+    const auto side = [&](double extent) {
+        return static_cast<std::uint32_t>(
+            std::max<long>(1, std::lround(longer_side * extent / longer)));
+    };
+    return {side(width), side(height)};
+}
+
+std::string PictureBytes(const PictureContent& content, const GreyPixels& plot_pixels,
+                         PictureFormat format, const PictureToolkit& toolkit) {
+    if (format == PictureFormat::Png) {
+        const PictureLayout layout = LayOutPicture(content, toolkit.Measure());
+        const std::optional<GreyImage> drawn = toolkit.Draw(layout, plot_pixels);
+        if (!drawn) return {};
+        return toolkit.EncodePng(drawn->View());
+    }
+    const std::string png = toolkit.EncodePng(plot_pixels);
+    if (png.empty()) return {};
+    // A viewer's own font draws the text, so the layout takes the widths of the font the
+    // document names rather than those of whatever font the toolkit has here.
+    return SvgDocument(LayOutPicture(content, SvgTextMeasure()), png);
+}
+
+std::string PictureBytes(const PlotPicture& picture, PictureFormat format,
+                         const PictureToolkit& toolkit) {
+    return PictureBytes(picture.content, PlotPixels(picture), format, toolkit);
+}
+
+std::string WritePicture(const std::filesystem::path& file, const PictureContent& content,
+                         const GreyPixels& plot_pixels, const PictureToolkit& toolkit) {
+    const std::optional<PictureFormat> format = PictureFormatOf(file);
+    if (!format) return Utf8Of(file) + ": the picture's name must end in .png or .svg.";
+    const std::string bytes = PictureBytes(content, plot_pixels, *format, toolkit);
+    if (bytes.empty()) return Utf8Of(file) + ": the picture could not be made.";
+    return WritePictureFile(file, bytes);
+}
+
+std::string WritePicture(const std::filesystem::path& file, const PlotPicture& picture,
+                         const PictureToolkit& toolkit) {
+    return WritePicture(file, picture.content, PlotPixels(picture), toolkit);
+}
+
+ExportOutcome RunExport(const ExportRequest& request, const PictureToolkit& toolkit) {
+    ExportOutcome outcome;
+    const LoadedPlot loaded = LoadPlot(request.input);
+    if (loaded.read.status != ReadStatus::Loaded) {
+        outcome.error = loaded.read.message;
+        return outcome;
+    }
+    outcome.note = loaded.note;
+    const DotPlot& plot = loaded.read.plot;
+    if (std::string refusal = MinimumRunRefusal(plot, request.minimum_run); !refusal.empty()) {
+        outcome.error = std::move(refusal);
+        return outcome;
+    }
+    RunFilterCache filters(plot.cells);
+    const CellStore& shown = filters.ForMinimumRun(request.minimum_run);
+    const PixelSize size = ExportPlotSize(plot, request.size);
+    const ViewRegion region =
+        FitRegion(plot.cells.width(), plot.cells.height(), size.width, size.height);
+    const PlotPicture picture = MakePlotPicture(plot, shown, region, size.width, size.height,
+                                                NamedContent(loaded.sequence1, loaded.sequence2));
+    outcome.error = WritePicture(request.output, picture, toolkit);
+    if (outcome.error.empty()) outcome.exit_code = kExitSuccess;
+    return outcome;
+}
+
+}  // namespace dotplot

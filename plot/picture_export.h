@@ -1,0 +1,125 @@
+// SPDX-License-Identifier: MIT
+// Writing a view of a plot as a PNG or SVG file, for every front end and the command line:
+// the format by the file's name, the names the picture shows, the plot's size for an export
+// of the whole plot, and the pipeline from the files to the picture on disk. What needs a
+// toolkit (drawing text into pixels, encoding a PNG) the front end supplies through a
+// PictureToolkit: Qt's QPainter and QImageWriter, or GDI and WIC on Windows.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "coordinate_reader.h"
+#include "picture_layout.h"
+#include "plot_source.h"
+#include "view_navigation.h"
+#include "viewer_command_line.h"
+
+namespace dotplot {
+
+enum class PictureFormat { Png, Svg };
+
+// The format the name asks for by its extension, any case; nothing for any other name.
+[[nodiscard]] std::optional<PictureFormat> PictureFormatOf(const std::filesystem::path& file);
+[[nodiscard]] bool IsPictureFileName(const std::filesystem::path& file);
+
+// Grey pixels someone else holds, one byte a pixel, row-major, `stride` bytes from one row
+// to the next.
+struct GreyPixels {
+    const std::uint8_t* data = nullptr;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::size_t stride = 0;
+};
+
+// A grey image of its own, one byte a pixel, row-major without padding.
+struct GreyImage {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::vector<std::uint8_t> pixels;  // width * height
+
+    [[nodiscard]] GreyPixels View() const { return {pixels.data(), width, height, width}; }
+};
+
+// What a front end does for a picture that the plot library cannot do alone.
+class PictureToolkit {
+  public:
+    virtual ~PictureToolkit() = default;
+    // Text measured as Draw draws it: the layout of a PNG (and of the window) uses it.
+    [[nodiscard]] virtual const TextMeasure& Measure() const = 0;
+    // The whole picture drawn as `layout` places it, `layout.width` x `layout.height`
+    // pixels: white, `plot_pixels` at layout.plot, the frame, lines, swatches and texts in
+    // black. Nothing where it cannot be made (no memory, say).
+    [[nodiscard]] virtual std::optional<GreyImage> Draw(const PictureLayout& layout,
+                                                        const GreyPixels& plot_pixels) const = 0;
+    // The bytes of a PNG file of grey pixels (8 bits, one channel); empty where they cannot
+    // be encoded.
+    [[nodiscard]] virtual std::string EncodePng(const GreyPixels& pixels) const = 0;
+};
+
+// The plot's grey pixels of a PlotPicture, not copied.
+[[nodiscard]] GreyPixels PlotPixels(const PlotPicture& picture);
+
+// The titles and residues a picture shows for these sequences: "HBB_HUMAN (146)" and the
+// residues where known, "chain 1" and "chain 2" otherwise; the titles valid UTF-8 whatever
+// the files held. `base` gives the rest (the legend's switch, say).
+[[nodiscard]] PictureContent NamedContent(const std::optional<Sequence>& sequence1,
+                                          const std::optional<Sequence>& sequence2,
+                                          PictureContent base = {});
+
+// What a window's view of `plot` (null: none yet) composes: `base` (names, residues, the
+// legend's switch) with the plot's lengths and scale and the region shown.
+[[nodiscard]] PictureContent ViewContent(const PictureContent& base, const DotPlot* plot,
+                                         const ViewRegion& region);
+// The frame the view's navigation works in: the plot's stored cells (1 x 1 without a plot)
+// in a plot area of `area_width` x `area_height` pixels.
+[[nodiscard]] ViewFrame ViewFrameOf(const DotPlot* plot, std::uint32_t area_width,
+                                    std::uint32_t area_height);
+// The picture of a view without a plot: a white plot area `width` x `height` pixels large
+// with its axes and titles, and no legend.
+[[nodiscard]] PlotPicture EmptyViewPicture(const PictureContent& base, const ViewRegion& region,
+                                           std::uint32_t width, std::uint32_t height);
+
+// The plot area's size, width and height, for an export whose longer side is `longer_side`
+// pixels: the plot's stored cells' proportions, at least one pixel each way.
+struct PixelSize {
+    std::uint32_t width = 1;
+    std::uint32_t height = 1;
+    friend bool operator==(const PixelSize&, const PixelSize&) = default;
+};
+[[nodiscard]] PixelSize ExportPlotSize(const DotPlot& plot, std::uint32_t longer_side);
+
+// The bytes of the picture's file in `format`: the PNG drawn by the toolkit, or the SVG laid
+// out for its own font with the plot's pixels encoded by the toolkit. Empty where they
+// cannot be made. `plot_pixels` are content.plot_width x content.plot_height.
+[[nodiscard]] std::string PictureBytes(const PictureContent& content, const GreyPixels& plot_pixels,
+                                       PictureFormat format, const PictureToolkit& toolkit);
+[[nodiscard]] std::string PictureBytes(const PlotPicture& picture, PictureFormat format,
+                                       const PictureToolkit& toolkit);
+
+// Writes the picture as PNG or SVG by the name's extension, through WritePictureFile.
+// Returns what went wrong, naming the file (UTF-8), or an empty string; on failure no file
+// of that name is left behind and what the name stood for is untouched.
+[[nodiscard]] std::string WritePicture(const std::filesystem::path& file,
+                                       const PictureContent& content, const GreyPixels& plot_pixels,
+                                       const PictureToolkit& toolkit);
+[[nodiscard]] std::string WritePicture(const std::filesystem::path& file,
+                                       const PlotPicture& picture, const PictureToolkit& toolkit);
+
+struct ExportOutcome {
+    int exit_code = kExitFailure;  // kExitSuccess once the picture is written
+    std::string error;             // why it was not, UTF-8; empty on success
+    // What the user should know about a picture written (a FASTA file of which only the
+    // first record is shown); empty otherwise.
+    std::string note;
+};
+
+// The command line's export: reads the files, filters by the minimum run (refused on a
+// plot kept coarsely), composes the whole plot at the asked size and writes it.
+[[nodiscard]] ExportOutcome RunExport(const ExportRequest& request, const PictureToolkit& toolkit);
+
+}  // namespace dotplot

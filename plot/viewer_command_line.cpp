@@ -1,0 +1,208 @@
+// SPDX-License-Identifier: MIT
+#include "viewer_command_line.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "picture_export.h"
+#include "utf8_text.h"
+
+namespace dotplot {
+
+namespace {
+
+// Plain digits without a leading zero, as the coordinate file's own numbers are: no sign,
+// no spaces, no other notation.
+bool ParsePositive(std::string_view text, std::uint32_t largest, std::uint32_t& value) {
+    if (text.empty() || text.front() == '0') return false;
+    std::uint64_t number = 0;
+    for (const char character : text) {
+        if (character < '0' || character > '9') return false;
+        number = number * 10 + static_cast<std::uint64_t>(character - '0');
+        if (number > largest) return false;
+    }
+    value = static_cast<std::uint32_t>(number);
+    return true;
+}
+
+bool StartsWith(std::string_view text, std::string_view start) {
+    return text.substr(0, start.size()) == start;
+}
+
+}  // namespace
+
+bool IsEmpty(const PlotSource& source) {
+    return source.coordinate_file.empty() && source.sequence_file1.empty();
+}
+
+bool IsCoordinateFileName(const std::filesystem::path& file) {
+    const std::string name = Utf8Of(file);
+    if (name.size() < 4) return false;
+    std::string end = name.substr(name.size() - 4);
+    std::transform(end.begin(), end.end(), end.begin(), [](unsigned char character) {
+        return static_cast<char>(std::tolower(character));
+    });
+    return end == ".cor";
+}
+
+std::string UsageText() {
+    return "Usage: vexaron-plot [FILE.cor [--chains CHAIN1 CHAIN2] | SEQ1 SEQ2] [--min-run K]\n"
+           "       vexaron-plot FILE.cor [--chains CHAIN1 CHAIN2] -o OUT.png|OUT.svg\n"
+           "                    [--size PIXELS] [--min-run K]\n"
+           "       vexaron-plot SEQ1 SEQ2 -o OUT.png|OUT.svg [--size PIXELS] [--min-run K]\n"
+           "       vexaron-plot --help | --version\n"
+           "Shows the dot plot of a Vexaron coordinate file, or of two sequence files compared\n"
+           "directly, or writes it as a picture whose longer side is PIXELS pixels (default\n"
+           "1000), showing only the cells on diagonal runs of at least K cells (default 1: all).\n"
+           "A sequence file is a chain file (.ptn, the chain on its first line) or a FASTA file\n"
+           "(.fasta, .fa, .faa or starting with \">\"; its first record is used); two sequences\n"
+           "pair where they hold the same letter, upper or lower case alike. --chains names\n"
+           "the sequence files of a coordinate file's two chains, so that the axes name the\n"
+           "proteins and show their residues. FILE.cor - reads the standard input. Writing a\n"
+           "picture needs no display.\n"
+           "  -h, --help     show this text and exit\n"
+           "  -v, --version  show the version and exit\n";
+}
+
+std::string ErrorLine(std::string_view text) {
+    return std::string(kViewerProgramName) + ": " + std::string(text) + "\n";
+}
+
+ViewerCommandLine ParseViewerCommandLine(const std::vector<std::string>& arguments) {
+    ViewerCommandLine line;
+    std::vector<std::string> files;
+    std::vector<std::string> chains;
+    bool size_given = false;
+    std::vector<std::string> given;  // the options seen, each by its long name
+    for (std::size_t index = 0; index < arguments.size(); ++index) {
+        const std::string& argument = arguments[index];
+        std::string option = argument;
+        std::string value;
+        bool has_value = false;
+        if (StartsWith(argument, "--")) {
+            if (const std::size_t equals = argument.find('='); equals != std::string::npos) {
+                option = argument.substr(0, equals);
+                value = argument.substr(equals + 1);
+                has_value = true;
+            }
+        }
+        const auto take_value = [&]() {
+            if (has_value) return true;
+            if (index + 1 >= arguments.size()) return false;
+            value = arguments[++index];
+            return true;
+        };
+        if (option == "-h" || option == "--help") {
+            line.mode = ViewerCommandLine::Mode::Help;
+            return line;
+        }
+        if (option == "-v" || option == "--version") {
+            line.mode = ViewerCommandLine::Mode::Version;
+            return line;
+        }
+        // A second value would silently override the first.
+        const std::string name = option == "-o" ? "--output" : option;
+        if (StartsWith(name, "--")) {
+            if (std::find(given.begin(), given.end(), name) != given.end()) {
+                line.error = option + " can be given only once";
+                return line;
+            }
+            given.push_back(name);
+        }
+        if (option == "-o" || option == "--output") {
+            if (!take_value() || value.empty()) {
+                line.error = "-o needs the name of the picture to write";
+                return line;
+            }
+            line.export_request.output = PathFromUtf8(value);
+            line.mode = ViewerCommandLine::Mode::Export;
+        } else if (option == "--size") {
+            std::uint32_t size = 0;
+            if (!take_value() || !ParsePositive(value, kLargestExportSize, size)) {
+                line.error = "--size needs a number of pixels from 1 to " +
+                             std::to_string(kLargestExportSize);
+                return line;
+            }
+            line.export_request.size = size;
+            size_given = true;
+        } else if (option == "--min-run") {
+            std::uint32_t minimum_run = 0;
+            if (!take_value() || !ParsePositive(value, kLargestMinimumRun, minimum_run)) {
+                line.error =
+                    "--min-run needs a run length from 1 to " + std::to_string(kLargestMinimumRun);
+                return line;
+            }
+            line.minimum_run = minimum_run;
+        } else if (option == "--chains") {
+            if (has_value || index + 2 >= arguments.size()) {
+                line.error = "--chains needs the two sequence files of the chains";
+                return line;
+            }
+            chains = {arguments[index + 1], arguments[index + 2]};
+            index += 2;
+        } else if (StartsWith(argument, "-") && argument != "-") {
+            line.error = "unknown option " + argument;
+            return line;
+        } else {
+            files.push_back(argument);
+        }
+    }
+    // Only on Windows can a name fail to convert (text that is no valid UTF-8).
+    for (const std::vector<std::string>* names : {&files, &chains}) {
+        for (const std::string& file : *names) {
+            if (!file.empty() && PathFromUtf8(file).empty()) {
+                line.error = ValidUtf8(file) + ": the name is no valid UTF-8";
+                return line;
+            }
+        }
+    }
+    PlotSource source;
+    if (files.size() > 2) {
+        line.error =
+            "at most two files can be given: a coordinate file, or two sequence files to compare";
+        return line;
+    }
+    if (files.size() == 2) {
+        for (const std::string& file : files) {
+            if (IsCoordinateFileName(PathFromUtf8(file))) {
+                line.error = file +
+                             ": only one coordinate file can be given; two files are sequence "
+                             "files to compare";
+                return line;
+            }
+        }
+        if (!chains.empty()) {
+            line.error = "--chains goes with a coordinate file, not with two sequence files";
+            return line;
+        }
+        source.sequence_file1 = PathFromUtf8(files[0]);
+        source.sequence_file2 = PathFromUtf8(files[1]);
+    } else if (files.size() == 1) {
+        source.coordinate_file = PathFromUtf8(files[0]);
+        if (!chains.empty()) {
+            source.sequence_file1 = PathFromUtf8(chains[0]);
+            source.sequence_file2 = PathFromUtf8(chains[1]);
+        }
+    } else if (!chains.empty()) {
+        line.error = "--chains needs the coordinate file they belong to";
+        return line;
+    }
+    line.export_request.minimum_run = line.minimum_run;
+    if (line.mode == ViewerCommandLine::Mode::Export) {
+        if (IsEmpty(source)) {
+            line.error = "-o needs a coordinate file or two sequence files to read";
+        } else if (!IsPictureFileName(line.export_request.output)) {
+            line.error = Utf8Of(line.export_request.output) +
+                         ": the picture's name must end in .png or .svg";
+        } else {
+            line.export_request.input = source;
+        }
+    } else if (size_given) {
+        line.error = "--size needs -o";
+    } else {
+        line.files = source;
+    }
+    return line;
+}
+
+}  // namespace dotplot

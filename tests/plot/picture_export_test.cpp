@@ -1,0 +1,186 @@
+// SPDX-License-Identifier: MIT
+// The export pipeline of every front end, through a toolkit that draws and encodes nothing
+// but what the test can check: the format by the name, the size of the whole plot, the
+// names it shows, what goes to the toolkit, and that a failure leaves no picture.
+#include "picture_export.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "temp_folder.h"
+
+namespace {
+
+using dotplot::ExportOutcome;
+using dotplot::ExportRequest;
+using dotplot::GreyImage;
+using dotplot::GreyPixels;
+using dotplot::PictureFormat;
+
+// Draws a picture as white with the plot's pixels in place, and "encodes" an image as a
+// short text naming its size and the sum of its pixels.
+class FakeToolkit final : public dotplot::PictureToolkit {
+  public:
+    mutable int draws = 0;
+    mutable GreyImage last_plot;  // the plot's pixels last handed to Draw or EncodePng
+    bool fail_encoding = false;
+
+    [[nodiscard]] const dotplot::TextMeasure& Measure() const override { return measure_; }
+    [[nodiscard]] std::optional<GreyImage> Draw(const dotplot::PictureLayout& layout,
+                                                const GreyPixels& plot) const override {
+        ++draws;
+        last_plot = Copy(plot);
+        GreyImage image;
+        image.width = static_cast<std::uint32_t>(layout.width);
+        image.height = static_cast<std::uint32_t>(layout.height);
+        image.pixels.assign(std::size_t{image.width} * image.height, 255);
+        return image;
+    }
+    [[nodiscard]] std::string EncodePng(const GreyPixels& pixels) const override {
+        if (fail_encoding) return {};
+        if (draws == 0) last_plot = Copy(pixels);
+        std::uint64_t sum = 0;
+        for (std::uint32_t row = 0; row < pixels.height; ++row)
+            for (std::uint32_t column = 0; column < pixels.width; ++column)
+                sum += pixels.data[row * pixels.stride + column];
+        return "PNG " + std::to_string(pixels.width) + "x" + std::to_string(pixels.height) + " " +
+               std::to_string(sum);
+    }
+
+  private:
+    static GreyImage Copy(const GreyPixels& pixels) {
+        GreyImage image{pixels.width, pixels.height, {}};
+        for (std::uint32_t row = 0; row < pixels.height; ++row)
+            image.pixels.insert(image.pixels.end(), pixels.data + row * pixels.stride,
+                                pixels.data + row * pixels.stride + pixels.width);
+        return image;
+    }
+    dotplot::ExportFontMeasure measure_;
+};
+
+std::string Contents(const std::filesystem::path& file) {
+    std::ifstream stream(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+}
+
+TEST(PlotPictureExport, FormatByName) {
+    struct Case {
+        const char* name;
+        std::optional<PictureFormat> format;
+    };
+    const Case cases[] = {
+        {"view.png", PictureFormat::Png}, {"VIEW.PNG", PictureFormat::Png},
+        {"a.b.Svg", PictureFormat::Svg},  {"dir.png/view", std::nullopt},
+        {"view.jpg", std::nullopt},       {"png", std::nullopt},
+        {"view.png.txt", std::nullopt},   {".svg", PictureFormat::Svg},
+    };
+    for (const Case& wanted : cases)
+        EXPECT_EQ(dotplot::PictureFormatOf(wanted.name), wanted.format) << wanted.name;
+}
+
+TEST(PlotPictureExport, ThePlotsLongerSideTakesTheSize) {
+    dotplot::DotPlot plot;
+    plot.cells = dotplot::CellStore(5, 4);
+    EXPECT_EQ(dotplot::ExportPlotSize(plot, 1000), (dotplot::PixelSize{1000, 800}));
+    plot.cells = dotplot::CellStore(3, 7);
+    EXPECT_EQ(dotplot::ExportPlotSize(plot, 100), (dotplot::PixelSize{43, 100}));
+    // However thin, at least a pixel each way.
+    plot.cells = dotplot::CellStore(100000, 1);
+    EXPECT_EQ(dotplot::ExportPlotSize(plot, 10), (dotplot::PixelSize{10, 1}));
+}
+
+TEST(PlotPictureExport, NamesOfTheSequences) {
+    const dotplot::PictureContent unnamed = dotplot::NamedContent({}, {});
+    EXPECT_EQ(unnamed.horizontal_title, "chain 1");
+    EXPECT_EQ(unnamed.vertical_title, "chain 2");
+    EXPECT_EQ(unnamed.horizontal_residues, "");
+    dotplot::PictureContent base;
+    base.show_legend = false;
+    const dotplot::PictureContent named = dotplot::NamedContent(
+        dotplot::Sequence{"HBB\xe9", "VHL\x01"}, dotplot::Sequence{"two.ptn", "kk"}, base);
+    EXPECT_EQ(named.horizontal_title, "HBB\xEF\xBF\xBD (4)");  // valid text for the SVG
+    EXPECT_EQ(named.horizontal_residues, "VHL?");
+    EXPECT_EQ(named.vertical_title, "two.ptn (2)");
+    EXPECT_FALSE(named.show_legend);  // the rest as given
+}
+
+class PlotRunExportTest : public testing::Test {
+  protected:
+    test_support::TempFolder folder_;
+    // 5 x 4: a diagonal run of 3 from (1, 1) and a lone cell at (5, 1).
+    std::filesystem::path good_ =
+        folder_.Write("good.cor", "5\r\n4\r\n1,1\r\n2,2\r\n3,3\r\n5,1\r\n");
+    FakeToolkit toolkit_;
+
+    ExportOutcome Export(const std::filesystem::path& input, const char* output,
+                         std::uint32_t minimum_run = 1, std::uint32_t size = 100) {
+        ExportRequest request;
+        request.input.coordinate_file = input;
+        request.output = folder_.path() / output;
+        request.minimum_run = minimum_run;
+        request.size = size;
+        return dotplot::RunExport(request, toolkit_);
+    }
+};
+
+TEST_F(PlotRunExportTest, PngIsDrawnByTheToolkit) {
+    const ExportOutcome outcome = Export(good_, "out.png");
+    ASSERT_EQ(outcome.error, "");
+    EXPECT_EQ(outcome.exit_code, dotplot::kExitSuccess);
+    EXPECT_EQ(toolkit_.draws, 1);
+    EXPECT_EQ(toolkit_.last_plot.width, 100U);
+    EXPECT_EQ(toolkit_.last_plot.height, 80U);
+    // The whole picture, margins and all, as the toolkit encoded it.
+    EXPECT_EQ(Contents(folder_.path() / "out.png").rfind("PNG ", 0), 0U);
+}
+
+TEST_F(PlotRunExportTest, SvgEmbedsThePlotsPixelsFiltered) {
+    ASSERT_EQ(Export(good_, "all.svg").error, "");
+    const GreyImage all = toolkit_.last_plot;
+    ASSERT_EQ(Export(good_, "runs.svg", 3).error, "");
+    const GreyImage runs = toolkit_.last_plot;
+    EXPECT_EQ(toolkit_.draws, 0);  // the SVG's text is the viewer's, not drawn
+    ASSERT_EQ(all.width, 100U);
+    // The lone cell at (5, 1) is black in the plot of every cell, white on runs of 3.
+    const std::size_t lone = std::size_t{10} * all.width + 90;
+    EXPECT_EQ(all.pixels[lone], 0);
+    EXPECT_EQ(runs.pixels[lone], 255);
+    const std::string svg = Contents(folder_.path() / "runs.svg");
+    EXPECT_EQ(svg.rfind("<?xml", 0), 0U);
+    EXPECT_NE(svg.find(">chain 1</text>"), std::string::npos);
+}
+
+TEST_F(PlotRunExportTest, FailuresLeaveNoPicture) {
+    ExportOutcome outcome = Export(folder_.path() / "none.cor", "none.png");
+    EXPECT_EQ(outcome.exit_code, dotplot::kExitFailure);
+    EXPECT_NE(outcome.error.find("none.cor: cannot be opened"), std::string::npos);
+
+    // Runs need the exact cells: a plot kept coarsely is refused.
+    const auto coarse = folder_.Write("coarse.cor", "65537\r\n65537\r\n1,1\r\n");
+    outcome = Export(coarse, "coarse.png", 2);
+    EXPECT_EQ(outcome.exit_code, dotplot::kExitFailure);
+    EXPECT_EQ(outcome.error,
+              "Minimum run needs the exact cells; this plot is kept at 2 positions a cell.");
+    EXPECT_EQ(Export(coarse, "coarse.png", 1).exit_code, dotplot::kExitSuccess);
+
+    toolkit_.fail_encoding = true;
+    const std::filesystem::path failed = folder_.path() / "failed.svg";
+    outcome = Export(good_, "failed.svg");
+    EXPECT_EQ(outcome.exit_code, dotplot::kExitFailure);
+    EXPECT_EQ(outcome.error, failed.string() + ": the picture could not be made.");
+    EXPECT_FALSE(std::filesystem::exists(failed));
+    EXPECT_FALSE(std::filesystem::exists(folder_.path() / "none.png"));
+}
+
+TEST_F(PlotRunExportTest, OnlyPngAndSvgAreWritten) {
+    const dotplot::PlotPicture picture;
+    const std::filesystem::path jpeg = folder_.path() / "view.jpg";
+    EXPECT_EQ(dotplot::WritePicture(jpeg, picture, toolkit_),
+              jpeg.string() + ": the picture's name must end in .png or .svg.");
+    EXPECT_FALSE(std::filesystem::exists(jpeg));
+}
+
+}  // namespace

@@ -1,0 +1,187 @@
+// SPDX-License-Identifier: MIT
+// The viewer's command line, as every front end reads it: which arguments open the window,
+// export, or are refused, and with which message.
+#include "viewer_command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+namespace {
+
+using dotplot::ParseViewerCommandLine;
+using dotplot::ViewerCommandLine;
+using Mode = ViewerCommandLine::Mode;
+
+struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    Mode mode;
+    std::string error;  // empty: accepted
+};
+
+class PlotCommandLineTable : public testing::TestWithParam<Case> {};
+
+TEST_P(PlotCommandLineTable, ModeAndError) {
+    const Case& wanted = GetParam();
+    const ViewerCommandLine line = ParseViewerCommandLine(wanted.arguments);
+    EXPECT_EQ(line.error, wanted.error);
+    if (wanted.error.empty()) {
+        EXPECT_EQ(line.mode, wanted.mode);
+    }
+}
+
+const Case kCases[] = {
+    {"nothing", {}, Mode::Window, ""},
+    {"one file", {"a.cor"}, Mode::Window, ""},
+    {"standard input", {"-"}, Mode::Window, ""},
+    {"two sequences", {"a.fa", "b.ptn"}, Mode::Window, ""},
+    {"help first", {"-h", "--bogus"}, Mode::Help, ""},
+    {"help after others", {"a.cor", "--help"}, Mode::Help, ""},
+    {"version", {"-v"}, Mode::Version, ""},
+    {"export", {"a.cor", "-o", "x.png"}, Mode::Export, ""},
+    {"export with =", {"a.cor", "--output=x.SVG", "--size=20", "--min-run=3"}, Mode::Export, ""},
+    {"largest size", {"a.cor", "-o", "x.png", "--size", "16384"}, Mode::Export, ""},
+    {"size too large",
+     {"a.cor", "-o", "x.png", "--size", "16385"},
+     Mode::Export,
+     "--size needs a number of pixels from 1 to 16384"},
+    {"size zero",
+     {"a.cor", "-o", "x.png", "--size", "0"},
+     Mode::Export,
+     "--size needs a number of pixels from 1 to 16384"},
+    {"size leading zero",
+     {"a.cor", "-o", "x.png", "--size", "012"},
+     Mode::Export,
+     "--size needs a number of pixels from 1 to 16384"},
+    {"size with sign",
+     {"a.cor", "-o", "x.png", "--size=+12"},
+     Mode::Export,
+     "--size needs a number of pixels from 1 to 16384"},
+    {"size with space",
+     {"a.cor", "-o", "x.png", "--size", " 12"},
+     Mode::Export,
+     "--size needs a number of pixels from 1 to 16384"},
+    {"size without value",
+     {"a.cor", "-o", "x.png", "--size"},
+     Mode::Export,
+     "--size needs a number of pixels from 1 to 16384"},
+    {"huge number",
+     {"a.cor", "--min-run", "99999999999999999999999"},
+     Mode::Window,
+     "--min-run needs a run length from 1 to 100000"},
+    {"largest run", {"a.cor", "--min-run", "100000"}, Mode::Window, ""},
+    {"size without -o", {"a.cor", "--size", "20"}, Mode::Window, "--size needs -o"},
+    {"-o without value",
+     {"a.cor", "-o"},
+     Mode::Export,
+     "-o needs the name of the picture to write"},
+    {"-o empty", {"a.cor", "--output="}, Mode::Export, "-o needs the name of the picture to write"},
+    {"-o without input",
+     {"-o", "x.png"},
+     Mode::Export,
+     "-o needs a coordinate file or two sequence files to read"},
+    {"-o of another type",
+     {"a.cor", "-o", "x.jpg"},
+     Mode::Export,
+     "x.jpg: the picture's name must end in .png or .svg"},
+    {"-o twice",
+     {"a.cor", "-o", "x.png", "--output", "y.png"},
+     Mode::Export,
+     "--output can be given only once"},
+    {"--min-run twice",
+     {"a.cor", "--min-run=2", "--min-run", "3"},
+     Mode::Window,
+     "--min-run can be given only once"},
+    {"unknown option", {"a.cor", "-x"}, Mode::Window, "unknown option -x"},
+    {"unknown long option", {"--frobnicate=2"}, Mode::Window, "unknown option --frobnicate=2"},
+    {"three files",
+     {"a.fa", "b.fa", "c.fa"},
+     Mode::Window,
+     "at most two files can be given: a coordinate file, or two sequence files to compare"},
+    {"two coordinate files",
+     {"a.fa", "b.COR"},
+     Mode::Window,
+     "b.COR: only one coordinate file can be given; two files are sequence files to compare"},
+    {"chains", {"a.cor", "--chains", "a.fa", "b.fa"}, Mode::Window, ""},
+    {"chains with =",
+     {"a.cor", "--chains=a.fa", "b.fa"},
+     Mode::Window,
+     "--chains needs the two sequence files of the chains"},
+    {"one chain",
+     {"a.cor", "--chains", "a.fa"},
+     Mode::Window,
+     "--chains needs the two sequence files of the chains"},
+    {"chains alone",
+     {"--chains", "a.fa", "b.fa"},
+     Mode::Window,
+     "--chains needs the coordinate file they belong to"},
+    {"chains with sequences",
+     {"a.fa", "b.fa", "--chains", "c.fa", "d.fa"},
+     Mode::Window,
+     "--chains goes with a coordinate file, not with two sequence files"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Arguments, PlotCommandLineTable, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<Case>& param_info) {
+                             std::string name = param_info.param.name;
+                             for (char& character : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(character)))
+                                     character = '_';
+                             return name;
+                         });
+
+// What an accepted line asks for, in full.
+TEST(PlotCommandLine, ExportRequestHoldsEveryValue) {
+    const ViewerCommandLine line =
+        ParseViewerCommandLine({"--min-run", "4", "plot.cor", "--chains", "one.ptn", "two.fa", "-o",
+                                "out.svg", "--size=250"});
+    ASSERT_EQ(line.error, "");
+    ASSERT_EQ(line.mode, Mode::Export);
+    const dotplot::ExportRequest& request = line.export_request;
+    EXPECT_EQ(request.input.coordinate_file, "plot.cor");
+    EXPECT_EQ(request.input.sequence_file1, "one.ptn");
+    EXPECT_EQ(request.input.sequence_file2, "two.fa");
+    EXPECT_EQ(request.output, "out.svg");
+    EXPECT_EQ(request.size, 250U);
+    EXPECT_EQ(request.minimum_run, 4U);
+    EXPECT_TRUE(dotplot::IsEmpty(line.files));  // the window opens nothing
+}
+
+TEST(PlotCommandLine, WindowOpensTheFilesGiven) {
+    ViewerCommandLine line = ParseViewerCommandLine({"b.ptn", "--min-run=7", "a.fa"});
+    ASSERT_EQ(line.error, "");
+    EXPECT_TRUE(line.files.ComparesSequences());
+    EXPECT_EQ(line.files.sequence_file1, "b.ptn");
+    EXPECT_EQ(line.files.sequence_file2, "a.fa");
+    EXPECT_EQ(line.minimum_run, 7U);
+    EXPECT_EQ(line.export_request.size, dotplot::kDefaultExportSize);
+
+    line = ParseViewerCommandLine({});
+    EXPECT_TRUE(dotplot::IsEmpty(line.files));
+    EXPECT_EQ(line.minimum_run, 1U);
+}
+
+// A file name that is not UTF-8 (a Latin-1 name) is a name like any other on Linux.
+TEST(PlotCommandLine, NamesAreTakenAsTheyStand) {
+#ifndef _WIN32
+    const ViewerCommandLine line = ParseViewerCommandLine({"caf\xe9.cor", "-o", "b\xe9.png"});
+    ASSERT_EQ(line.error, "");
+    EXPECT_EQ(line.export_request.input.coordinate_file.native(), "caf\xe9.cor");
+    EXPECT_EQ(line.export_request.output.native(), "b\xe9.png");
+#else
+    GTEST_SKIP() << "Windows names are UTF-16";
+#endif
+}
+
+TEST(PlotCommandLine, UsageAndErrorLines) {
+    EXPECT_EQ(dotplot::ErrorLine("--size needs -o"), "vexaron-plot: --size needs -o\n");
+    const std::string usage = dotplot::UsageText();
+    EXPECT_EQ(usage.rfind("Usage: vexaron-plot ", 0), 0U);
+    EXPECT_EQ(usage.back(), '\n');
+    EXPECT_NE(usage.find("-o OUT.png|OUT.svg"), std::string::npos);
+}
+
+}  // namespace
