@@ -48,12 +48,17 @@ const fs::path& WorkFolder() {
     static const fs::path folder = [] {
         fs::path path = fs::temp_directory_path() / ("vexaron-fuzz." + std::to_string(::getpid()));
         fs::create_directories(path);
-        std::atexit([] {
-            std::error_code ignored;
-            fs::remove_all(WorkFolder(), ignored);
-        });
         return path;
     }();
+    // Registered only once the folder's name is built: handlers run in the reverse order of
+    // registration and static destruction, so this one runs while the name still exists.
+    static const bool removed_at_exit = [] {
+        return std::atexit([] {
+                   std::error_code ignored;
+                   fs::remove_all(WorkFolder(), ignored);
+               }) == 0;
+    }();
+    static_cast<void>(removed_at_exit);
     return folder;
 }
 

@@ -76,8 +76,9 @@ inline NumberResult ParseNumber(const char*& at, std::uint64_t& value) {
     return NumberResult::Ok;
 }
 
-// The value of the `count` (1 to 8) decimal digits at `digits`; reads 8 bytes.
-inline std::uint64_t ShortNumber(const char* digits, unsigned count) {
+// The value of the `count` (1 to 8) decimal digits at `digits`; reads 8 bytes. Only the
+// vector parsers below use it.
+[[maybe_unused]] inline std::uint64_t ShortNumber(const char* digits, unsigned count) {
     std::uint64_t chunk = 0;
     std::memcpy(&chunk, digits, sizeof chunk);
     // Bytes in memory order, the first digit lowest: after taking '0' off every byte, the
