@@ -93,7 +93,9 @@ std::wstring ItemText(HWND dialog, int id) {
 
 INT_PTR CALLBACK GoToProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* state = reinterpret_cast<TGoToState*>(GetWindowLongPtrW(dialog, DWLP_USER));
-    const auto target = [dialog, state] {
+    // The fields tell of their first text while they are made, before WM_INITDIALOG.
+    if (state == nullptr && message != WM_INITDIALOG) return FALSE;
+    const auto target = [dialog, &state] {
         return dotplot::ParseGoTo(Utf8FromWide(ItemText(dialog, kP1Edit)),
                                   Utf8FromWide(ItemText(dialog, kP2Edit)), state->length1,
                                   state->length2);

@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: MIT
+// The real Go to dialog, built from a template in memory: shown once, its fields found by
+// their labels' order, typed into while it is open, and its answer read back.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "PlotUserDialogs.h"
+#include "plot_test_support.h"
+
+namespace {
+
+struct TSeenDialog {
+    bool found = false;
+    std::wstring caption;
+    std::vector<std::wstring> texts;  // the static texts, in order
+    bool ok_enabled_while_empty = true;
+    bool ok_enabled_when_out_of_range = true;
+};
+
+TSeenDialog seen;
+std::wstring typed_p1;
+std::wstring typed_p2;
+bool press_ok = true;
+
+BOOL CALLBACK CollectStatic(HWND child, LPARAM) {
+    wchar_t child_class[16] = {};
+    GetClassNameW(child, child_class, 16);
+    if (std::wstring(child_class) == L"Static") seen.texts.push_back(WindowText(child));
+    return TRUE;
+}
+
+BOOL CALLBACK AnswerGoTo(HWND window, LPARAM) {
+    wchar_t window_class[16] = {};
+    GetClassNameW(window, window_class, 16);
+    if (std::wstring(window_class) != L"#32770" || !IsWindowVisible(window)) return TRUE;
+    seen.found = true;
+    seen.caption = WindowText(window);
+    EnumChildWindows(window, CollectStatic, 0);
+    HWND ok = GetDlgItem(window, IDOK);
+    seen.ok_enabled_while_empty = IsWindowEnabled(ok) != FALSE;
+    // The fields are the dialog's first two edits, p1 then p2.
+    HWND p1 = FindWindowExW(window, nullptr, L"Edit", nullptr);
+    HWND p2 = FindWindowExW(window, p1, L"Edit", nullptr);
+    SetWindowTextW(p1, L"999");
+    seen.ok_enabled_when_out_of_range = IsWindowEnabled(ok) != FALSE;
+    SetWindowTextW(p1, typed_p1.c_str());
+    SetWindowTextW(p2, typed_p2.c_str());
+    PostMessageW(window, WM_COMMAND, press_ok ? IDOK : IDCANCEL, 0);
+    return FALSE;
+}
+
+void CALLBACK LookForGoTo(HWND, UINT, UINT_PTR timer, DWORD) {
+    EnumThreadWindows(GetCurrentThreadId(), AnswerGoTo, 0);
+    if (seen.found) KillTimer(nullptr, timer);
+}
+
+std::optional<dotplot::GoToTarget> ShowGoTo(const std::wstring& p1, const std::wstring& p2,
+                                            bool ok) {
+    seen = {};
+    typed_p1 = p1;
+    typed_p2 = p2;
+    press_ok = ok;
+    TWin32PlotDialogs dialogs;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, LookForGoTo);
+    std::optional<dotplot::GoToTarget> answer = dialogs.ChooseGoTo(nullptr, 146, 120);
+    KillTimer(nullptr, timer);
+    return answer;
+}
+
+TEST(GoToDialogTest, TakesEitherOrBothPositions) {
+    const std::optional<dotplot::GoToTarget> both = ShowGoTo(L"90", L" 12 ", true);
+    ASSERT_TRUE(seen.found);
+    EXPECT_EQ(seen.caption, L"Go to position");
+    ASSERT_EQ(seen.texts.size(), 3u);
+    EXPECT_EQ(seen.texts[0], L"p&1 (chain 1):");
+    EXPECT_EQ(seen.texts[1], L"p&2 (chain 2):");
+    EXPECT_EQ(seen.texts[2], L"Give either or both.");
+    EXPECT_FALSE(seen.ok_enabled_while_empty);
+    EXPECT_FALSE(seen.ok_enabled_when_out_of_range);
+    ASSERT_TRUE(both.has_value());
+    EXPECT_EQ(both->p1, 90u);
+    EXPECT_EQ(both->p2, 12u);
+
+    const std::optional<dotplot::GoToTarget> second = ShowGoTo(L"", L"120", true);
+    ASSERT_TRUE(second.has_value());
+    EXPECT_FALSE(second->p1.has_value());
+    EXPECT_EQ(second->p2, 120u);
+
+    EXPECT_FALSE(ShowGoTo(L"5", L"", false).has_value());
+}
+
+}  // namespace
