@@ -94,3 +94,40 @@ TEST(GoToDialogTest, TakesEitherOrBothPositions) {
 }
 
 }  // namespace
+
+namespace {
+
+// The real clipboard: the cell as text, the picture as a device-independent bitmap, each
+// read back as another program would.
+TEST(ClipboardTest, TakesTheCellAndThePicture) {
+    TWin32PlotDialogs dialogs;
+    HWND owner = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(owner, nullptr);
+    dialogs.CopyText(owner, L"31-33,61-63");
+    ASSERT_TRUE(OpenClipboard(owner));
+    HANDLE text = GetClipboardData(CF_UNICODETEXT);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(std::wstring(static_cast<const wchar_t*>(GlobalLock(text))), L"31-33,61-63");
+    GlobalUnlock(text);
+    CloseClipboard();
+
+    dotplot::GreyImage picture;
+    picture.width = 3;
+    picture.height = 2;
+    picture.pixels = {0, 10, 20, 30, 40, 50};
+    dialogs.CopyPicture(owner, picture);
+    ASSERT_TRUE(OpenClipboard(owner));
+    HANDLE bitmap = GetClipboardData(CF_DIB);
+    ASSERT_NE(bitmap, nullptr);
+    const auto* header = static_cast<const BITMAPINFOHEADER*>(GlobalLock(bitmap));
+    EXPECT_EQ(header->biWidth, 3);
+    EXPECT_EQ(header->biHeight, 2);
+    // The first pixel stored is the bottom row's first, grey 30.
+    EXPECT_EQ(reinterpret_cast<const unsigned char*>(header + 1)[0], 30);
+    GlobalUnlock(bitmap);
+    CloseClipboard();
+    DestroyWindow(owner);
+}
+
+}  // namespace
