@@ -9,8 +9,9 @@
 // ends, as `wc -l` does, against the writing. On a busy machine the processor times are
 // the figures to go by.
 //
-//   plot_bench [folder [residues...]]   (default: the system's temporary folder;
+//   plot_bench [FOLDER [RESIDUES...]]   (default: the system's temporary folder;
 //                                        5000 10000 20000 40000 60000)
+//   plot_bench --help
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -74,10 +75,59 @@ std::uint64_t CountLineEnds(const fs::path& file) {
     return lines;
 }
 
+constexpr char kUsage[] =
+    "usage: plot_bench [FOLDER [RESIDUES...]]\n"
+    "Writes random chains' coordinate files into FOLDER (default: the temporary folder) and\n"
+    "times reading and drawing them, for chains of RESIDUES positions each (default: 5000\n"
+    "10000 20000 40000 60000).\n";
+
+// A whole positive number of residues, or 0 for anything else.
+std::size_t ParseResidues(const char* text) {
+    std::size_t value = 0;
+    if (*text == '\0') return 0;
+    for (; *text != '\0'; ++text) {
+        if (*text < '0' || *text > '9' || value > (SIZE_MAX - 9) / 10) return 0;
+        value = value * 10 + static_cast<std::size_t>(*text - '0');
+    }
+    return value;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Options first: a name that starts with "-" is never taken for the folder, so a
+    // mistyped option creates nothing.
+    for (int index = 1; index < argc; ++index) {
+        const std::string argument = argv[index];
+        if (argument == "--help" || argument == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (argument.size() > 1 && argument[0] == '-') {
+            std::fprintf(stderr, "plot_bench: unknown option %s\n%s", argv[index], kUsage);
+            return 2;
+        }
+    }
+    std::vector<std::size_t> lengths = {5000, 10000, 20000, 40000, 60000};
+    if (argc > 2) {
+        lengths.clear();
+        for (int index = 2; index < argc; ++index) {
+            const std::size_t length = ParseResidues(argv[index]);
+            if (length == 0) {
+                std::fprintf(stderr, "plot_bench: not a number of residues: %s\n%s", argv[index],
+                             kUsage);
+                return 2;
+            }
+            lengths.push_back(length);
+        }
+    }
     const fs::path folder = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path();
+    // Only the bench's own subfolder is created: a mistyped folder is refused, not made.
+    std::error_code error;
+    if (!fs::is_directory(folder, error)) {
+        std::fprintf(stderr, "plot_bench: not a folder: %s\n%s", folder.c_str(), kUsage);
+        return 2;
+    }
     const fs::path work = folder / ("plot_bench." + std::to_string(::getpid()));
     fs::create_directories(work);
     const fs::path chain1 = work / "chain1.ptn";
@@ -93,11 +143,6 @@ int main(int argc, char** argv) {
         "cells MB", "peak MB");
     std::mt19937_64 random(20261215);
     int status = 0;
-    std::vector<std::size_t> lengths = {5000, 10000, 20000, 40000, 60000};
-    if (argc > 2) {
-        lengths.clear();
-        for (int index = 2; index < argc; ++index) lengths.push_back(std::stoul(argv[index]));
-    }
     for (const std::size_t length : lengths) {
         const std::uintmax_t needed = 2 * bench::EstimatedOutputBytes(length);
         if (fs::space(folder).available < needed) {
