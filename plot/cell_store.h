@@ -98,6 +98,51 @@ class CellStore {
         std::uint32_t tile_row_ = 0;
     };
 
+    // Gathers the cells of one column at a time in a column of its own, a bit a row, and puts
+    // them into the tiles when the column changes: a coordinate file gives a column's cells
+    // one after the other, each in another tile row than the one before only every 256 rows,
+    // yet the column crosses all tile rows, each tile's bitmap 8 KiB away from the next, so
+    // that writing each cell into its tile as it comes waits on a cache miss every few cells.
+    // Held here, a column costs one pass over its tiles, whose misses then overlap.
+    // (build-test/bench/plot_bench /dev/shm 20000, this 2-core VM shared with other builds,
+    // reading and drawing, processor time: ColumnWriter XXX -> ColumnBatch XXX.)
+    // Flush must be called after the last Set, and before the store is used or finished.
+    class ColumnBatch {
+      public:
+        explicit ColumnBatch(CellStore& store);
+
+        // Makes x the column that Set puts cells into.
+        void Start(std::uint32_t x) {
+            if (x != x_) {
+                Flush();
+                x_ = x;
+            }
+        }
+        // Sets the cell in row y (y < height) of the started column.
+        void Set(std::uint32_t y) { SetWord(y >> 6, std::uint64_t{1} << (y & 63U)); }
+        // Sets the cells of the started column in rows word * 64 + i for each bit i of
+        // `bits` (rows below the height).
+        void SetWord(std::uint32_t word, std::uint64_t bits) {
+            const std::uint32_t tile_row = word / (kTileSide / 64);
+            if (tile_row != last_tile_row_) NoteTileRow(tile_row);
+            words_[word] |= bits;
+        }
+        // Puts the gathered cells into the store.
+        void Flush();
+
+      private:
+        void NoteTileRow(std::uint32_t tile_row);
+
+        CellStore& store_;
+        std::vector<std::uint64_t> column_;  // (tiles_down_ * kTileSide) / 64 words
+        std::uint64_t* words_ = nullptr;     // column_'s
+        // The tile rows that cells went to since the last Flush, in order, repeated where
+        // the cells came back to one.
+        std::vector<std::uint32_t> tile_rows_;
+        std::uint32_t last_tile_row_ = ~std::uint32_t{0};
+        std::uint32_t x_ = 0;
+    };
+
     // Sorts and deduplicates the lists; call once after the last Insert and before any query.
     void Finish();
 
