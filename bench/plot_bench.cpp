@@ -17,6 +17,10 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -59,6 +63,30 @@ std::size_t Draw(const dotplot::CellStore& cells, const dotplot::ViewRegion& reg
     return static_cast<std::size_t>(std::count(greys.begin(), greys.end(), dotplot::kEmptyGrey));
 }
 
+// The LF bytes in `bytes`. std::count takes 0.08 s more than the read itself for the 285 MB
+// of 20,000 x 20,000 (g++ 12 widens each compare to 64 bits), which made the floor 0.13 s
+// rather than the read's 0.05 s (plot_bench /dev/shm 20000, this 2-core VM); counted 16
+// bytes at a time in byte lanes, summed every 255 steps, it costs next to nothing, as in
+// `wc -l`.
+std::uint64_t CountLineEndBytes(const char* bytes, std::size_t size) {
+    std::uint64_t lines = 0;
+    std::size_t done = 0;
+#if defined(__SSE2__)
+    const __m128i line_end = _mm_set1_epi8('\n');
+    while (size - done >= 16) {
+        __m128i lanes = _mm_setzero_si128();
+        for (int step = 0; step < 255 && size - done >= 16; ++step, done += 16) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + done));
+            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(chunk, line_end));
+        }
+        const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+        lines += static_cast<std::uint64_t>(_mm_cvtsi128_si64(sums)) +
+                 static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+    }
+#endif
+    return lines + static_cast<std::uint64_t>(std::count(bytes + done, bytes + size, '\n'));
+}
+
 // The floor for reading: the file in 1 MiB blocks, counting line ends.
 std::uint64_t CountLineEnds(const fs::path& file) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
@@ -69,7 +97,7 @@ std::uint64_t CountLineEnds(const fs::path& file) {
     for (;;) {
         const ssize_t count = ::read(fd, buffer.get(), kBlock);
         if (count <= 0) break;
-        lines += static_cast<std::uint64_t>(std::count(buffer.get(), buffer.get() + count, '\n'));
+        lines += CountLineEndBytes(buffer.get(), static_cast<std::size_t>(count));
     }
     ::close(fd);
     return lines;
