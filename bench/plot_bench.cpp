@@ -3,8 +3,10 @@
 // random chains with the conversion core, then reads the file into a dot plot and draws the
 // whole plot at 1000 x 1000 pixels, in the same run, for chains of several lengths. Prints
 // both times and their ratio, what a change of the view or of the minimum run then costs,
-// the cells' memory and the process's peak memory. Beside the wall-clock times, the processor
-// time of writing and of reading and drawing and their ratio, the processor time of the
+// the cells' memory and the process's peak memory, once after the first reading and drawing
+// ("r+d MB", before any filter ran; the conversion's own memory and earlier sizes' peaks
+// included) and at the end, filters included ("peak MB"). Beside the wall-clock times, the
+// processor time of writing and of reading and drawing and their ratio, the processor time of the
 // first filters, and the floor: a plain read of the file in 1 MiB blocks counting its line
 // ends, as `wc -l` does, against the writing. On a busy machine the processor times are
 // the figures to go by.
@@ -165,10 +167,10 @@ int main(int argc, char** argv) {
     std::printf("folder: %s, best of %d runs each; read+draw: whole plot at %u x %u pixels\n",
                 folder.c_str(), kRepetitions, kPixels, kPixels);
     std::printf(
-        "%8s %10s %11s %8s %7s %7s %7s %6s %8s %8s %6s %7s %6s %7s %7s %7s %7s %7s %8s %8s\n",
+        "%8s %10s %11s %8s %7s %7s %7s %6s %8s %8s %6s %7s %6s %7s %7s %7s %7s %7s %8s %8s %8s\n",
         "residues", "cells", "bytes", "write s", "read s", "draw s", "r+d s", "ratio", "write p",
         "r+d p", "p rat", "floor p", "f rat", "zoom s", "k=2 s", "k=2 p", "k=3 s", "k=3 p",
-        "cells MB", "peak MB");
+        "cells MB", "r+d MB", "peak MB");
     std::mt19937_64 random(20261215);
     int status = 0;
     for (const std::size_t length : lengths) {
@@ -188,6 +190,7 @@ int main(int argc, char** argv) {
         std::uintmax_t bytes = 0;
         std::uint64_t cells = 0;
         std::size_t cell_bytes = 0;
+        long read_peak_kib = 0;
         for (int run = 0; run < kRepetitions && status == 0; ++run) {
             fs::remove(target);
             const double write_processor = ProcessorSeconds();
@@ -224,6 +227,7 @@ int main(int argc, char** argv) {
             best_total = std::min(best_total, Seconds(draw_end - read_start));
             cells = store.CellCount();
             cell_bytes = store.MemoryBytes();
+            if (run == 0) read_peak_kib = bench::PeakMemoryKiB();
 
             // A wheel step into the middle, then the minimum run raised to 2 and 3 for the
             // first time (filter and draw).
@@ -255,12 +259,13 @@ int main(int argc, char** argv) {
         if (status != 0) break;
         std::printf(
             "%8zu %10ju %11ju %8.3f %7.3f %7.3f %7.3f %6.2f %8.3f %8.3f %6.2f %7.3f %6.2f %7.3f "
-            "%7.3f %7.3f %7.3f %7.3f %8.1f %8.1f\n",
+            "%7.3f %7.3f %7.3f %7.3f %8.1f %8.1f %8.1f\n",
             length, static_cast<std::uintmax_t>(cells), bytes, best_write, best_read, best_draw,
             best_total, best_total / best_write, best_write_processor, best_total_processor,
             best_total_processor / best_write_processor, best_floor,
             best_floor / best_write_processor, best_zoom, best_filter2, best_filter2_processor,
             best_filter3, best_filter3_processor, static_cast<double>(cell_bytes) / 1e6,
+            static_cast<double>(read_peak_kib) / 1024.0,
             static_cast<double>(bench::PeakMemoryKiB()) / 1024.0);
         std::fflush(stdout);
     }
