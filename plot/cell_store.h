@@ -104,8 +104,14 @@ class CellStore {
     // yet the column crosses all tile rows, each tile's bitmap 8 KiB away from the next, so
     // that writing each cell into its tile as it comes waits on a cache miss every few cells.
     // Held here, a column costs one pass over its tiles, whose misses then overlap.
-    // (build-test/bench/plot_bench /dev/shm 20000, this 2-core VM shared with other builds,
-    // reading and drawing, processor time: ColumnWriter XXX -> ColumnBatch XXX.)
+    // (build-test/bench/plot_bench /dev/shm 20000 and 60000, this 2-core VM shared with other
+    // builds, reading and drawing, processor time, best of 3, rounds side by side: ColumnWriter
+    // 0.273-0.288 s -> ColumnBatch 0.251-0.279 s at 20,000, 2.66 and 3.54 s -> 2.55 and 2.16
+    // s at 60,000; reading alone, a small driver on the bench's 60,000 file, 1.79-1.98 s ->
+    // 1.69-1.82 s. Prefetching the tiles' words at the start of Flush made no difference,
+    // 0.186-0.209 s against 0.185-0.199 s at 20,000, nor did a byte a row, set with one store
+    // and no test, packed into bits in Flush, 0.271-0.292 s against 0.266-0.277 s; both were
+    // taken out.)
     // Flush must be called after the last Set, and before the store is used or finished.
     class ColumnBatch {
       public:

@@ -20,6 +20,11 @@ namespace dotplot {
 
 namespace {
 
+// A block that stays in the 1 MiB second-level cache read no faster here: reading the bench's
+// 20,000 file (a small driver, processor time, best of 5, three rounds side by side on this
+// 2-core VM) 1 MiB 0.203-0.207 s, 256 KiB 0.198-0.205 s, 128 KiB 0.197-0.205 s, 64 KiB
+// 0.204-0.209 s; a plain read of the file takes 0.031-0.033 s at 1 MiB, 0.033-0.039 s at
+// 128 KiB. So the block stays at 1 MiB, the fewest system calls.
 constexpr std::size_t kBlockSize = std::size_t{1} << 20;
 // A valid line has at most 20 + 1 + 20 + 2 bytes, and the line parser decides about any
 // line within its first 43 bytes; so it may run unchecked while this many bytes are left.
@@ -172,13 +177,20 @@ constexpr unsigned kLongestRowLine = 8 + 1 + 8 + 1;
 // converts only their positions 2 and gives each to `take`. Returns where it stopped. Reads up
 // to kLongestRowLine + 64 bytes past `limit`.
 //
+// A line is one range test of its first 16 bytes against the row's, where the line parser
+// before compared the row's bytes, then looked for the CR, the digits and the LF one by one.
 // The line ends are found 64 bytes at a time, ahead of the lines, so that checking a line
-// does not wait for the line before it: where each line's start came from the end of the one
-// before, found in its bytes, every line waited for a load, three vector steps, a move to an
-// integer register and a bit scan of the line before. build-test/bench/plot_bench /dev/shm
-// 20000 (this 2-core VM, shared with other builds): reading and drawing, processor time,
-// XXX.
-// Every variable of the loop is its own, so that it stays in a register.
+// does not wait for the line before it: where each line's start came from the end of the
+// one before, found in its bytes, every line waited for a load, three vector steps, a move to
+// an integer register and a bit scan of the line before. Every variable of the loop is its
+// own, so that it stays in a register (within the parser's loop, the row and the cursor were
+// kept in memory, since their addresses went to the refusing functions).
+// build-test/bench/plot_bench /dev/shm 20000 (this 2-core VM shared with other builds, best
+// of 3 runs, three rounds side by side), reading and drawing, processor time: the parser
+// before 0.293-0.303 s -> this loop 0.273-0.288 s. Within it, reading alone (the bench's
+// 20,000 file read 5 times by a small driver, best of each): line by line 0.271 s -> range
+// test and own variables 0.186-0.204 s -> the ends found ahead 0.181-0.201 s against
+// 0.189-0.205 s side by side, small but in every pair.
 template <typename Take>
 inline const char* ParseRowLines(const char* at, const char* limit, const RowStart& row,
                                  std::uint64_t length2, Take&& take) {

@@ -134,7 +134,9 @@ WordPieces CutWords(const AxisMap& rows, std::uint32_t width) {
 // Zoomed out, 64 rows of a column at a time: each piece of a word of cells adds the popcount
 // of its bits to its pixel. Counts the same cells into the same pixels as CountByCells, the
 // rows outside the view being in no piece. Words that do not start at a multiple of 64 (the
-// cells of a tile kept as a list come one at a time) go cell by cell.
+// cells of a tile kept as a list come one at a time) go cell by cell. (Counting into a raster
+// of pixel columns first, turned afterwards, so that a tile's pieces add into neighbouring
+// counts, drew the whole 20,000 plot in 0.057 s against 0.038-0.051 s and was taken out.)
 template <typename PopCount>
 inline void CountByWordsWith(const CellStore& cells, const AxisMap& columns, const AxisMap& rows,
                              std::uint32_t width, std::uint32_t* counts, PopCount pop_count) {
@@ -191,10 +193,13 @@ void CountByWords(const CellStore& cells, const AxisMap& columns, const AxisMap&
 // Whether counting by pieces of words beats counting cell by cell: a word has about
 // 64 / cells_per_pixel + 1 pieces and 64 * density set cells, and a piece costs about half
 // as much as a cell, where the popcount is one instruction (a cell's loop ends unforeseeably).
-// build-test/bench/plot_bench /dev/shm (this 2-core VM, shared with other builds), drawing
-// the whole plot, processor time, cell by cell -> by pieces: at 20,000 x 20,000 (20 cells a
-// pixel, 3.8 set in a word) 0.057-0.068 s -> 0.038-0.051 s, at 60,000 0.40-0.42 s -> 0.22 s;
-// at 5,000 (5 cells a pixel) 0.014-0.015 s -> 0.019-0.020 s, where cells stay the way.
+// Drawing the whole plot, processor time (a small driver reading the bench's files, best of
+// 3 or 5, two rounds side by side on this 2-core VM shared with other builds), cell by cell
+// -> by pieces: at 20,000 x 20,000 (20 cells a pixel, 3.8 set in a word) 0.057-0.068 s ->
+// 0.038-0.051 s, at 60,000 0.40-0.42 s -> 0.22 s; at 5,000 (5 cells a pixel) 0.014-0.015 s
+// -> 0.019-0.020 s, where cells stay the way. build-test/bench/plot_bench /dev/shm 20000,
+// three rounds side by side: reading and drawing, processor time, 0.251-0.279 s -> 0.246-0.262
+// s; drawing, wall clock, 0.075-0.085 s -> 0.052-0.076 s.
 bool ByWordsPays(const CellStore& cells, double cells_per_pixel) {
 #if defined(VEXARON_PLOT_POPCNT_CHOICE)
     if (!HasPopcountInstruction()) return false;
