@@ -124,14 +124,14 @@ class CellStore {
                 x_ = x;
             }
         }
-        // Sets the cell in row y (y < height) of the started column.
-        void Set(std::uint32_t y) { SetWord(y >> 6, std::uint64_t{1} << (y & 63U)); }
-        // Sets the cells of the started column in rows word * 64 + i for each bit i of
-        // `bits` (rows below the height).
-        void SetWord(std::uint32_t word, std::uint64_t bits) {
-            const std::uint32_t tile_row = word / (kTileSide / 64);
+        // Sets the cell in row y (y < height) of the started column. (Gathering the cells of
+        // one word in a register first, so that cells of a word did not each wait for the one
+        // before through memory, made no difference, 0.182-0.191 s against 0.190-0.191 s for
+        // reading the bench's 20,000 file, and was taken out.)
+        void Set(std::uint32_t y) {
+            const std::uint32_t tile_row = y >> kTileShift;
             if (tile_row != last_tile_row_) NoteTileRow(tile_row);
-            words_[word] |= bits;
+            words_[y >> 6] |= std::uint64_t{1} << (y & 63U);
         }
         // Puts the gathered cells into the store.
         void Flush();

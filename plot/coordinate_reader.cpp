@@ -453,30 +453,18 @@ bool LineParser::ParsePairLines(const char*& at, const char* limit, const char* 
         if (row.prefix != kNoRow) {
             // Position 1 was checked with the row's first line, which started its column.
             std::uint64_t lines = 0;
-            // The cells of one word of the column gather here first: set in memory one by one,
-            // each would wait for the one before it through the store.
-            std::uint32_t word = 0;
-            std::uint64_t bits = 0;
-            const auto set = [&](std::uint32_t y) {
-                if (y >> 6 != word) {
-                    if (bits != 0) cells.SetWord(word, bits);
-                    word = y >> 6;
-                    bits = 0;
-                }
-                bits |= std::uint64_t{1} << (y & 63U);
-                ++lines;
-            };
             if constexpr (kCoarse) {
                 cursor = ParseRowLines(cursor, limit, row, length2, [&](std::uint64_t position2) {
                     TallyCoarsePair(row.position1, position2);
-                    set(static_cast<std::uint32_t>((position2 - 1) / scale));
+                    cells.Set(static_cast<std::uint32_t>((position2 - 1) / scale));
+                    ++lines;
                 });
             } else {
                 cursor = ParseRowLines(cursor, limit, row, length2, [&](std::uint64_t position2) {
-                    set(static_cast<std::uint32_t>(position2 - 1));
+                    cells.Set(static_cast<std::uint32_t>(position2 - 1));
+                    ++lines;
                 });
             }
-            if (bits != 0) cells.SetWord(word, bits);
             line += lines;
             if (cursor >= limit) break;
         }
