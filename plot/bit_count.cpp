@@ -3,12 +3,6 @@
 
 #include <bit>
 
-// VEXARON_PLOT_PORTABLE leaves the choice out, so that the portable count is the one taken.
-#if defined(__x86_64__) && !defined(__POPCNT__) && (defined(__GNUC__) || defined(__clang__)) && \
-    !defined(VEXARON_PLOT_PORTABLE)
-#define VEXARON_PLOT_POPCNT_CHOICE 1
-#endif
-
 namespace dotplot {
 
 namespace {
@@ -32,10 +26,16 @@ __attribute__((target("popcnt"))) std::uint64_t CountBitsWithInstruction(const s
 
 }  // namespace
 
+#if defined(VEXARON_PLOT_POPCNT_CHOICE)
+bool HasPopcountInstruction() {
+    static const bool has_instruction = __builtin_cpu_supports("popcnt") != 0;
+    return has_instruction;
+}
+#endif
+
 std::uint64_t CountBits(const std::uint64_t* words, std::size_t count) {
 #if defined(VEXARON_PLOT_POPCNT_CHOICE)
-    static const bool has_instruction = __builtin_cpu_supports("popcnt") != 0;
-    if (has_instruction) return CountBitsWithInstruction(words, count);
+    if (HasPopcountInstruction()) return CountBitsWithInstruction(words, count);
 #endif
     return CountBitsAnywhere(words, count);
 }

@@ -12,8 +12,21 @@
 #include <cstddef>
 #include <cstdint>
 
+// Where the baseline instruction set lacks popcount but the compiler can build a function
+// for processors that have it. VEXARON_PLOT_PORTABLE leaves the choice out, so that the
+// portable count is the one taken.
+#if defined(__x86_64__) && !defined(__POPCNT__) && (defined(__GNUC__) || defined(__clang__)) && \
+    !defined(VEXARON_PLOT_PORTABLE)
+#define VEXARON_PLOT_POPCNT_CHOICE 1
+#endif
+
 namespace dotplot {
 
 [[nodiscard]] std::uint64_t CountBits(const std::uint64_t* words, std::size_t count);
+
+#if defined(VEXARON_PLOT_POPCNT_CHOICE)
+// Whether this processor has the popcount instruction.
+[[nodiscard]] bool HasPopcountInstruction();
+#endif
 
 }  // namespace dotplot

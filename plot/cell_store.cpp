@@ -108,6 +108,50 @@ void CellStore::ConvertToList(Tile& tile, std::size_t count) {
     ReleaseBitmap(tile);
 }
 
+CellStore::ColumnBatch::ColumnBatch(CellStore& store)
+    : store_(store), column_(std::size_t{store.tiles_down_} * (kTileSide / 64)) {
+    words_ = column_.data();
+    tile_rows_.reserve(std::size_t{store.tiles_down_} * 2);
+}
+
+void CellStore::ColumnBatch::NoteTileRow(std::uint32_t tile_row) {
+    // Cells that keep coming back to rows they had left could grow the list without end;
+    // a flush on the way keeps it to twice the tile rows.
+    if (tile_rows_.size() == tile_rows_.capacity()) Flush();
+    tile_rows_.push_back(tile_row);
+    last_tile_row_ = tile_row;
+}
+
+void CellStore::ColumnBatch::Flush() {
+    constexpr std::uint32_t kTileWords = kTileSide / 64;
+    const std::uint32_t x = x_;
+    const std::uint32_t column = (x & kTileMask) * kTileWords;
+    for (const std::uint32_t tile_row : tile_rows_) {
+        std::uint64_t* const gathered = words_ + std::size_t{tile_row} * kTileWords;
+        Tile& tile =
+            store_.tiles_[std::size_t{tile_row} * store_.tiles_across_ + (x >> kTileShift)];
+        const std::uint32_t top = tile_row << kTileShift;
+        if (!tile.bits) {
+            // Cell by cell, as far as the tile stays a list.
+            for (std::uint32_t word = 0; word < kTileWords && !tile.bits; ++word) {
+                while (gathered[word] != 0 && !tile.bits) {
+                    const auto bit = static_cast<std::uint32_t>(std::countr_zero(gathered[word]));
+                    gathered[word] &= gathered[word] - 1;
+                    store_.Insert(x, top + word * 64 + bit);
+                }
+            }
+            if (!tile.bits) continue;
+        }
+        std::uint64_t* const bits = tile.bits + column;
+        for (std::uint32_t word = 0; word < kTileWords; ++word) {
+            bits[word] |= gathered[word];
+            gathered[word] = 0;
+        }
+    }
+    tile_rows_.clear();
+    last_tile_row_ = ~std::uint32_t{0};
+}
+
 void CellStore::Finish() {
     cell_count_ = 0;
     for (Tile& tile : tiles_) {

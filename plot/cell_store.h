@@ -98,6 +98,57 @@ class CellStore {
         std::uint32_t tile_row_ = 0;
     };
 
+    // Gathers the cells of one column at a time in a column of its own, a bit a row, and puts
+    // them into the tiles when the column changes: a coordinate file gives a column's cells
+    // one after the other, each in another tile row than the one before only every 256 rows,
+    // yet the column crosses all tile rows, each tile's bitmap 8 KiB away from the next, so
+    // that writing each cell into its tile as it comes waits on a cache miss every few cells.
+    // Held here, a column costs one pass over its tiles, whose misses then overlap.
+    // (build-test/bench/plot_bench /dev/shm 20000 and 60000, this 2-core VM shared with other
+    // builds, reading and drawing, processor time, best of 3, rounds side by side: ColumnWriter
+    // 0.273-0.288 s -> ColumnBatch 0.251-0.279 s at 20,000, 2.66 and 3.54 s -> 2.55 and 2.16
+    // s at 60,000; reading alone, a small driver on the bench's 60,000 file, 1.79-1.98 s ->
+    // 1.69-1.82 s. Prefetching the tiles' words at the start of Flush made no difference,
+    // 0.186-0.209 s against 0.185-0.199 s at 20,000, nor did a byte a row, set with one store
+    // and no test, packed into bits in Flush, 0.271-0.292 s against 0.266-0.277 s; both were
+    // taken out.)
+    // Flush must be called after the last Set, and before the store is used or finished.
+    class ColumnBatch {
+      public:
+        explicit ColumnBatch(CellStore& store);
+
+        // Makes x the column that Set puts cells into.
+        void Start(std::uint32_t x) {
+            if (x != x_) {
+                Flush();
+                x_ = x;
+            }
+        }
+        // Sets the cell in row y (y < height) of the started column. (Gathering the cells of
+        // one word in a register first, so that cells of a word did not each wait for the one
+        // before through memory, made no difference, 0.182-0.191 s against 0.190-0.191 s for
+        // reading the bench's 20,000 file, and was taken out.)
+        void Set(std::uint32_t y) {
+            const std::uint32_t tile_row = y >> kTileShift;
+            if (tile_row != last_tile_row_) NoteTileRow(tile_row);
+            words_[y >> 6] |= std::uint64_t{1} << (y & 63U);
+        }
+        // Puts the gathered cells into the store.
+        void Flush();
+
+      private:
+        void NoteTileRow(std::uint32_t tile_row);
+
+        CellStore& store_;
+        std::vector<std::uint64_t> column_;  // (tiles_down_ * kTileSide) / 64 words
+        std::uint64_t* words_ = nullptr;     // column_'s
+        // The tile rows that cells went to since the last Flush, in order, repeated where
+        // the cells came back to one.
+        std::vector<std::uint32_t> tile_rows_;
+        std::uint32_t last_tile_row_ = ~std::uint32_t{0};
+        std::uint32_t x_ = 0;
+    };
+
     // Sorts and deduplicates the lists; call once after the last Insert and before any query.
     void Finish();
 

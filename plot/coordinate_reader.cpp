@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "input_file.h"
@@ -18,13 +19,19 @@ namespace dotplot {
 
 namespace {
 
+// A block that stays in the 1 MiB second-level cache read no faster here: reading the bench's
+// 20,000 file (a small driver, processor time, best of 5, three rounds side by side on this
+// 2-core VM) 1 MiB 0.203-0.207 s, 256 KiB 0.198-0.205 s, 128 KiB 0.197-0.205 s, 64 KiB
+// 0.204-0.209 s; a plain read of the file takes 0.031-0.033 s at 1 MiB, 0.033-0.039 s at
+// 128 KiB. So the block stays at 1 MiB, the fewest system calls.
 constexpr std::size_t kBlockSize = std::size_t{1} << 20;
 // A valid line has at most 20 + 1 + 20 + 2 bytes, and the line parser decides about any
 // line within its first 43 bytes; so it may run unchecked while this many bytes are left.
 // The buffer holds this many readable bytes past the data, zero at the file's end, so that
-// the vector parsers below load 16 bytes at once without a bounds check; they are what this
-// over-read pays for.
-constexpr std::size_t kLineReach = 64;
+// the vector parsers below load 16 bytes at once without a bounds check, and look for the
+// ends of a row's lines 64 bytes at a time up to 18 bytes past its last line's start; they
+// are what this over-read pays for.
+constexpr std::size_t kLineReach = 128;
 constexpr std::uint64_t kLargest = ~std::uint64_t{0};
 
 std::uint64_t CeilDivide(std::uint64_t value, std::uint64_t divisor) {
@@ -104,12 +111,18 @@ inline NumberResult ParseNumber(const char*& at, std::uint64_t& value) {
 
 // The bytes "p1," of the last line the vector parser took: the conversion writes the cells of
 // one position of chain 1 one after the other, so most lines start the same as the one before.
+// A line of that row is then checked in one step: each of its first 16 bytes must lie in the
+// range the row allows at its place, the row's own bytes up to its comma, then a digit 1 to 9
+// and digits 0 to 9; the first byte out of range must be the CR of a CR LF.
+constexpr unsigned kNoRow = 16 + 2;
+
 struct RowStart {
 #if VEXARON_PLOT_VECTOR_LINES
-    __m128i bytes = _mm_setzero_si128();
+    __m128i lowest = _mm_setzero_si128();
+    __m128i highest = _mm_setzero_si128();
 #endif
-    unsigned comma = 0;
-    unsigned mask = 0;  // a bit for each byte up to and including the comma; 0 for no row yet
+    // The bytes "p1,"; kNoRow, more than a line can start with, while there is no row.
+    unsigned prefix = kNoRow;
     std::uint64_t position1 = 0;
 };
 
@@ -124,35 +137,106 @@ inline unsigned DigitBits(__m128i bytes) {
 inline unsigned ByteBits(__m128i bytes, char byte) {
     return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(byte))));
 }
+
+// Makes the line in `bytes`, whose comma is at `comma`, the start of the row.
+inline void StartRow(RowStart& row, __m128i bytes, unsigned comma, std::uint64_t position1) {
+    const __m128i places = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const auto start = static_cast<char>(comma + 1);
+    const __m128i own = _mm_cmplt_epi8(places, _mm_set1_epi8(start));
+    const __m128i first_digit = _mm_cmpeq_epi8(places, _mm_set1_epi8(start));
+    const __m128i digit_low = _mm_or_si128(_mm_and_si128(first_digit, _mm_set1_epi8('1')),
+                                           _mm_andnot_si128(first_digit, _mm_set1_epi8('0')));
+    row.lowest = _mm_or_si128(_mm_and_si128(own, bytes), _mm_andnot_si128(own, digit_low));
+    row.highest =
+        _mm_or_si128(_mm_and_si128(own, bytes), _mm_andnot_si128(own, _mm_set1_epi8('9')));
+    row.prefix = comma + 1;
+    row.position1 = position1;
+}
 #endif
 
-// A line that starts with the same "p1," as the row's last one and goes on with a number of
-// 1 to 8 digits without a leading zero and CR LF: checks and converts only position 2. Leaves
-// `at` after the line and returns true for such a line; returns false, leaving `at` alone, for
-// anything else. Reads 16 bytes.
-inline bool ParseSameRowLine(const char*& at, const RowStart& row, std::uint64_t& position2) {
 #if VEXARON_PLOT_VECTOR_LINES
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    const auto same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, row.bytes)));
-    // A row with no start yet has an empty mask, which every line would match.
-    if (row.mask == 0 || (same & row.mask) != row.mask) return false;
-    // The start holds no CR, so the first CR comes after the comma.
-    const unsigned crs = ByteBits(bytes, '\r');
-    if (crs == 0) return false;
-    const auto cr = static_cast<unsigned>(std::countr_zero(crs));
-    const unsigned comma = row.comma;
-    if (cr < comma + 2 || cr > comma + 9) return false;
-    const unsigned number = ((1U << cr) - 1) & ~row.mask;
-    if ((DigitBits(bytes) & number) != number) return false;
-    if (at[cr + 1] != '\n' || at[comma + 1] == '0') return false;
-    position2 = ShortNumber(at + comma + 1, cr - comma - 1);
-    at += cr + 2;
-    return true;
+// Where the 64 bytes at `bytes` are LF, a bit a byte.
+inline std::uint64_t LineEndBits(const char* bytes) {
+    const __m128i line_end = _mm_set1_epi8('\n');
+    std::uint64_t bits = 0;
+    for (unsigned part = 0; part < 4; ++part) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
+        bits |=
+            std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, line_end)))}
+            << (16 * part);
+    }
+    return bits;
+}
+#endif
+
+// A line of a row ends in its LF at most this many bytes after its start: 8 digits, the
+// comma, 8 digits and the CR.
+constexpr unsigned kLongestRowLine = 8 + 1 + 8 + 1;
+
+// The lines from `at` on that start with the same "p1," as the row's last one and go on with a
+// number of 1 to 8 digits without a leading zero and CR LF, up to the first line that does not,
+// that starts at or after `limit` or whose position 2 is outside 1 to `length2`: checks and
+// converts only their positions 2 and gives each to `take`. Returns where it stopped. Reads up
+// to kLongestRowLine + 64 bytes past `limit`.
+//
+// A line is one range test of its first 16 bytes against the row's, where the line parser
+// before compared the row's bytes, then looked for the CR, the digits and the LF one by one.
+// The line ends are found 64 bytes at a time, ahead of the lines, so that checking a line
+// does not wait for the line before it: where each line's start came from the end of the
+// one before, found in its bytes, every line waited for a load, three vector steps, a move to
+// an integer register and a bit scan of the line before. Every variable of the loop is its
+// own, so that it stays in a register (within the parser's loop, the row and the cursor were
+// kept in memory, since their addresses went to the refusing functions).
+// build-test/bench/plot_bench /dev/shm 20000 (this 2-core VM shared with other builds, best
+// of 3 runs, three rounds side by side), reading and drawing, processor time: the parser
+// before 0.293-0.303 s -> this loop 0.273-0.288 s. Within it, reading alone (the bench's
+// 20,000 file read 5 times by a small driver, best of each): line by line 0.271 s -> range
+// test and own variables 0.186-0.204 s -> the ends found ahead 0.181-0.201 s against
+// 0.189-0.205 s side by side, small but in every pair.
+template <typename Take>
+inline const char* ParseRowLines(const char* at, const char* limit, const RowStart& row,
+                                 std::uint64_t length2, Take&& take) {
+#if VEXARON_PLOT_VECTOR_LINES
+    const __m128i lowest = row.lowest;
+    const __m128i highest = row.highest;
+    const unsigned prefix = row.prefix;
+    const char* window = at;
+    std::uint64_t ends = LineEndBits(window);
+    const char* start = at;
+    while (start < limit) {
+        if (ends == 0) {
+            window += 64;
+            if (window > start + kLongestRowLine) break;
+            ends = LineEndBits(window);
+            continue;
+        }
+        const char* const line_end = window + std::countr_zero(ends);
+        ends &= ends - 1;
+        // Where the CR must be; the number of position 2 fills the bytes between it and the
+        // row's "p1,". An empty line wraps around and is refused with the long ones.
+        const auto cr = static_cast<unsigned>(line_end - start) - 1;
+        const unsigned digits = cr - prefix;
+        if (digits - 1 >= 8) break;
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(start));
+        // Unsigned ranges by the unsigned minimum and maximum, which SSE2 has for bytes.
+        const __m128i clamped = _mm_min_epu8(_mm_max_epu8(bytes, lowest), highest);
+        const auto fitting =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(clamped, bytes)));
+        // At most 17 bits: a CR at 16 or 17 needs bits the 16 bytes do not have.
+        const unsigned wanted = (1U << cr) - 1;
+        if ((fitting & wanted) != wanted || line_end[-1] != '\r') break;
+        const std::uint64_t position2 = ShortNumber(start + prefix, digits);
+        if (position2 - 1 >= length2) break;
+        take(position2);
+        start = line_end + 1;
+    }
+    return start;
 #else
-    (void)at;
+    (void)limit;
     (void)row;
-    (void)position2;
-    return false;
+    (void)length2;
+    (void)take;
+    return at;
 #endif
 }
 
@@ -176,10 +260,7 @@ inline bool ParseShortPairLine(const char*& at, RowStart& row, std::uint64_t& po
     if (at[cr + 1] != '\n' || at[0] == '0' || at[comma + 1] == '0') return false;
     position1 = ShortNumber(at, comma);
     position2 = ShortNumber(at + comma + 1, cr - comma - 1);
-    row.bytes = bytes;
-    row.comma = comma;
-    row.mask = (2U << comma) - 1;
-    row.position1 = position1;
+    StartRow(row, bytes, comma, position1);
     at += cr + 2;
     return true;
 #else
@@ -233,6 +314,8 @@ class LineParser {
     std::string message_;
     std::uint64_t line_ = 1;  // the line about to be parsed
     DotPlot plot_;
+    // The cells of the column that the lines are at, on their way into plot_.cells.
+    std::optional<CellStore::ColumnBatch> cells_;
     // For the tally of a coarse plot: a bit for each position 1 that pairs have had, and
     // the pair before.
     std::vector<std::uint64_t> rows_seen_;
@@ -325,6 +408,7 @@ bool LineParser::ParseLengthLine(const char*& at, const char* end) {
         plot_.cells = CellStore(static_cast<std::uint32_t>(CeilDivide(plot_.length1, plot_.scale)),
                                 static_cast<std::uint32_t>(CeilDivide(plot_.length2, plot_.scale)),
                                 expected_cells_);
+        cells_.emplace(plot_.cells);
         if (!plot_.exact() && plot_.length1 <= kLargestTrackedRows)
             rows_seen_.assign(CeilDivide(plot_.length1, 64), 0);
     }
@@ -361,42 +445,56 @@ bool LineParser::ParsePairLines(const char*& at, const char* limit, const char* 
     const std::uint64_t length1 = plot_.length1;
     const std::uint64_t length2 = plot_.length2;
     const std::uint64_t scale = plot_.scale;
-    CellStore::ColumnWriter writer(plot_.cells);
+    CellStore::ColumnBatch& cells = *cells_;
     const char* cursor = at;
     std::uint64_t line = line_;
     // Only lines within this call: the row's bytes are not kept across blocks.
     RowStart row;
-    // The cell of a pair inside the plot, at the store's scale.
-    const auto insert = [&](std::uint64_t position1, std::uint64_t position2) {
-        if constexpr (kCoarse) {
-            TallyCoarsePair(position1, position2);
-            writer.Insert(static_cast<std::uint32_t>((position1 - 1) / scale),
-                          static_cast<std::uint32_t>((position2 - 1) / scale));
-        } else {
-            writer.Insert(static_cast<std::uint32_t>(position1 - 1),
-                          static_cast<std::uint32_t>(position2 - 1));
-        }
-    };
     bool ok = true;
     while (cursor < limit) {
+        if (row.prefix != kNoRow) {
+            // Position 1 was checked with the row's first line, which started its column.
+            std::uint64_t lines = 0;
+            if constexpr (kCoarse) {
+                cursor = ParseRowLines(cursor, limit, row, length2, [&](std::uint64_t position2) {
+                    TallyCoarsePair(row.position1, position2);
+                    cells.Set(static_cast<std::uint32_t>((position2 - 1) / scale));
+                    ++lines;
+                });
+            } else {
+                cursor = ParseRowLines(cursor, limit, row, length2, [&](std::uint64_t position2) {
+                    cells.Set(static_cast<std::uint32_t>(position2 - 1));
+                    ++lines;
+                });
+            }
+            line += lines;
+            if (cursor >= limit) break;
+        }
         std::uint64_t position1 = 0;
         std::uint64_t position2 = 0;
-        if (ParseSameRowLine(cursor, row, position2)) {
-            // Position 1 was checked with the row's first line.
-            position1 = row.position1;
-        } else if (!ParseShortPairLine(cursor, row, position1, position2) &&
-                   !ParseCheckedPairLine(cursor, end, line, position1, position2)) {
-            ok = false;
-            break;
+        if (!ParseShortPairLine(cursor, row, position1, position2)) {
+            if (!ParseCheckedPairLine(cursor, end, line, position1, position2)) {
+                ok = false;
+                break;
+            }
+            // The row's lines go into the batch's column, which this line may have moved.
+            row.prefix = kNoRow;
         }
         if (position1 - 1 >= length1 || position2 - 1 >= length2) {
             ok = RefusePosition(line, position1, position2);
             break;
         }
-        insert(position1, position2);
+        if constexpr (kCoarse) {
+            TallyCoarsePair(position1, position2);
+            cells.Start(static_cast<std::uint32_t>((position1 - 1) / scale));
+            cells.Set(static_cast<std::uint32_t>((position2 - 1) / scale));
+        } else {
+            cells.Start(static_cast<std::uint32_t>(position1 - 1));
+            cells.Set(static_cast<std::uint32_t>(position2 - 1));
+        }
         ++line;
-        at = cursor;
     }
+    at = cursor;
     plot_.pair_lines += line - line_;
     line_ = line;
     return ok;
@@ -413,6 +511,8 @@ bool LineParser::ParseLines(const char*& at, const char* limit, const char* end)
 bool LineParser::FinishFile() {
     if (line_ == 1) return Fail(1, "the file is empty; expected the length of chain 1");
     if (line_ == 2) return Fail(2, "the file ends before the length of chain 2");
+    cells_->Flush();
+    cells_.reset();
     plot_.cells.Finish();
     return true;
 }

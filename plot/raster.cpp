@@ -5,6 +5,8 @@
 #include <bit>
 #include <cmath>
 
+#include "bit_count.h"
+
 namespace dotplot {
 
 namespace {
@@ -76,6 +78,138 @@ std::vector<std::uint32_t> CellsPerPixel(const AxisMap& map, std::uint32_t pixel
     return cells;
 }
 
+// Zoomed out, cell by cell: where each row of cells counts in the raster, so that a cell
+// costs one look-up.
+void CountByCells(const CellStore& cells, const AxisMap& columns, const AxisMap& rows,
+                  std::uint32_t width, std::uint32_t* counts) {
+    std::vector<std::size_t> row_offsets(rows.end_cell - rows.first_cell);
+    for (std::size_t row = 0; row < row_offsets.size(); ++row)
+        row_offsets[row] = std::size_t{rows.first_pixel[row]} * width;
+    const std::size_t* const offsets = row_offsets.data();
+    cells.ForEachColumnWordInRect(
+        columns.first_cell, rows.first_cell, columns.end_cell, rows.end_cell,
+        [&](std::uint32_t x, std::uint32_t y, std::uint64_t bits) {
+            std::uint32_t* const column = counts + columns.first_pixel[x - columns.first_cell];
+            const std::size_t* const word_offsets = offsets + (y - rows.first_cell);
+            while (bits != 0) {
+                ++column[word_offsets[std::countr_zero(bits)]];
+                bits &= bits - 1;
+            }
+        });
+}
+
+// The rows of each word of 64 (from a multiple of 64) cut where the pixel rows change: one
+// piece of a word counts all its cells into one pixel, by a popcount of its bits.
+struct WordPieces {
+    std::uint32_t first_word = 0;      // the word of the first row counted
+    std::vector<std::uint32_t> start;  // the pieces of word w: [start[w], start[w + 1])
+    std::vector<std::uint64_t> mask;   // the rows of a piece, a bit each
+    std::vector<std::size_t> offset;   // where its pixel row starts in the raster
+};
+
+WordPieces CutWords(const AxisMap& rows, std::uint32_t width) {
+    WordPieces pieces;
+    pieces.first_word = rows.first_cell / 64;
+    const std::uint32_t end_word = (rows.end_cell + 63) / 64;
+    pieces.start.reserve(end_word - pieces.first_word + 1);
+    for (std::uint32_t word = pieces.first_word; word < end_word; ++word) {
+        pieces.start.push_back(static_cast<std::uint32_t>(pieces.mask.size()));
+        const std::uint32_t first = std::max(word * 64, rows.first_cell);
+        const std::uint32_t end = std::min(word * 64 + 64, rows.end_cell);
+        std::uint32_t pixel = ~std::uint32_t{0};
+        for (std::uint32_t row = first; row < end; ++row) {
+            const std::uint32_t row_pixel = rows.first_pixel[row - rows.first_cell];
+            if (row_pixel != pixel) {
+                pixel = row_pixel;
+                pieces.mask.push_back(0);
+                pieces.offset.push_back(std::size_t{pixel} * width);
+            }
+            pieces.mask.back() |= std::uint64_t{1} << (row - word * 64);
+        }
+    }
+    pieces.start.push_back(static_cast<std::uint32_t>(pieces.mask.size()));
+    return pieces;
+}
+
+// Zoomed out, 64 rows of a column at a time: each piece of a word of cells adds the popcount
+// of its bits to its pixel. Counts the same cells into the same pixels as CountByCells, the
+// rows outside the view being in no piece. Words that do not start at a multiple of 64 (the
+// cells of a tile kept as a list come one at a time) go cell by cell. (Counting into a raster
+// of pixel columns first, turned afterwards, so that a tile's pieces add into neighbouring
+// counts, drew the whole 20,000 plot in 0.057 s against 0.038-0.051 s and was taken out.)
+template <typename PopCount>
+inline void CountByWordsWith(const CellStore& cells, const AxisMap& columns, const AxisMap& rows,
+                             std::uint32_t width, std::uint32_t* counts, PopCount pop_count) {
+    const WordPieces pieces = CutWords(rows, width);
+    const std::uint32_t* const start = pieces.start.data();
+    const std::uint64_t* const mask = pieces.mask.data();
+    const std::size_t* const offset = pieces.offset.data();
+    const std::uint32_t top = pieces.first_word * 64;
+    const std::uint32_t bottom = std::min((rows.end_cell + 63) / 64 * 64, cells.height());
+    cells.ForEachColumnWordInRect(
+        columns.first_cell, top, columns.end_cell, bottom,
+        [&](std::uint32_t x, std::uint32_t y, std::uint64_t bits) {
+            std::uint32_t* const column = counts + columns.first_pixel[x - columns.first_cell];
+            if (y % 64 == 0) {
+                const std::uint32_t word = y / 64 - pieces.first_word;
+                for (std::uint32_t piece = start[word]; piece < start[word + 1]; ++piece)
+                    column[offset[piece]] += pop_count(bits & mask[piece]);
+                return;
+            }
+            for (; bits != 0; bits &= bits - 1) {
+                const std::uint32_t row = y + static_cast<std::uint32_t>(std::countr_zero(bits));
+                if (row >= rows.first_cell && row < rows.end_cell)
+                    ++column[std::size_t{rows.first_pixel[row - rows.first_cell]} * width];
+            }
+        });
+}
+
+#if defined(VEXARON_PLOT_POPCNT_CHOICE)
+// Everything inlined into it, so that its popcounts are the instruction.
+__attribute__((target("popcnt"), flatten)) void CountByWordsWithInstruction(const CellStore& cells,
+                                                                            const AxisMap& columns,
+                                                                            const AxisMap& rows,
+                                                                            std::uint32_t width,
+                                                                            std::uint32_t* counts) {
+    CountByWordsWith(cells, columns, rows, width, counts, [](std::uint64_t bits) {
+        return static_cast<std::uint32_t>(__builtin_popcountll(bits));
+    });
+}
+#endif
+
+void CountByWords(const CellStore& cells, const AxisMap& columns, const AxisMap& rows,
+                  std::uint32_t width, std::uint32_t* counts) {
+#if defined(VEXARON_PLOT_POPCNT_CHOICE)
+    if (HasPopcountInstruction()) {
+        CountByWordsWithInstruction(cells, columns, rows, width, counts);
+        return;
+    }
+#endif
+    CountByWordsWith(cells, columns, rows, width, counts, [](std::uint64_t bits) {
+        return static_cast<std::uint32_t>(std::popcount(bits));
+    });
+}
+
+// Whether counting by pieces of words beats counting cell by cell: a word has about
+// 64 / cells_per_pixel + 1 pieces and 64 * density set cells, and a piece costs about half
+// as much as a cell, where the popcount is one instruction (a cell's loop ends unforeseeably).
+// Drawing the whole plot, processor time (a small driver reading the bench's files, best of
+// 3 or 5, two rounds side by side on this 2-core VM shared with other builds), cell by cell
+// -> by pieces: at 20,000 x 20,000 (20 cells a pixel, 3.8 set in a word) 0.057-0.068 s ->
+// 0.038-0.051 s, at 60,000 0.40-0.42 s -> 0.22 s; at 5,000 (5 cells a pixel) 0.014-0.015 s
+// -> 0.019-0.020 s, where cells stay the way. build-test/bench/plot_bench /dev/shm 20000,
+// three rounds side by side: reading and drawing, processor time, 0.251-0.279 s -> 0.246-0.262
+// s; drawing, wall clock, 0.075-0.085 s -> 0.052-0.076 s.
+bool ByWordsPays(const CellStore& cells, double cells_per_pixel) {
+#if defined(VEXARON_PLOT_POPCNT_CHOICE)
+    if (!HasPopcountInstruction()) return false;
+#endif
+    const double area = static_cast<double>(cells.width()) * static_cast<double>(cells.height());
+    if (area == 0) return false;
+    const double cells_a_word = 64 * static_cast<double>(cells.CellCount()) / area;
+    return 64 / cells_per_pixel + 1 < 2 * cells_a_word;
+}
+
 }  // namespace
 
 CountRaster CountCells(const CellStore& cells, const ViewRegion& region, std::uint32_t width,
@@ -91,21 +225,11 @@ CountRaster CountCells(const CellStore& cells, const ViewRegion& region, std::ui
     raster.row_cells = CellsPerPixel(rows, height);
     std::uint32_t* const counts = raster.counts.data();
     if (region.cells_per_pixel > 1) {
-        // Where each row of cells counts in the raster, so that a cell costs one look-up.
-        std::vector<std::size_t> row_offsets(rows.end_cell - rows.first_cell);
-        for (std::size_t row = 0; row < row_offsets.size(); ++row)
-            row_offsets[row] = std::size_t{rows.first_pixel[row]} * width;
-        const std::size_t* const offsets = row_offsets.data();
-        cells.ForEachColumnWordInRect(
-            columns.first_cell, rows.first_cell, columns.end_cell, rows.end_cell,
-            [&](std::uint32_t x, std::uint32_t y, std::uint64_t bits) {
-                std::uint32_t* const column = counts + columns.first_pixel[x - columns.first_cell];
-                const std::size_t* const word_offsets = offsets + (y - rows.first_cell);
-                while (bits != 0) {
-                    ++column[word_offsets[std::countr_zero(bits)]];
-                    bits &= bits - 1;
-                }
-            });
+        if (ByWordsPays(cells, region.cells_per_pixel)) {
+            CountByWords(cells, columns, rows, width, counts);
+        } else {
+            CountByCells(cells, columns, rows, width, counts);
+        }
     } else {
         cells.ForEachInRect(columns.first_cell, rows.first_cell, columns.end_cell, rows.end_cell,
                             [&](std::uint32_t x, std::uint32_t y) {

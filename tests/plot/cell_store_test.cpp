@@ -64,6 +64,34 @@ TEST_P(CellStoreTest, HoldsExactlyTheInsertedCells) {
     }
 }
 
+// The same cells through a ColumnBatch: each column's cells in runs, the columns in random
+// order and each column coming back in a second run of its cells in random order, so that a
+// run goes back to tile rows it had left, more often than the batch keeps tile rows for.
+TEST_P(CellStoreTest, ColumnBatchHoldsTheCellsOfRunsInAnyOrder) {
+    const StoreCase& test = GetParam();
+    const CellSet model = plot_test::RandomCells(test.width, test.height, test.density, 5);
+    std::vector<std::vector<std::uint32_t>> columns(test.width);
+    for (const auto& [x, y] : model) columns[x].push_back(y);
+    std::vector<std::uint32_t> order;
+    for (std::uint32_t x = 0; x < test.width; ++x) order.insert(order.end(), {x, x});
+    std::mt19937_64 random(13);
+    std::shuffle(order.begin(), order.end(), random);
+    std::vector<bool> seen(test.width, false);
+    CellStore store(test.width, test.height);
+    CellStore::ColumnBatch batch(store);
+    for (const std::uint32_t x : order) {
+        std::vector<std::uint32_t> rows = columns[x];
+        if (seen[x]) std::shuffle(rows.begin(), rows.end(), random);
+        seen[x] = true;
+        batch.Start(x);
+        for (const std::uint32_t y : rows) batch.Set(y);
+    }
+    batch.Flush();
+    store.Finish();
+    EXPECT_EQ(store.CellCount(), model.size());
+    EXPECT_EQ(plot_test::CellsOf(store), model);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Densities, CellStoreTest,
     testing::Values(StoreCase{"Empty", 300, 200, 0.0}, StoreCase{"Sparse", 700, 530, 0.002},

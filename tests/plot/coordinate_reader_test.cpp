@@ -250,6 +250,60 @@ TEST(CoordinateReader, RowsOfEveryNumberLengthAcrossBlocks) {
     }
 }
 
+// A fault in one line of long rows, placed at every line of a stretch, so that it falls at
+// every place within the 64 bytes in which the reader looks for a row's line ends, and in the
+// first, middle and last line of a row: each refused with the line named, however the lines
+// around it are taken.
+TEST(CoordinateReader, FaultInsideARowNamesItsLineWherePlaced) {
+    constexpr std::uint64_t kRowLines = 40;
+    const std::string header = "30000\r\n20000\r\n";
+    struct Fault {
+        const char* line;  // "#" stands for the row's position 1
+        const char* problem;
+    };
+    const Fault faults[] = {
+        {"#,05", "position 2 has a leading zero"},
+        {"#,0", "position 2 is 0, outside 1 to 20000, the length of chain 2"},
+        {"#,20001", "position 2 is 20001, outside 1 to 20000, the length of chain 2"},
+        {"#,", "expected position 2, found CR"},
+        {"#,12 ", "expected CR LF after position 2, found a blank"},
+        {"#,1,2", "expected CR LF after position 2, found \",\""},
+        {"#,123456789012", "position 2 is 123456789012, outside 1 to 20000, the length of chain 2"},
+        {"", "the line is empty; expected a pair of positions \"p1,p2\""},
+        {"#,7\n", "the line ends in a bare LF instead of CR LF"},
+        {"#,7\r", "CR not followed by LF"},
+        {"#7", "missing comma: expected a pair of positions \"p1,p2\""},
+        {"30001,7", "position 1 is 30001, outside 1 to 30000, the length of chain 1"},
+    };
+    const test_support::TempFolder folder;
+    for (const Fault& fault : faults) {
+        for (std::uint64_t at = 0; at < 2 * kRowLines + 10; ++at) {
+            std::string bytes = header;
+            std::uint64_t line = 0;
+            for (const std::uint64_t position1 : {7ULL, 2999ULL, 29998ULL}) {
+                for (std::uint64_t index = 0; index < kRowLines; ++index, ++line) {
+                    const std::string row = std::to_string(position1);
+                    if (line == at) {
+                        std::string text = fault.line;
+                        if (const auto mark = text.find('#'); mark != std::string::npos)
+                            text.replace(mark, 1, row);
+                        // Faults that end their line themselves take the next one's CR LF.
+                        bytes += text + (text.back() == '\n' || text.back() == '\r' ? "" : "\r\n");
+                        continue;
+                    }
+                    bytes += row + "," + std::to_string(1 + index * 499) + "\r\n";
+                }
+            }
+            const auto file = folder.Write("row-fault.cor", bytes);
+            const ReadResult result = ReadCoordinateFile(file);
+            ASSERT_EQ(result.status, ReadStatus::Refused) << fault.line << " at " << at;
+            ASSERT_EQ(result.message, file.string() + ", line " + std::to_string(at + 3) + ": " +
+                                          fault.problem + ".")
+                << fault.line << " at " << at;
+        }
+    }
+}
+
 // The cell count: exact plots count their distinct cells; coarse plots count lines where no
 // line can repeat another, and otherwise say that they counted lines.
 TEST(CoordinateReader, TallyCountsDistinctCellsOrSaysItCountedLines) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "plot_model.h"
@@ -89,11 +90,32 @@ TEST_P(RasterTest, ZoomedOutViewInsideThePlotCountsOnlyTheCellsUnderIt) {
     EXPECT_EQ(raster.counts, expected);
 }
 
+TEST_P(RasterTest, ZoomedOutAtAnyScaleCountsEachCellInThePixelUnderItsMiddle) {
+    // Neither the origin nor the cells a pixel span whole numbers, so that pixel rows start
+    // anywhere within a word of 64 rows and a tile.
+    for (const double cells_per_pixel : {1.7, 7.37, 23.9}) {
+        const ViewRegion region{-2.61, 5.13, cells_per_pixel};
+        constexpr std::uint32_t kPixelsWide = 41, kPixelsHigh = 37;
+        const auto raster = CountCells(store_, region, kPixelsWide, kPixelsHigh);
+        std::vector<std::uint32_t> expected(std::size_t{kPixelsWide} * kPixelsHigh, 0);
+        for (const auto& [x, y] : model_) {
+            const double px = std::floor((x + 0.5 - region.left) / cells_per_pixel);
+            const double py = std::floor((y + 0.5 - region.top) / cells_per_pixel);
+            if (px < 0 || py < 0 || px >= kPixelsWide || py >= kPixelsHigh) continue;
+            ++expected[static_cast<std::size_t>(py) * kPixelsWide + static_cast<std::size_t>(px)];
+        }
+        EXPECT_EQ(raster.counts, expected) << cells_per_pixel;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, RasterTest,
                          testing::Values(RasterCase{"OneCell", 1, 1, 1.0},
                                          RasterCase{"Small", 5, 3, 0.4},
                                          RasterCase{"AcrossTiles", 300, 261, 0.1},
-                                         RasterCase{"Dense", 270, 40, 0.7}),
+                                         RasterCase{"Dense", 270, 40, 0.7},
+                                         // Counted by popcounts of pieces of words, in
+                                         // bitmaps and, along the bottom, lists.
+                                         RasterCase{"DenseAcrossTiles", 300, 261, 0.3}),
                          plot_test::NameOfCase);
 
 TEST(ShadeCounts, GreyFollowsTheShareOfCoveredCellsThatAreSet) {
