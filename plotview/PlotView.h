@@ -16,6 +16,7 @@
 #include "PlotPicture.h"
 #include "coordinate_reader.h"
 #include "plot_source.h"
+#include "plot_view_state.h"
 #include "view_navigation.h"
 #include "view_region.h"
 
@@ -31,16 +32,16 @@ class TPlotView : public QWidget {
 
     // Shows `plot` whole, all its cells; null shows nothing.
     void SetPlot(std::shared_ptr<const dotplot::DotPlot> plot);
-    [[nodiscard]] const dotplot::DotPlot* Plot() const { return plot_.get(); }
+    [[nodiscard]] const dotplot::DotPlot* Plot() const { return state_.Plot(); }
     [[nodiscard]] const std::shared_ptr<const dotplot::DotPlot>& SharedPlot() const {
-        return plot_;
+        return state_.SharedPlot();
     }
 
     // Shows `cells`, the plot's cells on diagonal runs of at least `minimum_run`.
     void SetShownCells(std::uint32_t minimum_run, std::shared_ptr<const dotplot::CellStore> cells);
     // The cells shown and the minimum run they are for; null without a plot.
-    [[nodiscard]] const dotplot::CellStore* ShownCells() const { return shown_.get(); }
-    [[nodiscard]] std::uint32_t MinimumRun() const { return minimum_run_; }
+    [[nodiscard]] const dotplot::CellStore* ShownCells() const { return state_.ShownCells(); }
+    [[nodiscard]] std::uint32_t MinimumRun() const { return state_.MinimumRun(); }
 
     // The axis titles and residues, and whether the legend shows.
     void SetNames(const QString& horizontal_title, const QString& vertical_title,
@@ -51,14 +52,14 @@ class TPlotView : public QWidget {
     [[nodiscard]] const std::optional<dotplot::Sequence>& Sequence1() const;
     [[nodiscard]] const std::optional<dotplot::Sequence>& Sequence2() const;
     void SetLegendShown(bool shown);
-    [[nodiscard]] bool LegendShown() const { return base_.show_legend; }
+    [[nodiscard]] bool LegendShown() const { return state_.LegendShown(); }
 
     void Fit();
     void ZoomIn();
     void ZoomOut();
     // Centres on positions p1 and/or p2 (from 1) at a readable zoom.
     void GoTo(std::optional<std::uint64_t> p1, std::optional<std::uint64_t> p2);
-    [[nodiscard]] const dotplot::ViewRegion& Region() const { return region_; }
+    [[nodiscard]] const dotplot::ViewRegion& Region() const { return state_.Region(); }
     // Where the plot's pixels are, in widget coordinates.
     [[nodiscard]] QRect PlotArea() const;
 
@@ -89,20 +90,15 @@ class TPlotView : public QWidget {
     void leaveEvent(QEvent* event) override;
 
   private:
-    void SetRegion(const dotplot::ViewRegion& region);
+    // Draws the picture anew where the state says it changed.
+    void Redraw(bool redraw);
+    // After the user moved the region shown: drawn anew, the pointer's cell and the region
+    // reported.
+    void RegionMoved(bool moved);
     void ReportPointer();
-    [[nodiscard]] dotplot::ViewFrame Frame() const;
-    [[nodiscard]] dotplot::PictureContent Content() const;
 
-    std::shared_ptr<const dotplot::DotPlot> plot_;
-    std::shared_ptr<const dotplot::CellStore> shown_;
-    std::uint32_t minimum_run_ = 1;
-    dotplot::PictureContent base_;  // titles, residues and the legend's switch
-    std::shared_ptr<const dotplot::LoadedPlot> sequences_;  // never null
-    dotplot::ViewRegion region_;
-    bool fitted_ = true;  // follows the window's size until the user zooms or pans
+    dotplot::PlotViewState state_;
     std::optional<QPoint> drag_from_;
-    std::optional<QPoint> pointer_;  // where the pointer is over the view
 
     // The picture last drawn and what it was drawn for.
     std::optional<TPlotPicture> picture_;

@@ -18,8 +18,10 @@
 #include "coordinate_reader.h"
 #include "picture_layout.h"
 #include "plot_source.h"
+#include "plot_view_state.h"
 #include "view_navigation.h"
 #include "view_region.h"
+#include "window_procedure.h"
 
 class TPlotCanvas {
   public:
@@ -34,14 +36,14 @@ class TPlotCanvas {
 
     // Shows `plot` whole, all its cells; null shows nothing.
     void SetPlot(std::shared_ptr<const dotplot::DotPlot> plot);
-    [[nodiscard]] const dotplot::DotPlot* Plot() const { return plot_.get(); }
+    [[nodiscard]] const dotplot::DotPlot* Plot() const { return state_.Plot(); }
     [[nodiscard]] const std::shared_ptr<const dotplot::DotPlot>& SharedPlot() const {
-        return plot_;
+        return state_.SharedPlot();
     }
     // Shows `cells`, the plot's cells on diagonal runs of at least `minimum_run`.
     void SetShownCells(std::uint32_t minimum_run, std::shared_ptr<const dotplot::CellStore> cells);
-    [[nodiscard]] const dotplot::CellStore* ShownCells() const { return shown_.get(); }
-    [[nodiscard]] std::uint32_t MinimumRun() const { return minimum_run_; }
+    [[nodiscard]] const dotplot::CellStore* ShownCells() const { return state_.ShownCells(); }
+    [[nodiscard]] std::uint32_t MinimumRun() const { return state_.MinimumRun(); }
 
     // The sequences along the two axes, where known: they name the axes and show their
     // residues when zoomed in and at the pointer. Null or without sequences: "chain 1" and
@@ -50,15 +52,15 @@ class TPlotCanvas {
     [[nodiscard]] const std::optional<dotplot::Sequence>& Sequence1() const;
     [[nodiscard]] const std::optional<dotplot::Sequence>& Sequence2() const;
     void SetLegendShown(bool shown);
-    [[nodiscard]] bool LegendShown() const { return base_.show_legend; }
+    [[nodiscard]] bool LegendShown() const { return state_.LegendShown(); }
 
     void Fit();
     void ZoomIn();
     void ZoomOut();
     // Centres on positions p1 and/or p2 (from 1) at a readable zoom.
     void GoTo(std::optional<std::uint64_t> p1, std::optional<std::uint64_t> p2);
-    [[nodiscard]] const dotplot::ViewRegion& Region() const { return region_; }
-    [[nodiscard]] bool IsFitted() const { return fitted_; }
+    [[nodiscard]] const dotplot::ViewRegion& Region() const { return state_.Region(); }
+    [[nodiscard]] bool IsFitted() const { return state_.IsFitted(); }
     // Where the plot's pixels are, in the canvas's client coordinates.
     [[nodiscard]] RECT PlotArea() const;
 
@@ -76,25 +78,19 @@ class TPlotCanvas {
     std::function<void()> pointer_changed;
 
   private:
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    friend struct TWindowProcedure<TPlotCanvas>;
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void Paint();
-    void SetRegion(const dotplot::ViewRegion& region);
+    // Draws the picture anew where the state says it changed.
+    void Redraw(bool redraw);
+    // After the user moved the region shown: drawn anew and the pointer's cell reported.
+    void RegionMoved(bool moved);
     void Invalidate();
-    [[nodiscard]] dotplot::PictureContent Content() const;
-    [[nodiscard]] dotplot::ViewFrame Frame() const;
     void ReportPointer();
 
     HWND handle_ = nullptr;
     std::unique_ptr<TGdiPictureToolkit> screen_;  // the picture's font at the screen's density
-    std::shared_ptr<const dotplot::DotPlot> plot_;
-    std::shared_ptr<const dotplot::CellStore> shown_;
-    std::uint32_t minimum_run_ = 1;
-    std::shared_ptr<const dotplot::LoadedPlot> sequences_;
-    dotplot::PictureContent base_;  // titles, residues, the legend's switch
-    dotplot::ViewRegion region_;
-    bool fitted_ = true;
+    dotplot::PlotViewState state_;
     std::optional<dotplot::PlotPicture> picture_;  // of the view as it is, until stale
-    std::optional<POINT> pointer_;
     std::optional<POINT> drag_from_;
 };

@@ -207,7 +207,7 @@ TPlotWindow::TPlotWindow(TPlotUserDialogs& dialogs, TPlotOnDestroy on_destroy,
       on_destroy_(on_destroy),
       keys_(MakeKeys(false)),
       keys_in_field_(MakeKeys(true)) {
-    RegisterWindowClass(&TPlotWindow::WindowProc);
+    RegisterWindowClass(&TWindowProcedure<TPlotWindow>::Procedure);
     CreateWindowExW(WS_EX_ACCEPTFILES, kWindowClass, Wide(dotplot::kViewerTitle).c_str(),
                     WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
                     kWindowWidth, kWindowHeight, nullptr, nullptr, Instance(), this);
@@ -824,28 +824,8 @@ bool TPlotWindow::TranslateKeys(MSG& message) const {
     return TranslateAcceleratorW(handle_, keys, &message) != 0;
 }
 
-LRESULT CALLBACK TPlotWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* plot_window =
-            static_cast<TPlotWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        plot_window->handle_ = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(plot_window));
-    }
-    auto* plot_window = reinterpret_cast<TPlotWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (plot_window == nullptr) return DefWindowProcW(window, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        plot_window->handle_ = nullptr;
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    // No exception may unwind through the system's frames; one that gets this far (out of
-    // memory, say) is shown, and the window carries on.
-    try {
-        return plot_window->HandleMessage(message, wParam, lParam);
-    } catch (const std::exception& failure) {
-        plot_window->dialogs_.ShowError(window, WideFromUtf8(failure.what()));
-        return 0;
-    }
+void TPlotWindow::ShowFailure(const std::exception& failure) {
+    dialogs_.ShowError(handle_, WideFromUtf8(failure.what()));
 }
 
 LRESULT TPlotWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -12,6 +12,7 @@
 #include <shellapi.h>
 
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -24,6 +25,7 @@
 #include "plot_jobs.h"
 #include "plot_source.h"
 #include "win32_handles.h"
+#include "window_procedure.h"
 
 // Whether closing the window also ends the thread's message loop, as the program's window
 // does.
@@ -75,8 +77,10 @@ class TPlotWindow final : private dotplot::PlotJobsListener {
     [[nodiscard]] std::uint64_t FiltersEnded() const { return filters_ended_; }
 
   private:
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    friend struct TWindowProcedure<TPlotWindow>;
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    // What no handler caught, shown to the user.
+    void ShowFailure(const std::exception& failure);
     void CreateControls();
     void CreateMenus();
     void ApplyDpi(int dpi);

@@ -163,7 +163,7 @@ TForm1::TForm1(TUserDialogs& dialogs, std::wstring applicationTitle, TOnDestroy 
       dialogs_(dialogs),
       applicationTitle_(std::move(applicationTitle)),
       onDestroy_(onDestroy) {
-    RegisterWindowClass(&TForm1::WindowProc);
+    RegisterWindowClass(&TWindowProcedure<TForm1>::Procedure);
     const RECT frame = FrameAt(kLayoutDpi, form::kWindow.left, form::kWindow.top);
     const std::wstring caption = WideFromUtf8(form::kWindow.caption);
     // WM_NCCREATE ties the handle to this object; the controls are made in WM_CREATE, at the
@@ -364,28 +364,11 @@ bool TForm1::IsButton(HWND control) const {
                                   control == Button4 || control == Button5 || control == Button6);
 }
 
-LRESULT CALLBACK TForm1::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* form = static_cast<TForm1*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        form->handle_ = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
-    }
-    auto* form = reinterpret_cast<TForm1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (form == nullptr) return DefWindowProcW(window, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        form->handle_ = nullptr;
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    // No exception may unwind through the system's frames; one that gets this far (out of
-    // memory, say) is reported like a failed file operation and the window carries on.
-    try {
-        return form->HandleMessage(message, wParam, lParam);
-    } catch (const std::exception& failure) {
-        MessageBoxW(window, WideFromUtf8(failure.what()).c_str(), form->applicationTitle_.c_str(),
-                    MB_OK | MB_ICONERROR);
-        return 0;
-    }
+// One that gets as far as the window procedure (out of memory, say) is reported like a failed
+// file operation and the window carries on.
+void TForm1::ShowFailure(const std::exception& failure) {
+    MessageBoxW(handle_, WideFromUtf8(failure.what()).c_str(), applicationTitle_.c_str(),
+                MB_OK | MB_ICONERROR);
 }
 
 LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

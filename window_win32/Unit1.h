@@ -8,11 +8,13 @@
 // shellapi.h needs windows.h first.
 #include <shellapi.h>
 
+#include <exception>
 #include <string>
 
 #include "Win32UserDialogs.h"
 #include "form/layout.h"
 #include "win32_handles.h"
+#include "window_procedure.h"
 
 // The child-window ID of a control: its row in the layout table, well above IDOK and
 // IDCANCEL, which the dialog keyboard handling sends for Enter and Escape.
@@ -44,8 +46,10 @@ class TForm1 {
     void Button6Click();  // remove the marked symbols
 
   private:
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    friend struct TWindowProcedure<TForm1>;
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    // What no handler caught, shown to the user.
+    void ShowFailure(const std::exception& failure);
     void CreateControls();
     HWND CreateControl(const form::TControlLayout& layout);
     // Where a control goes at the window's density, a label widened to its text in `font`.
