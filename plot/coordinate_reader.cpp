@@ -170,8 +170,8 @@ inline std::uint64_t LineEndBits(const char* bytes) {
 #endif
 
 // A line of a row ends in its LF at most this many bytes after its start: 8 digits, the
-// comma, 8 digits and the CR.
-constexpr unsigned kLongestRowLine = 8 + 1 + 8 + 1;
+// comma, 8 digits and the CR. Only the vector parser reads ahead by it.
+[[maybe_unused]] constexpr unsigned kLongestRowLine = 8 + 1 + 8 + 1;
 
 // The lines from `at` on that start with the same "p1," as the row's last one and go on with a
 // number of 1 to 8 digits without a leading zero and CR LF, up to the first line that does not,
