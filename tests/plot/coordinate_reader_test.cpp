@@ -288,7 +288,9 @@ TEST(CoordinateReader, FaultInsideARowNamesItsLineWherePlaced) {
                         if (const auto mark = text.find('#'); mark != std::string::npos)
                             text.replace(mark, 1, row);
                         // Faults that end their line themselves take the next one's CR LF.
-                        bytes += text + (text.back() == '\n' || text.back() == '\r' ? "" : "\r\n");
+                        const bool ends_itself =
+                            !text.empty() && (text.back() == '\n' || text.back() == '\r');
+                        bytes += text + (ends_itself ? "" : "\r\n");
                         continue;
                     }
                     bytes += row + "," + std::to_string(1 + index * 499) + "\r\n";
