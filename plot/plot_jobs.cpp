@@ -57,6 +57,24 @@ struct PlotJobs::Shared {
         }
     }
 
+    // The progress function a worker hands to its work: posts each step as a report of
+    // `kind` and tells the work to stop once the job is cancelled. Both are owned by the
+    // worker's thread, which outlives the work it runs.
+    static std::function<bool(std::uint64_t, std::uint64_t)> ProgressPoster(
+        const std::shared_ptr<Shared>& shared, const std::shared_ptr<Job>& job, Report::Kind kind,
+        std::uint64_t generation) {
+        return [&shared, &job, kind, generation](std::uint64_t done, std::uint64_t total) {
+            if (job->cancelled) return false;
+            Report report;
+            report.kind = kind;
+            report.generation = generation;
+            report.done = done;
+            report.total = total;
+            shared->Post(std::move(report));
+            return !job->cancelled;
+        };
+    }
+
     std::optional<Report> Take() {
         const std::lock_guard lock(queue_mutex);
         woken = false;
@@ -110,17 +128,8 @@ void PlotJobs::StartLoad(const PlotSource& source) {
     load_source_ = source;
     try {
         std::thread([shared = shared_, job = load_, source, generation, load = work_.load] {
-            const LoadProgress progress = [&shared, &job, generation](std::uint64_t done,
-                                                                      std::uint64_t total) {
-                if (job->cancelled) return false;
-                Shared::Report report;
-                report.kind = Shared::Report::Kind::LoadStep;
-                report.generation = generation;
-                report.done = done;
-                report.total = total;
-                shared->Post(std::move(report));
-                return !job->cancelled;
-            };
+            const LoadProgress progress =
+                Shared::ProgressPoster(shared, job, Shared::Report::Kind::LoadStep, generation);
             Shared::Report report;
             report.kind = Shared::Report::Kind::LoadDone;
             report.generation = generation;
@@ -181,17 +190,8 @@ void PlotJobs::RunFilter(std::shared_ptr<const DotPlot> plot, std::uint32_t mini
     try {
         std::thread([shared = shared_, job = filter_, plot, minimum_run, generation,
                      filter = work_.filter] {
-            const FilterProgress progress = [&shared, &job, generation](std::uint64_t done,
-                                                                        std::uint64_t total) {
-                if (job->cancelled) return false;
-                Shared::Report report;
-                report.kind = Shared::Report::Kind::FilterStep;
-                report.generation = generation;
-                report.done = done;
-                report.total = total;
-                shared->Post(std::move(report));
-                return !job->cancelled;
-            };
+            const FilterProgress progress =
+                Shared::ProgressPoster(shared, job, Shared::Report::Kind::FilterStep, generation);
             std::optional<CellStore> filtered = filter(plot->cells, minimum_run, progress);
             Shared::Report report;
             report.kind = Shared::Report::Kind::FilterDone;

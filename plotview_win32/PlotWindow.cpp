@@ -20,6 +20,7 @@
 #include "viewer_input.h"
 #include "viewer_texts.h"
 #include "wide_text.h"
+#include "window_text.h"
 
 namespace {
 
@@ -71,35 +72,6 @@ TFont MakeControlFont(int dpi) {
         SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
     }
     return TFont(CreateFontIndirectW(&metrics.lfMessageFont));
-}
-
-int TextWidth(HWND window, HFONT font, const std::wstring& text) {
-    HDC context = GetDC(window);
-    if (context == nullptr) return 0;
-    const HGDIOBJ previous = SelectObject(context, font);
-    SIZE size{};
-    GetTextExtentPoint32W(context, text.c_str(), static_cast<int>(text.size()), &size);
-    SelectObject(context, previous);
-    ReleaseDC(window, context);
-    return size.cx;
-}
-
-int FontHeight(HWND window, HFONT font) {
-    HDC context = GetDC(window);
-    if (context == nullptr) return 16;
-    const HGDIOBJ previous = SelectObject(context, font);
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(context, &metrics);
-    SelectObject(context, previous);
-    ReleaseDC(window, context);
-    return metrics.tmHeight;
-}
-
-std::wstring WindowText(HWND window) {
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(
-        std::max(GetWindowTextW(window, text.data(), static_cast<int>(text.size())), 0)));
-    return text;
 }
 
 // A count in the user's way of writing numbers: "12,345", "12.345".

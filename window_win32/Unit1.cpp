@@ -19,6 +19,7 @@
 #include "form/symbol_list.h"
 #include "form/wait_cursor.h"
 #include "wide_text.h"
+#include "window_text.h"
 
 namespace {
 
@@ -81,25 +82,6 @@ TFont MakeFont(bool bold, int dpi) {
                              bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                              OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                              DEFAULT_PITCH | FF_DONTCARE, face.c_str()));
-}
-
-std::wstring WindowText(HWND window) {
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    const int length = GetWindowTextW(window, text.data(), static_cast<int>(text.size()));
-    text.resize(static_cast<std::size_t>(std::max(length, 0)));
-    return text;
-}
-
-// The width `text` takes in `font` on `window`.
-int TextWidth(HWND window, HFONT font, const std::wstring& text) {
-    HDC context = GetDC(window);
-    if (context == nullptr) return 0;
-    const HGDIOBJ previous = SelectObject(context, font);
-    SIZE size{};
-    GetTextExtentPoint32W(context, text.c_str(), static_cast<int>(text.size()), &size);
-    SelectObject(context, previous);
-    ReleaseDC(window, context);
-    return size.cx;
 }
 
 // SetCursor's cursor stays until a WM_SETCURSOR puts the class's arrow back, and no message

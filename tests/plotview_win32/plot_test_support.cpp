@@ -120,13 +120,6 @@ void TShownPlotWindow::PointAtPlotPixel(int x, int y) {
     Pump();
 }
 
-std::wstring WindowText(HWND window) {
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(
-        GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
 namespace {
 
 // The built program: under Wine the build folder is reached through drive Z:.

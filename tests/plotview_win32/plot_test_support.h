@@ -20,6 +20,7 @@
 #include "PlotUserDialogs.h"
 #include "PlotWindow.h"
 #include "picture_export.h"
+#include "window_text.h"
 
 // A coordinate file of a `length1` x `length2` plot with these "p1,p2" lines, CR LF ended.
 std::string CoordinateBytes(std::uint64_t length1, std::uint64_t length2,
@@ -75,8 +76,6 @@ class TShownPlotWindow {
     TFakePlotDialogs dialogs;
     TPlotWindow window;
 };
-
-std::wstring WindowText(HWND window);
 
 // The program run with these arguments, its output and exit code.
 struct TProgramRun {
