@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "cell_store.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -31,10 +36,10 @@ void CellStore::GiveBitmap(Tile& tile, std::uint64_t remaining) {
         slab.words = {static_cast<std::uint64_t*>(memory), FreeSlab{bytes}};
         slabs_.push_back(std::move(slab));
     }
+    // Zero already: a slab comes zeroed from the system, and no bitmap of it is handed out twice.
     Slab& slab = slabs_.back();
     tile.bits = slab.words.get() + std::size_t{slab.used} * kWordsPerTile;
     tile.slab = static_cast<std::uint32_t>(slabs_.size() - 1);
-    std::memset(tile.bits, 0, kBitmapBytes);
     ++slab.used;
     ++slab.live;
 }
@@ -79,11 +84,11 @@ void CellStore::CompactSlabs() {
 CellStore::CellStore(std::uint32_t width, std::uint32_t height, std::uint64_t expected_cells)
     : width_(width),
       height_(height),
-      tiles_across_((width + kTileMask) >> kTileShift),
-      tiles_down_((height + kTileMask) >> kTileShift),
+      tiles_across_((width + kTileColumnMask) >> kTileColumnShift),
+      tiles_down_((height + kTileRowMask) >> kTileRowShift),
       tiles_(std::size_t{tiles_across_} * tiles_down_) {
     const std::uint64_t area = std::uint64_t{width} * height;
-    const std::uint64_t turning_density = kTileSide * kTileSide / kListLimit;
+    const std::uint64_t turning_density = kWordsPerTile * 64 / kListLimit;
     if (area > 0 && expected_cells >= area / turning_density) list_limit_ = 0;
 }
 
@@ -109,9 +114,15 @@ void CellStore::ConvertToList(Tile& tile, std::size_t count) {
 }
 
 CellStore::ColumnBatch::ColumnBatch(CellStore& store)
-    : store_(store), column_(std::size_t{store.tiles_down_} * (kTileSide / 64)) {
+    : store_(store), column_(std::size_t{store.tiles_down_} * kColumnWords) {
     words_ = column_.data();
     tile_rows_.reserve(std::size_t{store.tiles_down_} * 2);
+    // Only where the batch is the store's first writer are the columns it has not flushed yet
+    // known to be empty.
+    const bool empty = std::all_of(store.tiles_.begin(), store.tiles_.end(), [](const Tile& tile) {
+        return !tile.bits && tile.list.empty();
+    });
+    if (empty) flushed_columns_.assign((std::size_t{store.width_} + 63) / 64, 0);
 }
 
 void CellStore::ColumnBatch::NoteTileRow(std::uint32_t tile_row) {
@@ -122,18 +133,41 @@ void CellStore::ColumnBatch::NoteTileRow(std::uint32_t tile_row) {
     last_tile_row_ = tile_row;
 }
 
+namespace {
+
+// Writes a column's 64 bytes of a bitmap, known to be empty, past the caches where the system
+// can: the line then need not be read first.
+inline void StoreEmptyColumn(std::uint64_t* column, const std::uint64_t* words) {
+#if defined(__SSE2__)
+    for (std::uint32_t word = 0; word < CellStore::kColumnWords; word += 2)
+        _mm_stream_si128(reinterpret_cast<__m128i*>(column + word),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(words + word)));
+#else
+    std::memcpy(column, words, CellStore::kColumnWords * sizeof(std::uint64_t));
+#endif
+}
+
+}  // namespace
+
 void CellStore::ColumnBatch::Flush() {
-    constexpr std::uint32_t kTileWords = kTileSide / 64;
     const std::uint32_t x = x_;
-    const std::uint32_t column = (x & kTileMask) * kTileWords;
+    const std::uint32_t column = (x & kTileColumnMask) * kColumnWords;
+    bool fresh = false;
+    if (!flushed_columns_.empty() && !tile_rows_.empty()) {
+        std::uint64_t& word = flushed_columns_[x >> 6];
+        const std::uint64_t bit = std::uint64_t{1} << (x & 63U);
+        fresh = (word & bit) == 0;
+        word |= bit;
+    }
+    bool streamed = false;
     for (const std::uint32_t tile_row : tile_rows_) {
-        std::uint64_t* const gathered = words_ + std::size_t{tile_row} * kTileWords;
+        std::uint64_t* const gathered = words_ + std::size_t{tile_row} * kColumnWords;
         Tile& tile =
-            store_.tiles_[std::size_t{tile_row} * store_.tiles_across_ + (x >> kTileShift)];
-        const std::uint32_t top = tile_row << kTileShift;
+            store_.tiles_[std::size_t{tile_row} * store_.tiles_across_ + (x >> kTileColumnShift)];
+        const std::uint32_t top = tile_row << kTileRowShift;
         if (!tile.bits) {
             // Cell by cell, as far as the tile stays a list.
-            for (std::uint32_t word = 0; word < kTileWords && !tile.bits; ++word) {
+            for (std::uint32_t word = 0; word < kColumnWords && !tile.bits; ++word) {
                 while (gathered[word] != 0 && !tile.bits) {
                     const auto bit = static_cast<std::uint32_t>(std::countr_zero(gathered[word]));
                     gathered[word] &= gathered[word] - 1;
@@ -141,13 +175,26 @@ void CellStore::ColumnBatch::Flush() {
                 }
             }
             if (!tile.bits) continue;
+        } else if (fresh) {
+            // A tile row listed twice has given its cells the first time.
+            std::uint64_t any = 0;
+            for (std::uint32_t word = 0; word < kColumnWords; ++word) any |= gathered[word];
+            if (any == 0) continue;
+            StoreEmptyColumn(tile.bits + column, gathered);
+            std::fill_n(gathered, kColumnWords, 0);
+            streamed = true;
+            continue;
         }
         std::uint64_t* const bits = tile.bits + column;
-        for (std::uint32_t word = 0; word < kTileWords; ++word) {
+        for (std::uint32_t word = 0; word < kColumnWords; ++word) {
             bits[word] |= gathered[word];
             gathered[word] = 0;
         }
     }
+#if defined(__SSE2__)
+    // The streamed lines in memory before anything else reads the store.
+    if (streamed) _mm_sfence();
+#endif
     tile_rows_.clear();
     last_tile_row_ = ~std::uint32_t{0};
 }
@@ -172,7 +219,7 @@ void CellStore::Finish() {
 
 bool CellStore::Contains(std::uint32_t x, std::uint32_t y) const {
     if (x >= width_ || y >= height_) return false;
-    const Tile& tile = tiles_[(y >> kTileShift) * tiles_across_ + (x >> kTileShift)];
+    const Tile& tile = tiles_[(y >> kTileRowShift) * tiles_across_ + (x >> kTileColumnShift)];
     const std::uint16_t local = LocalIndex(x, y);
     if (tile.bits) return ((tile.bits[local >> 6] >> (local & 63U)) & 1U) != 0;
     return std::binary_search(tile.list.begin(), tile.list.end(), local);
@@ -180,11 +227,11 @@ bool CellStore::Contains(std::uint32_t x, std::uint32_t y) const {
 
 void CellStore::ColumnWords(std::uint32_t x, std::uint64_t* words) const {
     if (x >= width_) return;
-    constexpr std::uint32_t kTileWords = kTileSide / 64;
+    constexpr std::uint32_t kTileWords = kColumnWords;
     const std::size_t word_count = (std::size_t{height_} + 63) / 64;
-    const std::uint32_t column = x & kTileMask;
+    const std::uint32_t column = x & kTileColumnMask;
     for (std::uint32_t tile_row = 0; tile_row < tiles_down_; ++tile_row) {
-        const Tile& tile = tiles_[std::size_t{tile_row} * tiles_across_ + (x >> kTileShift)];
+        const Tile& tile = tiles_[std::size_t{tile_row} * tiles_across_ + (x >> kTileColumnShift)];
         std::uint64_t* const out = words + std::size_t{tile_row} * kTileWords;
         if (tile.bits) {
             const std::uint64_t* const in = tile.bits + std::size_t{column} * kTileWords;
@@ -192,11 +239,12 @@ void CellStore::ColumnWords(std::uint32_t x, std::uint64_t* words) const {
                 std::min<std::size_t>(kTileWords, word_count - std::size_t{tile_row} * kTileWords);
             for (std::size_t word = 0; word < count; ++word) out[word] |= in[word];
         } else if (!tile.list.empty()) {
-            const auto first = std::lower_bound(tile.list.begin(), tile.list.end(),
-                                                static_cast<std::uint16_t>(column << kTileShift));
-            const std::uint32_t end_key = (column + 1) << kTileShift;
+            const auto first =
+                std::lower_bound(tile.list.begin(), tile.list.end(),
+                                 static_cast<std::uint16_t>(column << kTileRowShift));
+            const std::uint32_t end_key = (column + 1) << kTileRowShift;
             for (auto entry = first; entry != tile.list.end() && *entry < end_key; ++entry) {
-                const std::uint32_t row = *entry & kTileMask;
+                const std::uint32_t row = *entry & kTileRowMask;
                 out[row >> 6] |= std::uint64_t{1} << (row & 63U);
             }
         }

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The set cells of a dot plot, kept exactly and compactly. The plot is cut into tiles of
-// 256 x 256 cells; a tile holds either a sorted list of its cells (two bytes each), while it
-// has few, or a bitmap of 8 KiB, so a sparse plot costs little more than its cells and a
-// dense one never more than one bit a cell. A cell inserted twice is held
-// once, and no tile ever grows beyond its bitmap, however often cells are repeated. Once
-// finished, a tile of fewer than kListLimit cells (a list of under a quarter of the
-// bitmap's size) is a list, one of more a bitmap, one of exactly kListLimit either: a bitmap of
+// 128 columns of 512 rows (65,536 cells, a column of a bitmap one 64-byte cache line); a tile holds
+// either a sorted list of its cells (two bytes each), while it has few, or a bitmap of 8 KiB, so a
+// sparse plot costs little more than its cells and a dense one never more than one bit a cell. A
+// cell inserted twice is held once, and no tile ever grows beyond its bitmap, however often cells
+// are repeated. Once finished, a tile of fewer than kListLimit cells (a list of under a quarter of
+// the bitmap's size) is a list, one of more a bitmap, one of exactly kListLimit either: a bitmap of
 // 1,024 to 4,095 cells takes up to four times the bytes of their list, but is drawn and filtered 64
 // cells a word where a list goes cell by cell, and such tiles are what random matches of two chains
 // give (a few percent of 65,536 cells). Bitmaps are carved out of slabs of up to 2 MiB, which the
@@ -29,10 +29,19 @@ namespace dotplot {
 
 class CellStore {
   public:
-    static constexpr std::uint32_t kTileShift = 8;
-    static constexpr std::uint32_t kTileSide = 1U << kTileShift;
-    static constexpr std::uint32_t kTileMask = kTileSide - 1;
-    static constexpr std::size_t kWordsPerTile = kTileSide * kTileSide / 64;
+    static constexpr std::uint32_t kTileColumnShift = 7;
+    static constexpr std::uint32_t kTileRowShift = 9;
+    static constexpr std::uint32_t kTileWidth = 1U << kTileColumnShift;
+    static constexpr std::uint32_t kTileHeight = 1U << kTileRowShift;
+    static constexpr std::uint32_t kTileColumnMask = kTileWidth - 1;
+    static constexpr std::uint32_t kTileRowMask = kTileHeight - 1;
+    // The words of one column of a tile's bitmap: one cache line, so that the reader can write
+    // a column's cells in a tile as a whole line, which the processor then need not read first
+    // (ColumnBatch::Flush). Square tiles of 256 x 256, their columns half a line, read no
+    // faster without that: a small driver reading the bench's 20,000 file 5 times, processor
+    // time, three rounds side by side, 256 x 256 0.192-0.193 s, 128 x 512 0.201-0.204 s.
+    static constexpr std::uint32_t kColumnWords = kTileHeight / 64;
+    static constexpr std::size_t kWordsPerTile = std::size_t{kTileWidth} * kColumnWords;
     // A list turns into a bitmap at a quarter of the bitmap's size: bitmaps take cells
     // faster and need no sorting, while lists still win where a plot is sparse.
     static constexpr std::size_t kListLimit = kWordsPerTile * sizeof(std::uint64_t) / 2 / 4;
@@ -52,7 +61,7 @@ class CellStore {
 
     // Sets the cell in column x, row y (0-based, x < width, y < height). Any order.
     void Insert(std::uint32_t x, std::uint32_t y) {
-        Tile& tile = tiles_[(y >> kTileShift) * tiles_across_ + (x >> kTileShift)];
+        Tile& tile = tiles_[(y >> kTileRowShift) * tiles_across_ + (x >> kTileColumnShift)];
         const std::uint16_t local = LocalIndex(x, y);
         if (!tile.bits) {
             if (tile.list.size() < list_limit_) {
@@ -77,18 +86,18 @@ class CellStore {
         explicit ColumnWriter(CellStore& store) : store_(store) {}
 
         void Insert(std::uint32_t x, std::uint32_t y) {
-            if (words_ != nullptr && x == x_ && (y >> kTileShift) == tile_row_) {
-                words_[(y & kTileMask) >> 6] |= std::uint64_t{1} << (y & 63U);
+            if (words_ != nullptr && x == x_ && (y >> kTileRowShift) == tile_row_) {
+                words_[(y & kTileRowMask) >> 6] |= std::uint64_t{1} << (y & 63U);
                 return;
             }
             store_.Insert(x, y);
             const std::size_t index =
-                std::size_t{y >> kTileShift} * store_.tiles_across_ + (x >> kTileShift);
+                std::size_t{y >> kTileRowShift} * store_.tiles_across_ + (x >> kTileColumnShift);
             const Tile& tile = store_.tiles_[index];
-            const std::uint32_t column = (x & kTileMask) * (kTileSide / 64);
+            const std::uint32_t column = (x & kTileColumnMask) * kColumnWords;
             words_ = tile.bits ? tile.bits + column : nullptr;
             x_ = x;
-            tile_row_ = y >> kTileShift;
+            tile_row_ = y >> kTileRowShift;
         }
 
       private:
@@ -100,7 +109,7 @@ class CellStore {
 
     // Gathers the cells of one column at a time in a column of its own, a bit a row, and puts
     // them into the tiles when the column changes: a coordinate file gives a column's cells
-    // one after the other, each in another tile row than the one before only every 256 rows,
+    // one after the other, each in another tile row than the one before only every 512 rows,
     // yet the column crosses all tile rows, each tile's bitmap 8 KiB away from the next, so
     // that writing each cell into its tile as it comes waits on a cache miss every few cells.
     // Held here, a column costs one pass over its tiles, whose misses then overlap.
@@ -112,6 +121,11 @@ class CellStore {
     // 0.186-0.209 s against 0.185-0.199 s at 20,000, nor did a byte a row, set with one store
     // and no test, packed into bits in Flush, 0.271-0.292 s against 0.266-0.277 s; both were
     // taken out.)
+    // A column not flushed before, whose tiles' words are therefore still empty, is written
+    // into the bitmaps by streaming stores, whole cache lines that bypass the caches, rather
+    // than read, added to and written back: the same driver, three rounds side by side,
+    // 0.208-0.212 s -> 0.171-0.177 s (the 128 x 512 tiles and the bitmaps no longer cleared
+    // by hand, as the slabs come zeroed, included).
     // Flush must be called after the last Set, and before the store is used or finished.
     class ColumnBatch {
       public:
@@ -129,7 +143,7 @@ class CellStore {
         // before through memory, made no difference, 0.182-0.191 s against 0.190-0.191 s for
         // reading the bench's 20,000 file, and was taken out.)
         void Set(std::uint32_t y) {
-            const std::uint32_t tile_row = y >> kTileShift;
+            const std::uint32_t tile_row = y >> kTileRowShift;
             if (tile_row != last_tile_row_) NoteTileRow(tile_row);
             words_[y >> 6] |= std::uint64_t{1} << (y & 63U);
         }
@@ -140,13 +154,16 @@ class CellStore {
         void NoteTileRow(std::uint32_t tile_row);
 
         CellStore& store_;
-        std::vector<std::uint64_t> column_;  // (tiles_down_ * kTileSide) / 64 words
+        std::vector<std::uint64_t> column_;  // tiles_down_ * kColumnWords words
         std::uint64_t* words_ = nullptr;     // column_'s
         // The tile rows that cells went to since the last Flush, in order, repeated where
         // the cells came back to one.
         std::vector<std::uint32_t> tile_rows_;
         std::uint32_t last_tile_row_ = ~std::uint32_t{0};
         std::uint32_t x_ = 0;
+        // A bit for each column flushed before; none where the store had cells before the
+        // batch, so that every flush then adds to what the tiles hold.
+        std::vector<std::uint64_t> flushed_columns_;
     };
 
     // Sorts and deduplicates the lists; call once after the last Insert and before any query.
@@ -203,7 +220,8 @@ class CellStore {
     // A cell's place within its tile, column by column: coordinate files list the cells of a
     // column one after the other, so a column's cells in one tile share a cache line.
     static std::uint16_t LocalIndex(std::uint32_t x, std::uint32_t y) {
-        return static_cast<std::uint16_t>(((x & kTileMask) << kTileShift) | (y & kTileMask));
+        return static_cast<std::uint16_t>(((x & kTileColumnMask) << kTileRowShift) |
+                                          (y & kTileRowMask));
     }
     void ConvertToBitmap(Tile& tile);
     void ConvertToList(Tile& tile, std::size_t count);
@@ -245,23 +263,23 @@ void CellStore::ForEachColumnWordInRect(std::uint32_t x0, std::uint32_t y0, std:
     x1 = std::min(x1, width_);
     y1 = std::min(y1, height_);
     if (x0 >= x1 || y0 >= y1) return;
-    for (std::uint32_t tile_row = y0 >> kTileShift; tile_row <= (y1 - 1) >> kTileShift;
+    for (std::uint32_t tile_row = y0 >> kTileRowShift; tile_row <= (y1 - 1) >> kTileRowShift;
          ++tile_row) {
-        const std::uint32_t tile_top = tile_row << kTileShift;
+        const std::uint32_t tile_top = tile_row << kTileRowShift;
         const std::uint32_t row_first = std::max(y0, tile_top) - tile_top;
-        const std::uint32_t row_end = std::min(y1 - tile_top, kTileSide);
-        for (std::uint32_t tile_column = x0 >> kTileShift; tile_column <= (x1 - 1) >> kTileShift;
-             ++tile_column) {
+        const std::uint32_t row_end = std::min(y1 - tile_top, kTileHeight);
+        for (std::uint32_t tile_column = x0 >> kTileColumnShift;
+             tile_column <= (x1 - 1) >> kTileColumnShift; ++tile_column) {
             const Tile& tile = tiles_[tile_row * tiles_across_ + tile_column];
-            const std::uint32_t tile_left = tile_column << kTileShift;
+            const std::uint32_t tile_left = tile_column << kTileColumnShift;
             const std::uint32_t column_first = std::max(x0, tile_left) - tile_left;
-            const std::uint32_t column_end = std::min(x1 - tile_left, kTileSide);
+            const std::uint32_t column_end = std::min(x1 - tile_left, kTileWidth);
             if (tile.bits) {
                 const std::uint32_t word_first = row_first >> 6;
                 const std::uint32_t word_end = (row_end + 63) >> 6;
                 for (std::uint32_t column = column_first; column < column_end; ++column) {
                     for (std::uint32_t word = word_first; word < word_end; ++word) {
-                        std::uint64_t bits = tile.bits[column * (kTileSide / 64) + word];
+                        std::uint64_t bits = tile.bits[column * kColumnWords + word];
                         std::uint32_t word_top = word << 6;
                         if (row_end < word_top + 64)
                             bits &= (std::uint64_t{1} << (row_end - word_top)) - 1;
@@ -278,12 +296,12 @@ void CellStore::ForEachColumnWordInRect(std::uint32_t x0, std::uint32_t y0, std:
                 if (column_first > 0)
                     entry =
                         std::lower_bound(tile.list.begin(), tile.list.end(),
-                                         static_cast<std::uint16_t>(column_first << kTileShift));
-                const std::uint32_t end_key = column_end << kTileShift;
+                                         static_cast<std::uint16_t>(column_first << kTileRowShift));
+                const std::uint32_t end_key = column_end << kTileRowShift;
                 for (; entry != tile.list.end() && *entry < end_key; ++entry) {
-                    const std::uint32_t row = *entry & kTileMask;
+                    const std::uint32_t row = *entry & kTileRowMask;
                     if (row >= row_first && row < row_end)
-                        visit(tile_left + (std::uint32_t{*entry} >> kTileShift), tile_top + row,
+                        visit(tile_left + (std::uint32_t{*entry} >> kTileRowShift), tile_top + row,
                               std::uint64_t{1});
                 }
             }

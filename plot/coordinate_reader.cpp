@@ -176,8 +176,8 @@ inline std::uint64_t LineEndBits(const char* bytes) {
 // The lines from `at` on that start with the same "p1," as the row's last one and go on with a
 // number of 1 to 8 digits without a leading zero and CR LF, up to the first line that does not,
 // that starts at or after `limit` or whose position 2 is outside 1 to `length2`: checks and
-// converts only their positions 2 and gives each to `take`. Returns where it stopped. Reads up
-// to kLongestRowLine + 64 bytes past `limit`.
+// converts only their positions 2 and gives each to `take`. Returns where it stopped and the
+// lines it took. Reads up to kLongestRowLine + 64 bytes past `limit`.
 //
 // A line is one range test of its first 16 bytes against the row's, where the line parser
 // before compared the row's bytes, then looked for the CR, the digits and the LF one by one.
@@ -193,9 +193,14 @@ inline std::uint64_t LineEndBits(const char* bytes) {
 // 20,000 file read 5 times by a small driver, best of each): line by line 0.271 s -> range
 // test and own variables 0.186-0.204 s -> the ends found ahead 0.181-0.201 s against
 // 0.189-0.205 s side by side, small but in every pair.
+struct RowLines {
+    const char* stop;
+    std::uint64_t count;
+};
+
 template <typename Take>
-inline const char* ParseRowLines(const char* at, const char* limit, const RowStart& row,
-                                 std::uint64_t length2, Take&& take) {
+inline RowLines ParseRowLines(const char* at, const char* limit, const RowStart& row,
+                              std::uint64_t length2, Take&& take) {
 #if VEXARON_PLOT_VECTOR_LINES
     const __m128i lowest = row.lowest;
     const __m128i highest = row.highest;
@@ -203,6 +208,9 @@ inline const char* ParseRowLines(const char* at, const char* limit, const RowSta
     const char* window = at;
     std::uint64_t ends = LineEndBits(window);
     const char* start = at;
+    // Counted here rather than by `take`, whose counter would live in memory, each line's
+    // increment waiting for the one before through a store.
+    std::uint64_t count = 0;
     while (start < limit) {
         if (ends == 0) {
             window += 64;
@@ -228,15 +236,16 @@ inline const char* ParseRowLines(const char* at, const char* limit, const RowSta
         const std::uint64_t position2 = ShortNumber(start + prefix, digits);
         if (position2 - 1 >= length2) break;
         take(position2);
+        ++count;
         start = line_end + 1;
     }
-    return start;
+    return {start, count};
 #else
     (void)limit;
     (void)row;
     (void)length2;
     (void)take;
-    return at;
+    return {at, 0};
 #endif
 }
 
@@ -454,20 +463,19 @@ bool LineParser::ParsePairLines(const char*& at, const char* limit, const char* 
     while (cursor < limit) {
         if (row.prefix != kNoRow) {
             // Position 1 was checked with the row's first line, which started its column.
-            std::uint64_t lines = 0;
+            RowLines lines;
             if constexpr (kCoarse) {
-                cursor = ParseRowLines(cursor, limit, row, length2, [&](std::uint64_t position2) {
+                lines = ParseRowLines(cursor, limit, row, length2, [&](std::uint64_t position2) {
                     TallyCoarsePair(row.position1, position2);
                     cells.Set(static_cast<std::uint32_t>((position2 - 1) / scale));
-                    ++lines;
                 });
             } else {
-                cursor = ParseRowLines(cursor, limit, row, length2, [&](std::uint64_t position2) {
+                lines = ParseRowLines(cursor, limit, row, length2, [&](std::uint64_t position2) {
                     cells.Set(static_cast<std::uint32_t>(position2 - 1));
-                    ++lines;
                 });
             }
-            line += lines;
+            cursor = lines.stop;
+            line += lines.count;
             if (cursor >= limit) break;
         }
         std::uint64_t position1 = 0;

@@ -135,18 +135,19 @@ TEST(CellStoreMemory, RepeatsDoNotGrowAndDenseTilesCostOneBitACell) {
 TEST(CellStoreMemory, BitmapsOfTilesTurnedBackIntoListsAreGivenBack) {
     constexpr std::uint32_t kTilesAcross = 20;
     constexpr std::uint32_t kTilesDown = 15;
-    constexpr std::uint32_t kSide = CellStore::kTileSide;
-    CellStore store(kTilesAcross * kSide, kTilesDown * kSide, std::uint64_t{1} << 40);
+    constexpr std::uint32_t kWidth = CellStore::kTileWidth;
+    constexpr std::uint32_t kHeight = CellStore::kTileHeight;
+    CellStore store(kTilesAcross * kWidth, kTilesDown * kHeight, std::uint64_t{1} << 40);
     CellSet model;
     std::uint32_t dense_tiles = 0;
     for (std::uint32_t tile = 0; tile < kTilesAcross * kTilesDown; ++tile) {
-        const std::uint32_t left = tile % kTilesAcross * kSide;
-        const std::uint32_t top = tile / kTilesAcross * kSide;
+        const std::uint32_t left = tile % kTilesAcross * kWidth;
+        const std::uint32_t top = tile / kTilesAcross * kHeight;
         const bool dense = tile % 10 == 3;
         dense_tiles += dense ? 1 : 0;
-        for (std::uint32_t x = 0; x < kSide; ++x)
-            for (std::uint32_t y = 0; y < kSide; ++y)
-                if (dense ? (x + y) % 3 == 0 : x == tile % kSide && y <= tile % 2) {
+        for (std::uint32_t x = 0; x < kWidth; ++x)
+            for (std::uint32_t y = 0; y < kHeight; ++y)
+                if (dense ? (x + y) % 3 == 0 : x == tile % kWidth && y <= tile % 2) {
                     store.Insert(left + x, top + y);
                     model.insert({left + x, top + y});
                 }
@@ -154,7 +155,7 @@ TEST(CellStoreMemory, BitmapsOfTilesTurnedBackIntoListsAreGivenBack) {
     store.Finish();
     EXPECT_EQ(store.CellCount(), model.size());
     EXPECT_EQ(plot_test::CellsOf(store), model);
-    EXPECT_LE(store.MemoryBytes(), dense_tiles * kSide * kSide / 8 + 64 * 1024);
+    EXPECT_LE(store.MemoryBytes(), dense_tiles * kWidth * kHeight / 8 + 64 * 1024);
 }
 
 }  // namespace
