@@ -28,9 +28,9 @@ constexpr std::size_t kBlockSize = std::size_t{1} << 20;
 // A valid line has at most 20 + 1 + 20 + 2 bytes, and the line parser decides about any
 // line within its first 43 bytes; so it may run unchecked while this many bytes are left.
 // The buffer holds this many readable bytes past the data, zero at the file's end, so that
-// the vector parsers below load 16 bytes at once without a bounds check, and look for the
-// ends of a row's lines 64 bytes at a time up to 18 bytes past its last line's start; they
-// are what this over-read pays for.
+// the vector parsers below load 16 bytes at once without a bounds check, and read a row's
+// lines of 7- or 8-digit numbers up to 18 bytes past a line's start; they are what this
+// over-read pays for.
 constexpr std::size_t kLineReach = 128;
 constexpr std::uint64_t kLargest = ~std::uint64_t{0};
 
@@ -154,90 +154,113 @@ inline void StartRow(RowStart& row, __m128i bytes, unsigned comma, std::uint64_t
 }
 #endif
 
-#if VEXARON_PLOT_VECTOR_LINES
-// Where the 64 bytes at `bytes` are LF, a bit a byte.
-inline std::uint64_t LineEndBits(const char* bytes) {
-    const __m128i line_end = _mm_set1_epi8('\n');
-    std::uint64_t bits = 0;
-    for (unsigned part = 0; part < 4; ++part) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
-        bits |=
-            std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, line_end)))}
-            << (16 * part);
-    }
-    return bits;
-}
-#endif
-
 // A line of a row ends in its LF at most this many bytes after its start: 8 digits, the
 // comma, 8 digits and the CR. Only the vector parser reads ahead by it.
 [[maybe_unused]] constexpr unsigned kLongestRowLine = 8 + 1 + 8 + 1;
 
-// The lines from `at` on that start with the same "p1," as the row's last one and go on with a
-// number of 1 to 8 digits without a leading zero and CR LF, up to the first line that does not,
-// that starts at or after `limit` or whose position 2 is outside 1 to `length2`: checks and
-// converts only their positions 2 and gives each to `take`. Returns where it stopped and the
-// lines it took. Reads up to kLongestRowLine + 64 bytes past `limit`.
-//
-// A line is one range test of its first 16 bytes against the row's, where the line parser
-// before compared the row's bytes, then looked for the CR, the digits and the LF one by one.
-// The line ends are found 64 bytes at a time, ahead of the lines, so that checking a line
-// does not wait for the line before it: where each line's start came from the end of the
-// one before, found in its bytes, every line waited for a load, three vector steps, a move to
-// an integer register and a bit scan of the line before. Every variable of the loop is its
-// own, so that it stays in a register (within the parser's loop, the row and the cursor were
-// kept in memory, since their addresses went to the refusing functions).
-// build-test/bench/plot_bench /dev/shm 20000 (this 2-core VM shared with other builds, best
-// of 3 runs, three rounds side by side), reading and drawing, processor time: the parser
-// before 0.293-0.303 s -> this loop 0.273-0.288 s. Within it, reading alone (the bench's
-// 20,000 file read 5 times by a small driver, best of each): line by line 0.271 s -> range
-// test and own variables 0.186-0.204 s -> the ends found ahead 0.181-0.201 s against
-// 0.189-0.205 s side by side, small but in every pair.
+#if VEXARON_PLOT_VECTOR_LINES
+// Where a line of the row whose CR is at `cr` must lie byte by byte, within the first 16
+// bytes: the row's bytes and digits up to the CR, then CR LF, then anything.
+inline void ShapeRowLine(const RowStart& row, unsigned cr, __m128i& lowest, __m128i& highest) {
+    const __m128i places = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m128i in_line = _mm_cmplt_epi8(places, _mm_set1_epi8(static_cast<char>(cr)));
+    const __m128i at_cr = _mm_cmpeq_epi8(places, _mm_set1_epi8(static_cast<char>(cr)));
+    const __m128i at_lf = _mm_cmpeq_epi8(places, _mm_set1_epi8(static_cast<char>(cr + 1)));
+    const __m128i line_end = _mm_or_si128(_mm_and_si128(at_cr, _mm_set1_epi8('\r')),
+                                          _mm_and_si128(at_lf, _mm_set1_epi8('\n')));
+    const __m128i after = _mm_andnot_si128(_mm_or_si128(at_cr, at_lf), _mm_set1_epi8(-1));
+    lowest = _mm_or_si128(_mm_and_si128(in_line, row.lowest), _mm_andnot_si128(in_line, line_end));
+    highest = _mm_or_si128(_mm_and_si128(in_line, row.highest),
+                           _mm_andnot_si128(in_line, _mm_or_si128(line_end, after)));
+}
+
+// Where the 16 bytes at `start` lie within [lowest, highest], a bit a byte; unsigned ranges by
+// the unsigned minimum and maximum, which SSE2 has for bytes.
+inline unsigned FittingBits(__m128i bytes, __m128i lowest, __m128i highest) {
+    const __m128i clamped = _mm_min_epu8(_mm_max_epu8(bytes, lowest), highest);
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(clamped, bytes)));
+}
+#endif
+
 struct RowLines {
     const char* stop;
     std::uint64_t count;
 };
 
+// The lines from `at` on that start with the same "p1," as the row's last one and go on with a
+// number of 1 to 8 digits without a leading zero and CR LF, up to the first line that does not,
+// that starts at or after `limit` or whose position 2 is outside 1 to `length2`: checks and
+// converts only their positions 2 and gives each to `take`. Returns where it stopped and the
+// lines it took. Reads at most kLongestRowLine + 1 bytes past `limit`.
+//
+// The lines of a row mostly have the length of the line before, as their positions 2 grow,
+// so each is tested as one of that length, in one vector range test of its first 16 bytes:
+// the row's bytes, the digits, CR LF at their places. The next line then starts at a known
+// distance, and no line waits for the one before: where each line's end was looked for first
+// (64 bytes at a time, ahead of the lines), every 64 bytes ended the loop over their line
+// ends unforeseeably. Only where a line has another length is it measured, by its digits,
+// and the test shaped anew. Lines longer than the 16 bytes (numbers of 7 or 8 digits) are
+// measured and checked one by one. Every variable of the loop is its own, so that it stays
+// in a register.
+// (A small driver reading the bench's 20,000 file 5 times, processor time, three rounds side
+// by side, six rounds of six, best of each: the ends found ahead 0.177 s -> lines of the
+// length before 0.143 s.)
 template <typename Take>
 inline RowLines ParseRowLines(const char* at, const char* limit, const RowStart& row,
                               std::uint64_t length2, Take&& take) {
 #if VEXARON_PLOT_VECTOR_LINES
-    const __m128i lowest = row.lowest;
-    const __m128i highest = row.highest;
     const unsigned prefix = row.prefix;
-    const char* window = at;
-    std::uint64_t ends = LineEndBits(window);
+    // The lines the test takes: none until the first is measured.
+    __m128i lowest = _mm_set1_epi8(-1);
+    __m128i highest = _mm_setzero_si128();
+    unsigned wanted = 0;
+    unsigned length = 0;
+    unsigned digits = 0;
     const char* start = at;
-    // Counted here rather than by `take`, whose counter would live in memory, each line's
-    // increment waiting for the one before through a store.
     std::uint64_t count = 0;
     while (start < limit) {
-        if (ends == 0) {
-            window += 64;
-            if (window > start + kLongestRowLine) break;
-            ends = LineEndBits(window);
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(start));
+        if (length != 0 && (FittingBits(bytes, lowest, highest) & wanted) == wanted) {
+            const std::uint64_t position2 = ShortNumber(start + prefix, digits);
+            if (position2 - 1 >= length2) break;
+            take(position2);
+            ++count;
+            start += length;
             continue;
         }
-        const char* const line_end = window + std::countr_zero(ends);
-        ends &= ends - 1;
-        // Where the CR must be; the number of position 2 fills the bytes between it and the
-        // row's "p1,". An empty line wraps around and is refused with the long ones.
-        const auto cr = static_cast<unsigned>(line_end - start) - 1;
-        const unsigned digits = cr - prefix;
-        if (digits - 1 >= 8) break;
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(start));
-        // Unsigned ranges by the unsigned minimum and maximum, which SSE2 has for bytes.
-        const __m128i clamped = _mm_min_epu8(_mm_max_epu8(bytes, lowest), highest);
-        const auto fitting =
-            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(clamped, bytes)));
-        // At most 17 bits: a CR at 16 or 17 needs bits the 16 bytes do not have.
-        const unsigned wanted = (1U << cr) - 1;
-        if ((fitting & wanted) != wanted || line_end[-1] != '\r') break;
-        const std::uint64_t position2 = ShortNumber(start + prefix, digits);
+        // Measured: the digits after the row's bytes, up to the CR.
+        unsigned measured = static_cast<unsigned>(std::countr_one(DigitBits(bytes) >> prefix));
+        if (prefix + measured == 16) {
+            while (measured <= 8 &&
+                   static_cast<unsigned char>(start[prefix + measured]) - unsigned{'0'} <= 9)
+                ++measured;
+        }
+        if (measured - 1 >= 8) break;
+        const unsigned cr = prefix + measured;
+        if (cr + 2 <= 16) {
+            __m128i new_lowest;
+            __m128i new_highest;
+            ShapeRowLine(row, cr, new_lowest, new_highest);
+            const unsigned new_wanted = (1U << (cr + 2)) - 1;
+            if ((FittingBits(bytes, new_lowest, new_highest) & new_wanted) != new_wanted) break;
+            lowest = new_lowest;
+            highest = new_highest;
+            wanted = new_wanted;
+            length = cr + 2;
+            digits = measured;
+            continue;
+        }
+        // The digits and the row's bytes in the vector, the CR and LF after it.
+        const unsigned in_vector = cr < 16 ? (1U << cr) - 1 : 0xFFFFU;
+        if ((FittingBits(bytes, row.lowest, row.highest) & in_vector) != in_vector ||
+            start[cr] != '\r' || start[cr + 1] != '\n')
+            break;
+        const std::uint64_t position2 = ShortNumber(start + prefix, measured);
         if (position2 - 1 >= length2) break;
         take(position2);
         ++count;
-        start = line_end + 1;
+        start += cr + 2;
+        length = 0;
     }
     return {start, count};
 #else

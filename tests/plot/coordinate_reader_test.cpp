@@ -250,10 +250,10 @@ TEST(CoordinateReader, RowsOfEveryNumberLengthAcrossBlocks) {
     }
 }
 
-// A fault in one line of long rows, placed at every line of a stretch, so that it falls at
-// every place within the 64 bytes in which the reader looks for a row's line ends, and in the
-// first, middle and last line of a row: each refused with the line named, however the lines
-// around it are taken.
+// A fault in one line of long rows, placed at every line of a stretch, so that it falls in
+// lines of every length of the row (its positions 2 grow from 1 to 5 digits, and the reader
+// takes a line as one of the length of the line before), and in the first, middle and last
+// line of a row: each refused with the line named, however the lines around it are taken.
 TEST(CoordinateReader, FaultInsideARowNamesItsLineWherePlaced) {
     constexpr std::uint64_t kRowLines = 40;
     const std::string header = "30000\r\n20000\r\n";
