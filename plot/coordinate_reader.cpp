@@ -202,9 +202,9 @@ struct RowLines {
 // and the test shaped anew. Lines longer than the 16 bytes (numbers of 7 or 8 digits) are
 // measured and checked one by one. Every variable of the loop is its own, so that it stays
 // in a register.
-// (A small driver reading the bench's 20,000 file 5 times, processor time, three rounds side
-// by side, six rounds of six, best of each: the ends found ahead 0.177 s -> lines of the
-// length before 0.143 s.)
+// (A small driver reading the bench's 20,000 file, processor time, six rounds of six reads
+// side by side, best of each: the ends found ahead 0.177 s -> lines of the length before
+// 0.143 s.)
 template <typename Take>
 inline RowLines ParseRowLines(const char* at, const char* limit, const RowStart& row,
                               std::uint64_t length2, Take&& take) {
