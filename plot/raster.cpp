@@ -155,6 +155,10 @@ WordPieces CutWords(const AxisMap& rows, std::uint32_t width) {
 // cells of a tile kept as a list come one at a time) go cell by cell. (Counting into a raster
 // of pixel columns first, turned afterwards, so that a tile's pieces add into neighbouring
 // counts, drew the whole 20,000 plot in 0.057 s against 0.038-0.051 s and was taken out.)
+// A tile's column wholly in view comes as its words at once, whose pieces then follow each
+// other without the walk's steps for each word (the small driver drawing the bench's whole
+// 20,000 plot, processor time, five rounds of three side by side: word by word 0.027 s ->
+// columns 0.022 s).
 template <typename PopCount>
 inline void CountByWordsWith(const CellStore& cells, const AxisMap& columns, const AxisMap& rows,
                              std::uint32_t width, std::uint32_t* counts, PopCount pop_count) {
@@ -164,8 +168,20 @@ inline void CountByWordsWith(const CellStore& cells, const AxisMap& columns, con
     const std::size_t* const offset = pieces.offset.data();
     const std::uint32_t top = pieces.first_word * 64;
     const std::uint32_t bottom = std::min((rows.end_cell + 63) / 64 * 64, cells.height());
-    cells.ForEachColumnWordInRect(
+    cells.ForEachColumnInRect(
         columns.first_cell, top, columns.end_cell, bottom,
+        [&](std::uint32_t x, std::uint32_t y, const std::uint64_t* words) {
+            std::uint32_t* const column = counts + columns.first_pixel[x - columns.first_cell];
+            const std::size_t first = std::size_t{y / 64 - pieces.first_word} * per_word;
+            const std::uint64_t* word_mask = mask + first;
+            const std::size_t* word_offset = offset + first;
+            for (std::uint32_t word = 0; word < CellStore::kColumnWords;
+                 ++word, word_mask += per_word, word_offset += per_word) {
+                const std::uint64_t bits = words[word];
+                for (std::uint32_t piece = 0; piece < per_word; ++piece)
+                    column[word_offset[piece]] += pop_count(bits & word_mask[piece]);
+            }
+        },
         [&](std::uint32_t x, std::uint32_t y, std::uint64_t bits) {
             std::uint32_t* const column = counts + columns.first_pixel[x - columns.first_cell];
             if (y % 64 == 0) {

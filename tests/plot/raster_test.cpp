@@ -111,11 +111,12 @@ TEST_P(RasterTest, ZoomedOutAtAnyScaleCountsEachCellInThePixelUnderItsMiddle) {
 INSTANTIATE_TEST_SUITE_P(Sizes, RasterTest,
                          testing::Values(RasterCase{"OneCell", 1, 1, 1.0},
                                          RasterCase{"Small", 5, 3, 0.4},
-                                         RasterCase{"AcrossTiles", 300, 261, 0.1},
+                                         RasterCase{"AcrossTiles", 300, 1100, 0.1},
                                          RasterCase{"Dense", 270, 40, 0.7},
                                          // Counted by popcounts of pieces of words, in
-                                         // bitmaps and, along the bottom, lists.
-                                         RasterCase{"DenseAcrossTiles", 300, 261, 0.3}),
+                                         // bitmaps, their columns whole where a tile's
+                                         // height is in view, and, along the bottom, lists.
+                                         RasterCase{"DenseAcrossTiles", 300, 1100, 0.3}),
                          plot_test::NameOfCase);
 
 TEST(ShadeCounts, GreyFollowsTheShareOfCoveredCellsThatAreSet) {
