@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cell_store.h"
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(VEXARON_PLOT_PORTABLE)
 #include <emmintrin.h>
 #endif
 
@@ -138,7 +138,7 @@ namespace {
 // Writes a column's 64 bytes of a bitmap, known to be empty, past the caches where the system
 // can: the line then need not be read first.
 inline void StoreEmptyColumn(std::uint64_t* column, const std::uint64_t* words) {
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(VEXARON_PLOT_PORTABLE)
     for (std::uint32_t word = 0; word < CellStore::kColumnWords; word += 2)
         _mm_stream_si128(reinterpret_cast<__m128i*>(column + word),
                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(words + word)));
@@ -191,9 +191,11 @@ void CellStore::ColumnBatch::Flush() {
             gathered[word] = 0;
         }
     }
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(VEXARON_PLOT_PORTABLE)
     // The streamed lines in memory before anything else reads the store.
     if (streamed) _mm_sfence();
+#else
+    (void)streamed;
 #endif
     tile_rows_.clear();
     last_tile_row_ = ~std::uint32_t{0};

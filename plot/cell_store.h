@@ -187,14 +187,15 @@ class CellStore {
     void ForEachColumnWordInRect(std::uint32_t x0, std::uint32_t y0, std::uint32_t x1,
                                  std::uint32_t y1, Visit&& visit) const;
 
-    // The same walk, but where a column of a tile kept as a bitmap lies in the rectangle from
-    // the tile's top to its bottom, calls visit_column(x, y, words) once for its kColumnWords
-    // words instead, y a multiple of kTileHeight and words[i] the cells (x, y + 64 * i + bit),
-    // zero words included; visit as above for the rest. For walks that do so little per word
-    // that the walk's own steps for each word would cost as much.
-    template <typename VisitColumn, typename Visit>
+    // The same walk, but where columns of a tile kept as a bitmap lie in the rectangle from the
+    // tile's top to its bottom, calls visit_columns(x, end, y, words) once for those columns
+    // [x, end) instead: y a multiple of kTileHeight, and words their kColumnWords words each,
+    // column after column, word i of column c the cells (x + c, y + 64 * i + bit), zero words
+    // included, aligned to 16 bytes; visit as above for the rest. For walks that do so little
+    // per word that the walk's own steps for each word would cost as much.
+    template <typename VisitColumns, typename Visit>
     void ForEachColumnInRect(std::uint32_t x0, std::uint32_t y0, std::uint32_t x1, std::uint32_t y1,
-                             VisitColumn&& visit_column, Visit&& visit) const;
+                             VisitColumns&& visit_columns, Visit&& visit) const;
 
     // Sets in `words` the bits of column x's cells: bit y % 64 of word y / 64, for
     // (height + 63) / 64 words, leaving the other bits as they are.
@@ -271,16 +272,17 @@ void CellStore::ForEachColumnWordInRect(std::uint32_t x0, std::uint32_t y0, std:
                                         std::uint32_t y1, Visit&& visit) const {
     ForEachColumnInRect(
         x0, y0, x1, y1,
-        [&visit](std::uint32_t x, std::uint32_t y, const std::uint64_t* words) {
-            for (std::uint32_t word = 0; word < kColumnWords; ++word)
-                if (words[word] != 0) visit(x, y + 64 * word, words[word]);
+        [&visit](std::uint32_t x, std::uint32_t end, std::uint32_t y, const std::uint64_t* words) {
+            for (; x < end; ++x, words += kColumnWords)
+                for (std::uint32_t word = 0; word < kColumnWords; ++word)
+                    if (words[word] != 0) visit(x, y + 64 * word, words[word]);
         },
         visit);
 }
 
-template <typename VisitColumn, typename Visit>
+template <typename VisitColumns, typename Visit>
 void CellStore::ForEachColumnInRect(std::uint32_t x0, std::uint32_t y0, std::uint32_t x1,
-                                    std::uint32_t y1, VisitColumn&& visit_column,
+                                    std::uint32_t y1, VisitColumns&& visit_columns,
                                     Visit&& visit) const {
     x1 = std::min(x1, width_);
     y1 = std::min(y1, height_);
@@ -297,8 +299,8 @@ void CellStore::ForEachColumnInRect(std::uint32_t x0, std::uint32_t y0, std::uin
             const std::uint32_t column_first = std::max(x0, tile_left) - tile_left;
             const std::uint32_t column_end = std::min(x1 - tile_left, kTileWidth);
             if (tile.bits && row_first == 0 && row_end == kTileHeight) {
-                for (std::uint32_t column = column_first; column < column_end; ++column)
-                    visit_column(tile_left + column, tile_top, tile.bits + column * kColumnWords);
+                visit_columns(tile_left + column_first, tile_left + column_end, tile_top,
+                              tile.bits + column_first * kColumnWords);
             } else if (tile.bits) {
                 const std::uint32_t word_first = row_first >> 6;
                 const std::uint32_t word_end = (row_end + 63) >> 6;

@@ -1,9 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "raster.h"
 
+#if defined(__SSE2__) && !defined(VEXARON_PLOT_PORTABLE)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
+#include <utility>
 
 #include "bit_count.h"
 
@@ -149,16 +155,87 @@ WordPieces CutWords(const AxisMap& rows, std::uint32_t width) {
     return pieces;
 }
 
+// The columns of a tile that count into one pixel column, added up row by row in bit planes:
+// word i of plane k holds bit k of the count of each row of word i of the columns, so that a
+// piece of a word then counts in a popcount for each plane, however many columns the band has,
+// where each column's word took one for each piece.
+constexpr std::uint32_t kMostPlanes = 8;  // up to 255 columns, more than a tile has
+using BandPlanes = std::array<std::array<std::uint64_t, CellStore::kColumnWords>, kMostPlanes>;
+
+// Adds `carry` into the planes, a carry rippling from plane to plane, written out plane by
+// plane so that the planes stay in registers.
+template <typename Bits, typename And, typename Xor, std::size_t... kBit>
+inline void Ripple(Bits* plane, Bits carry, And both, Xor either, std::index_sequence<kBit...>) {
+    ((plane[kBit] = either(plane[kBit], carry), carry = both(carry, plane[kBit])), ...);
+}
+
+// Adds up `columns` columns of CellStore::kColumnWords words each, one after the other, into
+// the first kPlanes planes, which must be enough for their number.
+template <std::uint32_t kPlanes>
+void AddUpBand(const std::uint64_t* words, std::uint32_t columns, BandPlanes& planes) {
+    constexpr auto kBits = std::make_index_sequence<kPlanes>();
+#if defined(__SSE2__) && !defined(VEXARON_PLOT_PORTABLE)
+    // plane ^ carry first; the carry on is then what the plane had and carry too, carry and
+    // not the new plane.
+    const auto either = [](__m128i plane, __m128i carry) { return _mm_xor_si128(plane, carry); };
+    const auto both = [](__m128i carry, __m128i plane) { return _mm_andnot_si128(plane, carry); };
+    for (std::uint32_t word = 0; word < CellStore::kColumnWords; word += 2) {
+        __m128i plane[kPlanes];
+        for (__m128i& bits : plane) bits = _mm_setzero_si128();
+        const std::uint64_t* column = words + word;
+        for (std::uint32_t index = 0; index < columns; ++index, column += CellStore::kColumnWords)
+            Ripple(plane, _mm_load_si128(reinterpret_cast<const __m128i*>(column)), both, either,
+                   kBits);
+        for (std::uint32_t bit = 0; bit < kPlanes; ++bit)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(planes[bit].data() + word), plane[bit]);
+    }
+#else
+    const auto either = [](std::uint64_t plane, std::uint64_t carry) { return plane ^ carry; };
+    const auto both = [](std::uint64_t carry, std::uint64_t plane) { return carry & ~plane; };
+    for (std::uint32_t word = 0; word < CellStore::kColumnWords; ++word) {
+        std::uint64_t plane[kPlanes] = {};
+        const std::uint64_t* column = words + word;
+        for (std::uint32_t index = 0; index < columns; ++index, column += CellStore::kColumnWords)
+            Ripple(plane, *column, both, either, kBits);
+        for (std::uint32_t bit = 0; bit < kPlanes; ++bit) planes[bit][word] = plane[bit];
+    }
+#endif
+}
+
+using BandAdder = void (*)(const std::uint64_t*, std::uint32_t, BandPlanes&);
+
+// The planes for the widest band of columns that count into one pixel column within a tile,
+// and the adder for them.
+std::uint32_t PlanesForBands(const AxisMap& columns) {
+    std::uint32_t widest = 1;
+    std::uint32_t run = 0;
+    for (std::size_t index = 0; index < columns.first_pixel.size(); ++index) {
+        run =
+            index > 0 && columns.first_pixel[index] == columns.first_pixel[index - 1] ? run + 1 : 1;
+        widest = std::max(widest, run);
+    }
+    return static_cast<std::uint32_t>(std::bit_width(std::min(widest, CellStore::kTileWidth)));
+}
+
+BandAdder AdderFor(std::uint32_t planes) {
+    static constexpr std::array<BandAdder, kMostPlanes> kAdders = {
+        &AddUpBand<1>, &AddUpBand<2>, &AddUpBand<3>, &AddUpBand<4>,
+        &AddUpBand<5>, &AddUpBand<6>, &AddUpBand<7>, &AddUpBand<8>};
+    return kAdders[planes - 1];
+}
+
 // Zoomed out, 64 rows of a column at a time: each piece of a word of cells adds the popcount
 // of its bits to its pixel. Counts the same cells into the same pixels as CountByCells, the
 // rows outside the view being in no piece. Words that do not start at a multiple of 64 (the
 // cells of a tile kept as a list come one at a time) go cell by cell. (Counting into a raster
 // of pixel columns first, turned afterwards, so that a tile's pieces add into neighbouring
 // counts, drew the whole 20,000 plot in 0.057 s against 0.038-0.051 s and was taken out.)
-// A tile's column wholly in view comes as its words at once, whose pieces then follow each
-// other without the walk's steps for each word (the small driver drawing the bench's whole
-// 20,000 plot, processor time, five rounds of three side by side: word by word 0.027 s ->
-// columns 0.022 s).
+// Where a tile's columns are wholly in view, those of one pixel column are added up in bit
+// planes first, whose pieces then count for all of them (the small driver drawing the bench's
+// whole plots, processor time, rounds side by side, best of each: at 20,000, 20 columns a
+// pixel, word by word 0.027 s -> a column's words at once, without the walk's steps for each
+// word, 0.022-0.023 s -> bit planes 0.016 s; at 10,000 0.010 s -> 0.007 s, at 60,000
+// 0.099-0.102 s -> 0.086-0.088 s).
 template <typename PopCount>
 inline void CountByWordsWith(const CellStore& cells, const AxisMap& columns, const AxisMap& rows,
                              std::uint32_t width, std::uint32_t* counts, PopCount pop_count) {
@@ -168,18 +245,33 @@ inline void CountByWordsWith(const CellStore& cells, const AxisMap& columns, con
     const std::size_t* const offset = pieces.offset.data();
     const std::uint32_t top = pieces.first_word * 64;
     const std::uint32_t bottom = std::min((rows.end_cell + 63) / 64 * 64, cells.height());
+    const std::uint32_t planes = PlanesForBands(columns);
+    const BandAdder add_up = AdderFor(planes);
+    BandPlanes band{};
     cells.ForEachColumnInRect(
         columns.first_cell, top, columns.end_cell, bottom,
-        [&](std::uint32_t x, std::uint32_t y, const std::uint64_t* words) {
-            std::uint32_t* const column = counts + columns.first_pixel[x - columns.first_cell];
+        [&](std::uint32_t x, std::uint32_t end, std::uint32_t y, const std::uint64_t* words) {
             const std::size_t first = std::size_t{y / 64 - pieces.first_word} * per_word;
-            const std::uint64_t* word_mask = mask + first;
-            const std::size_t* word_offset = offset + first;
-            for (std::uint32_t word = 0; word < CellStore::kColumnWords;
-                 ++word, word_mask += per_word, word_offset += per_word) {
-                const std::uint64_t bits = words[word];
-                for (std::uint32_t piece = 0; piece < per_word; ++piece)
-                    column[word_offset[piece]] += pop_count(bits & word_mask[piece]);
+            while (x < end) {
+                const std::uint32_t pixel = columns.first_pixel[x - columns.first_cell];
+                std::uint32_t band_end = x + 1;
+                while (band_end < end &&
+                       columns.first_pixel[band_end - columns.first_cell] == pixel)
+                    ++band_end;
+                add_up(words, band_end - x, band);
+                std::uint32_t* const column = counts + pixel;
+                for (std::uint32_t word = 0; word < CellStore::kColumnWords; ++word) {
+                    const std::size_t word_first = first + std::size_t{word} * per_word;
+                    for (std::uint32_t piece = 0; piece < per_word; ++piece) {
+                        const std::uint64_t rows_mask = mask[word_first + piece];
+                        std::uint32_t count = 0;
+                        for (std::uint32_t bit = 0; bit < planes; ++bit)
+                            count += pop_count(band[bit][word] & rows_mask) << bit;
+                        column[offset[word_first + piece]] += count;
+                    }
+                }
+                words += std::size_t{band_end - x} * CellStore::kColumnWords;
+                x = band_end;
             }
         },
         [&](std::uint32_t x, std::uint32_t y, std::uint64_t bits) {
