@@ -152,15 +152,18 @@ inline void StoreEmptyColumn(std::uint64_t* column, const std::uint64_t* words) 
 void CellStore::ColumnBatch::Flush() {
     const std::uint32_t x = x_;
     const std::uint32_t column = (x & kTileColumnMask) * kColumnWords;
+    const bool any_cells = !tile_rows_.empty() || tile_row_bits_ != 0;
     bool fresh = false;
-    if (!flushed_columns_.empty() && !tile_rows_.empty()) {
+    if (!flushed_columns_.empty() && any_cells) {
         std::uint64_t& word = flushed_columns_[x >> 6];
         const std::uint64_t bit = std::uint64_t{1} << (x & 63U);
         fresh = (word & bit) == 0;
         word |= bit;
     }
     bool streamed = false;
-    for (const std::uint32_t tile_row : tile_rows_) {
+    // A tile row given twice, in the list and the bits or twice in the list, has given its
+    // cells the first time.
+    const auto flush_tile_row = [&](std::uint32_t tile_row) {
         std::uint64_t* const gathered = words_ + std::size_t{tile_row} * kColumnWords;
         Tile& tile =
             store_.tiles_[std::size_t{tile_row} * store_.tiles_across_ + (x >> kTileColumnShift)];
@@ -174,23 +177,25 @@ void CellStore::ColumnBatch::Flush() {
                     store_.Insert(x, top + word * 64 + bit);
                 }
             }
-            if (!tile.bits) continue;
+            if (!tile.bits) return;
         } else if (fresh) {
-            // A tile row listed twice has given its cells the first time.
             std::uint64_t any = 0;
             for (std::uint32_t word = 0; word < kColumnWords; ++word) any |= gathered[word];
-            if (any == 0) continue;
+            if (any == 0) return;
             StoreEmptyColumn(tile.bits + column, gathered);
             std::fill_n(gathered, kColumnWords, 0);
             streamed = true;
-            continue;
+            return;
         }
         std::uint64_t* const bits = tile.bits + column;
         for (std::uint32_t word = 0; word < kColumnWords; ++word) {
             bits[word] |= gathered[word];
             gathered[word] = 0;
         }
-    }
+    };
+    for (const std::uint32_t tile_row : tile_rows_) flush_tile_row(tile_row);
+    for (std::uint64_t bits = tile_row_bits_; bits != 0; bits &= bits - 1)
+        flush_tile_row(static_cast<std::uint32_t>(std::countr_zero(bits)));
 #if defined(__SSE2__) && !defined(VEXARON_PLOT_PORTABLE)
     // The streamed lines in memory before anything else reads the store.
     if (streamed) _mm_sfence();
@@ -198,6 +203,7 @@ void CellStore::ColumnBatch::Flush() {
     (void)streamed;
 #endif
     tile_rows_.clear();
+    tile_row_bits_ = 0;
     last_tile_row_ = ~std::uint32_t{0};
 }
 

@@ -150,6 +150,22 @@ class CellStore {
         // Puts the gathered cells into the store.
         void Flush();
 
+        // For a run of cells of the started column set by the caller itself, as one row of a
+        // file gives them, where the column has at most 64 tile rows: the caller sets the
+        // cells with SetNoting into words(), noting their tile rows as bits of one word that
+        // it keeps in a register, and hands that word to AddTileRows before the column
+        // changes. A cell then costs no comparison with the tile row before, which went
+        // wrong every few dozen cells, nor any load but its word's (a small driver reading
+        // the bench's 20,000 file, processor time, five rounds of five reads side by side,
+        // best of each: Set 0.127 s -> SetNoting 0.116 s).
+        [[nodiscard]] bool NotesTileRowsAsBits() const { return store_.tiles_down_ <= 64; }
+        [[nodiscard]] std::uint64_t* words() const { return words_; }
+        static void SetNoting(std::uint64_t* words, std::uint64_t& tile_rows, std::uint32_t y) {
+            tile_rows |= std::uint64_t{1} << (y >> kTileRowShift);
+            words[y >> 6] |= std::uint64_t{1} << (y & 63U);
+        }
+        void AddTileRows(std::uint64_t tile_rows) { tile_row_bits_ |= tile_rows; }
+
       private:
         void NoteTileRow(std::uint32_t tile_row);
 
@@ -159,6 +175,8 @@ class CellStore {
         // The tile rows that cells went to since the last Flush, in order, repeated where
         // the cells came back to one.
         std::vector<std::uint32_t> tile_rows_;
+        // Tile rows that cells went to as bits, from AddTileRows.
+        std::uint64_t tile_row_bits_ = 0;
         std::uint32_t last_tile_row_ = ~std::uint32_t{0};
         std::uint32_t x_ = 0;
         // A bit for each column flushed before; none where the store had cells before the

@@ -487,7 +487,26 @@ bool LineParser::ParsePairLines(const char*& at, const char* limit, const char* 
         if (row.prefix != kNoRow) {
             // Position 1 was checked with the row's first line, which started its column.
             RowLines lines;
-            if constexpr (kCoarse) {
+            if (cells.NotesTileRowsAsBits()) {
+                std::uint64_t* const words = cells.words();
+                std::uint64_t tile_rows = 0;
+                if constexpr (kCoarse) {
+                    lines =
+                        ParseRowLines(cursor, limit, row, length2, [&](std::uint64_t position2) {
+                            TallyCoarsePair(row.position1, position2);
+                            CellStore::ColumnBatch::SetNoting(
+                                words, tile_rows,
+                                static_cast<std::uint32_t>((position2 - 1) / scale));
+                        });
+                } else {
+                    lines =
+                        ParseRowLines(cursor, limit, row, length2, [&](std::uint64_t position2) {
+                            CellStore::ColumnBatch::SetNoting(
+                                words, tile_rows, static_cast<std::uint32_t>(position2 - 1));
+                        });
+                }
+                cells.AddTileRows(tile_rows);
+            } else if constexpr (kCoarse) {
                 lines = ParseRowLines(cursor, limit, row, length2, [&](std::uint64_t position2) {
                     TallyCoarsePair(row.position1, position2);
                     cells.Set(static_cast<std::uint32_t>((position2 - 1) / scale));
