@@ -149,7 +149,17 @@ inline void StoreEmptyColumn(std::uint64_t* column, const std::uint64_t* words) 
 
 }  // namespace
 
+void CellStore::ColumnBatch::AddColumnWords(const std::uint64_t* words, std::uint64_t tile_rows) {
+    for (std::uint64_t bits = tile_rows; bits != 0; bits &= bits - 1) {
+        const std::size_t first = static_cast<std::size_t>(std::countr_zero(bits)) * kColumnWords;
+        for (std::size_t word = first; word < first + kColumnWords; ++word)
+            words_[word] |= words[word];
+    }
+    tile_row_bits_ |= tile_rows;
+}
+
 void CellStore::ColumnBatch::Flush() {
+    ++flushes_;
     const std::uint32_t x = x_;
     const std::uint32_t column = (x & kTileColumnMask) * kColumnWords;
     const bool any_cells = !tile_rows_.empty() || tile_row_bits_ != 0;

@@ -131,12 +131,13 @@ class CellStore {
       public:
         explicit ColumnBatch(CellStore& store);
 
-        // Makes x the column that Set puts cells into.
-        void Start(std::uint32_t x) {
-            if (x != x_) {
-                Flush();
-                x_ = x;
-            }
+        // Makes x the column that Set puts cells into; returns whether that is another column
+        // than before, which then holds no cells yet.
+        bool Start(std::uint32_t x) {
+            if (x == x_) return false;
+            Flush();
+            x_ = x;
+            return true;
         }
         // Sets the cell in row y (y < height) of the started column. (Gathering the cells of
         // one word in a register first, so that cells of a word did not each wait for the one
@@ -166,6 +167,15 @@ class CellStore {
         }
         void AddTileRows(std::uint64_t tile_rows) { tile_row_bits_ |= tile_rows; }
 
+        // The started column's gathered cells as words(): bit y % 64 of word y / 64, for
+        // ColumnWordCount() words; and, where NotesTileRowsAsBits, the cells of `words`, as
+        // many, added to them, with `tile_rows` the bits of the tile rows they lie in.
+        [[nodiscard]] std::size_t ColumnWordCount() const { return column_.size(); }
+        void AddColumnWords(const std::uint64_t* words, std::uint64_t tile_rows);
+        // How often the batch has flushed: a run of cells during which it did not has all its
+        // cells in words().
+        [[nodiscard]] std::uint64_t flushes() const { return flushes_; }
+
       private:
         void NoteTileRow(std::uint32_t tile_row);
 
@@ -177,6 +187,7 @@ class CellStore {
         std::vector<std::uint32_t> tile_rows_;
         // Tile rows that cells went to as bits, from AddTileRows.
         std::uint64_t tile_row_bits_ = 0;
+        std::uint64_t flushes_ = 0;
         std::uint32_t last_tile_row_ = ~std::uint32_t{0};
         std::uint32_t x_ = 0;
         // A bit for each column flushed before; none where the store had cells before the

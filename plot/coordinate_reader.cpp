@@ -304,6 +304,51 @@ inline bool ParseShortPairLine(const char*& at, RowStart& row, std::uint64_t& po
 #endif
 }
 
+// A row read line by line, kept to take the rows after it that repeat it: the conversion
+// writes for every position of chain 1 that holds a symbol the same positions 2, those of the
+// symbol in chain 2, so that each row of a symbol's group is the one before but for its
+// position 1. Such a row is compared with the kept one line by line, one vector compare a
+// line (its bytes those of the kept line but for its own "p1,"), and its cells are the kept
+// row's, without a number read. Only a row whose lines lie in the block being parsed is
+// kept, where its bytes stay while the next rows are compared; rows of lines longer than 16
+// bytes are not kept. A file without such rows is read line by line as before. (A small
+// driver reading the bench's 20,000 file, processor time, four rounds of six reads side by
+// side, best of each: every row read line by line 0.122 s -> repeated rows taken 0.083 s.)
+struct RepeatedRow {
+    bool valid = false;
+    const char* text = nullptr;  // its lines after the first
+    std::size_t bytes = 0;
+    std::uint64_t lines = 0;  // after the first
+    std::uint64_t first_position2 = 0;
+    unsigned prefix = 0;
+#if VEXARON_PLOT_VECTOR_LINES
+    __m128i lowest = _mm_setzero_si128();  // its RowStart's
+#endif
+    std::vector<std::uint8_t> lengths;  // of its lines after the first
+    std::vector<std::uint64_t> words;   // its cells as the batch's column words
+    std::uint64_t tile_rows = 0;        // the tile rows of its cells, as bits
+};
+
+#if VEXARON_PLOT_VECTOR_LINES
+// Whether the kept row's lines after its first follow at `text`, but for their first bytes,
+// the row's "p1,": where the lines differ there by the rows' own bytes, `difference`.
+inline bool RepeatsRow(const char* text, const RepeatedRow& kept, __m128i difference) {
+    const char* before = kept.text;
+    for (const std::uint8_t length : kept.lengths) {
+        const __m128i bytes =
+            _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text)),
+                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(before)));
+        const auto same =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, difference)));
+        const unsigned wanted = (1U << length) - 1;
+        if ((same & wanted) != wanted) return false;
+        text += length;
+        before += length;
+    }
+    return true;
+}
+#endif
+
 // Parses whole lines out of the blocks it is given and puts their cells into the plot.
 class LineParser {
   public:
@@ -353,7 +398,41 @@ class LineParser {
     std::vector<std::uint64_t> rows_seen_;
     std::uint64_t last_position1_ = 0;
     std::uint64_t last_position2_ = 0;
+    // Keeps the row whose lines after the first are [text, stop), `lines` of them, if it can.
+    void KeepRow(const char* text, const char* stop, std::uint64_t lines, const RowStart& row,
+                 std::uint64_t first_position2);
+    RepeatedRow kept_;
 };
+
+void LineParser::KeepRow(const char* text, const char* stop, std::uint64_t lines,
+                         const RowStart& row, std::uint64_t first_position2) {
+    RepeatedRow& kept = kept_;
+    kept.valid = false;
+    kept.lengths.clear();
+    for (const char* at = text; at < stop;) {
+        const auto* const line_end =
+            static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(stop - at)));
+        if (line_end == nullptr || line_end + 1 - at > 16) return;
+        kept.lengths.push_back(static_cast<std::uint8_t>(line_end + 1 - at));
+        at = line_end + 1;
+    }
+    if (kept.lengths.size() != lines) return;
+    const CellStore::ColumnBatch& cells = *cells_;
+    kept.words.assign(cells.words(), cells.words() + cells.ColumnWordCount());
+    kept.tile_rows = 0;
+    for (std::size_t word = 0; word < kept.words.size(); ++word)
+        if (kept.words[word] != 0)
+            kept.tile_rows |= std::uint64_t{1} << (word / CellStore::kColumnWords);
+    kept.text = text;
+    kept.bytes = static_cast<std::size_t>(stop - text);
+    kept.lines = lines;
+    kept.first_position2 = first_position2;
+    kept.prefix = row.prefix;
+#if VEXARON_PLOT_VECTOR_LINES
+    kept.lowest = row.lowest;
+#endif
+    kept.valid = true;
+}
 
 // Rows beyond this many positions of chain 1 are not tracked for a coarse plot's tally
 // (a bit each: 64 MiB); such a plot counts its pair lines.
@@ -482,10 +561,30 @@ bool LineParser::ParsePairLines(const char*& at, const char* limit, const char* 
     std::uint64_t line = line_;
     // Only lines within this call: the row's bytes are not kept across blocks.
     RowStart row;
+    kept_.valid = false;
+    // Whether the row's first line has just started a column of its own, and its position 2;
+    // the batch's flushes then.
+    bool row_starts = false;
+    std::uint64_t row_position2 = 0;
+    std::uint64_t row_flushes = 0;
     bool ok = true;
     while (cursor < limit) {
         if (row.prefix != kNoRow) {
             // Position 1 was checked with the row's first line, which started its column.
+#if VEXARON_PLOT_VECTOR_LINES
+            if constexpr (!kCoarse) {
+                if (row_starts && kept_.valid && kept_.prefix == row.prefix &&
+                    kept_.first_position2 == row_position2 &&
+                    static_cast<std::size_t>(limit - cursor) >= kept_.bytes &&
+                    RepeatsRow(cursor, kept_, _mm_xor_si128(row.lowest, kept_.lowest))) {
+                    cells.AddColumnWords(kept_.words.data(), kept_.tile_rows);
+                    cursor += kept_.bytes;
+                    line += kept_.lines;
+                    row_starts = false;
+                }
+            }
+#endif
+            const char* const rest = cursor;
             RowLines lines;
             if (cells.NotesTileRowsAsBits()) {
                 std::uint64_t* const words = cells.words();
@@ -519,9 +618,15 @@ bool LineParser::ParsePairLines(const char*& at, const char* limit, const char* 
             cursor = lines.stop;
             line += lines.count;
             if (cursor >= limit) break;
+            if constexpr (!kCoarse) {
+                if (row_starts && cells.NotesTileRowsAsBits() && cells.flushes() == row_flushes)
+                    KeepRow(rest, cursor, lines.count, row, row_position2);
+            }
+            row_starts = false;
         }
         std::uint64_t position1 = 0;
         std::uint64_t position2 = 0;
+        bool short_line = true;
         if (!ParseShortPairLine(cursor, row, position1, position2)) {
             if (!ParseCheckedPairLine(cursor, end, line, position1, position2)) {
                 ok = false;
@@ -529,6 +634,7 @@ bool LineParser::ParsePairLines(const char*& at, const char* limit, const char* 
             }
             // The row's lines go into the batch's column, which this line may have moved.
             row.prefix = kNoRow;
+            short_line = false;
         }
         if (position1 - 1 >= length1 || position2 - 1 >= length2) {
             ok = RefusePosition(line, position1, position2);
@@ -539,8 +645,11 @@ bool LineParser::ParsePairLines(const char*& at, const char* limit, const char* 
             cells.Start(static_cast<std::uint32_t>((position1 - 1) / scale));
             cells.Set(static_cast<std::uint32_t>((position2 - 1) / scale));
         } else {
-            cells.Start(static_cast<std::uint32_t>(position1 - 1));
+            const bool own_column = cells.Start(static_cast<std::uint32_t>(position1 - 1));
             cells.Set(static_cast<std::uint32_t>(position2 - 1));
+            row_starts = short_line && own_column;
+            row_position2 = position2;
+            row_flushes = cells.flushes();
         }
         ++line;
     }

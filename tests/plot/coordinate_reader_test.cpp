@@ -306,6 +306,106 @@ TEST(CoordinateReader, FaultInsideARowNamesItsLineWherePlaced) {
     }
 }
 
+// Rows that repeat the row before but for their position 1, as the conversion writes a
+// symbol's group, are taken from the row before; a row that differs from it anywhere (a
+// digit, a line fewer or more, a fault) is read as it stands, its cells and any fault's line
+// its own. The rows span several blocks, and position 1 grows from 1 to 5 digits.
+TEST(CoordinateReader, RowsThatRepeatTheRowBeforeAndRowsThatDoNot) {
+    constexpr std::uint64_t kLength2 = 30000;
+    std::vector<std::uint64_t> positions2;
+    for (std::uint64_t position2 = 3; position2 <= kLength2; position2 += 37)
+        positions2.push_back(position2);
+    struct Change {
+        const char* name;
+        std::uint64_t row;  // the row changed, by its place
+        std::string (*line)(std::uint64_t position1, std::uint64_t position2, std::size_t index);
+        const char* problem;  // nullptr where the file is accepted
+    };
+    const auto plain = [](std::uint64_t position1, std::uint64_t position2, std::size_t) {
+        return std::to_string(position1) + "," + std::to_string(position2) + "\r\n";
+    };
+    const Change changes[] = {
+        {"none", 0, nullptr, nullptr},
+        {"a digit deep in the row", 203,
+         [](std::uint64_t position1, std::uint64_t position2, std::size_t index) {
+             return std::to_string(position1) + "," +
+                    std::to_string(index == 700 ? position2 + 1 : position2) + "\r\n";
+         },
+         nullptr},
+        {"a line fewer", 204,
+         [](std::uint64_t position1, std::uint64_t position2, std::size_t index) {
+             return index == 500
+                        ? std::string()
+                        : std::to_string(position1) + "," + std::to_string(position2) + "\r\n";
+         },
+         nullptr},
+        {"the last line more", 205,
+         [](std::uint64_t position1, std::uint64_t position2, std::size_t index) {
+             std::string text =
+                 std::to_string(position1) + "," + std::to_string(position2) + "\r\n";
+             if (index == 810) text += std::to_string(position1) + ",29999\r\n";
+             return text;
+         },
+         nullptr},
+        {"a leading zero", 206,
+         [](std::uint64_t position1, std::uint64_t position2, std::size_t index) {
+             return std::to_string(position1) + "," + (index == 650 ? "0" : "") +
+                    std::to_string(position2) + "\r\n";
+         },
+         "position 2 has a leading zero"},
+        {"a bare LF", 207,
+         [](std::uint64_t position1, std::uint64_t position2, std::size_t index) {
+             return std::to_string(position1) + "," + std::to_string(position2) +
+                    (index == 3 ? "\n" : "\r\n");
+         },
+         "the line ends in a bare LF instead of CR LF"},
+    };
+    const test_support::TempFolder folder;
+    for (const Change& change : changes) {
+        constexpr std::uint64_t kRows = 400;
+        std::string bytes = "99999\r\n" + std::to_string(kLength2) + "\r\n";
+        CellSet cells;
+        std::uint64_t fault_line = 0;
+        std::uint64_t line = 3;
+        for (std::uint64_t row = 0; row < kRows; ++row) {
+            // Positions 1 of 1 to 5 digits, in no order.
+            const std::uint64_t position1 = row < 10 ? row + 1 : row * 331 % 99990 + 10;
+            for (std::size_t index = 0; index < positions2.size(); ++index) {
+                const std::uint64_t position2 = positions2[index];
+                const std::string text = change.line != nullptr && row == change.row
+                                             ? change.line(position1, position2, index)
+                                             : plain(position1, position2, index);
+                if (change.problem != nullptr && fault_line == 0 &&
+                    text != plain(position1, position2, index))
+                    fault_line = line;
+                bytes += text;
+                for (std::size_t at = 0; at < text.size();) {
+                    const std::size_t comma = text.find(',', at);
+                    const std::size_t end = text.find('\n', at);
+                    if (comma < end)
+                        cells.insert(
+                            {static_cast<std::uint32_t>(position1 - 1),
+                             static_cast<std::uint32_t>(std::stoull(text.substr(comma + 1)) - 1)});
+                    at = end + 1;
+                    ++line;
+                }
+            }
+        }
+        ASSERT_GT(bytes.size(), 3U * 1024 * 1024) << change.name;
+        const auto file = folder.Write("repeated.cor", bytes);
+        const ReadResult result = ReadCoordinateFile(file);
+        if (change.problem == nullptr) {
+            ASSERT_EQ(result.status, ReadStatus::Loaded) << change.name << ": " << result.message;
+            EXPECT_EQ(result.plot.pair_lines, line - 3) << change.name;
+            EXPECT_EQ(plot_test::CellsOf(result.plot.cells), cells) << change.name;
+        } else {
+            EXPECT_EQ(result.message, file.string() + ", line " + std::to_string(fault_line) +
+                                          ": " + change.problem + ".")
+                << change.name;
+        }
+    }
+}
+
 // The cell count: exact plots count their distinct cells; coarse plots count lines where no
 // line can repeat another, and otherwise say that they counted lines.
 TEST(CoordinateReader, TallyCountsDistinctCellsOrSaysItCountedLines) {
