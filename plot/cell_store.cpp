@@ -149,13 +149,20 @@ inline void StoreEmptyColumn(std::uint64_t* column, const std::uint64_t* words) 
 
 }  // namespace
 
-void CellStore::ColumnBatch::AddColumnWords(const std::uint64_t* words, std::uint64_t tile_rows) {
-    for (std::uint64_t bits = tile_rows; bits != 0; bits &= bits - 1) {
-        const std::size_t first = static_cast<std::size_t>(std::countr_zero(bits)) * kColumnWords;
+void CellStore::ColumnBatch::AddColumnWords(const std::uint64_t* words,
+                                            const std::vector<std::uint32_t>& tile_rows) {
+    const bool as_bits = NotesTileRowsAsBits();
+    for (const std::uint32_t tile_row : tile_rows) {
+        const std::size_t first = std::size_t{tile_row} * kColumnWords;
         for (std::size_t word = first; word < first + kColumnWords; ++word)
             words_[word] |= words[word];
+        if (as_bits) {
+            tile_row_bits_ |= std::uint64_t{1} << tile_row;
+        } else if (tile_row != last_tile_row_) {
+            // A flush on the way puts the words added so far into the tiles.
+            NoteTileRow(tile_row);
+        }
     }
-    tile_row_bits_ |= tile_rows;
 }
 
 void CellStore::ColumnBatch::Flush() {

@@ -168,10 +168,11 @@ class CellStore {
         void AddTileRows(std::uint64_t tile_rows) { tile_row_bits_ |= tile_rows; }
 
         // The started column's gathered cells as words(): bit y % 64 of word y / 64, for
-        // ColumnWordCount() words; and, where NotesTileRowsAsBits, the cells of `words`, as
-        // many, added to them, with `tile_rows` the bits of the tile rows they lie in.
+        // ColumnWordCount() words; and the cells of `words`, as many, added to them, with
+        // `tile_rows` the tile rows they lie in, in order.
         [[nodiscard]] std::size_t ColumnWordCount() const { return column_.size(); }
-        void AddColumnWords(const std::uint64_t* words, std::uint64_t tile_rows);
+        void AddColumnWords(const std::uint64_t* words,
+                            const std::vector<std::uint32_t>& tile_rows);
         // How often the batch has flushed: a run of cells during which it did not has all its
         // cells in words().
         [[nodiscard]] std::uint64_t flushes() const { return flushes_; }

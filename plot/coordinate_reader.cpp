@@ -324,9 +324,9 @@ struct RepeatedRow {
 #if VEXARON_PLOT_VECTOR_LINES
     __m128i lowest = _mm_setzero_si128();  // its RowStart's
 #endif
-    std::vector<std::uint8_t> lengths;  // of its lines after the first
-    std::vector<std::uint64_t> words;   // its cells as the batch's column words
-    std::uint64_t tile_rows = 0;        // the tile rows of its cells, as bits
+    std::vector<std::uint8_t> lengths;     // of its lines after the first
+    std::vector<std::uint64_t> words;      // its cells as the batch's column words
+    std::vector<std::uint32_t> tile_rows;  // the tile rows of its cells, in order
 };
 
 #if VEXARON_PLOT_VECTOR_LINES
@@ -408,6 +408,9 @@ void LineParser::KeepRow(const char* text, const char* stop, std::uint64_t lines
                          const RowStart& row, std::uint64_t first_position2) {
     RepeatedRow& kept = kept_;
     kept.valid = false;
+    // Keeping costs a copy of the batch's column, worth it only for a row of many lines.
+    const CellStore::ColumnBatch& cells = *cells_;
+    if (lines == 0 || lines * 16 < cells.ColumnWordCount()) return;
     kept.lengths.clear();
     for (const char* at = text; at < stop;) {
         const auto* const line_end =
@@ -417,12 +420,13 @@ void LineParser::KeepRow(const char* text, const char* stop, std::uint64_t lines
         at = line_end + 1;
     }
     if (kept.lengths.size() != lines) return;
-    const CellStore::ColumnBatch& cells = *cells_;
     kept.words.assign(cells.words(), cells.words() + cells.ColumnWordCount());
-    kept.tile_rows = 0;
-    for (std::size_t word = 0; word < kept.words.size(); ++word)
-        if (kept.words[word] != 0)
-            kept.tile_rows |= std::uint64_t{1} << (word / CellStore::kColumnWords);
+    kept.tile_rows.clear();
+    for (std::size_t word = 0; word < kept.words.size(); ++word) {
+        const auto tile_row = static_cast<std::uint32_t>(word / CellStore::kColumnWords);
+        if (kept.words[word] != 0 && (kept.tile_rows.empty() || kept.tile_rows.back() != tile_row))
+            kept.tile_rows.push_back(tile_row);
+    }
     kept.text = text;
     kept.bytes = static_cast<std::size_t>(stop - text);
     kept.lines = lines;
@@ -619,7 +623,7 @@ bool LineParser::ParsePairLines(const char*& at, const char* limit, const char* 
             line += lines.count;
             if (cursor >= limit) break;
             if constexpr (!kCoarse) {
-                if (row_starts && cells.NotesTileRowsAsBits() && cells.flushes() == row_flushes)
+                if (row_starts && cells.flushes() == row_flushes)
                     KeepRow(rest, cursor, lines.count, row, row_position2);
             }
             row_starts = false;

@@ -309,12 +309,15 @@ TEST(CoordinateReader, FaultInsideARowNamesItsLineWherePlaced) {
 // Rows that repeat the row before but for their position 1, as the conversion writes a
 // symbol's group, are taken from the row before; a row that differs from it anywhere (a
 // digit, a line fewer or more, a fault) is read as it stands, its cells and any fault's line
-// its own. The rows span several blocks, and position 1 grows from 1 to 5 digits.
-TEST(CoordinateReader, RowsThatRepeatTheRowBeforeAndRowsThatDoNot) {
-    constexpr std::uint64_t kLength2 = 30000;
+// its own. The rows span several blocks, and position 1 grows from 1 to 5 digits; chain 2
+// spans fewer and more than 64 of the store's tile rows, in a plot kept exactly.
+class RepeatedRowsTest : public testing::TestWithParam<std::uint64_t> {};
+
+TEST_P(RepeatedRowsTest, RowsThatRepeatTheRowBeforeAndRowsThatDoNot) {
+    const std::uint64_t kLength2 = GetParam();
     std::vector<std::uint64_t> positions2;
-    for (std::uint64_t position2 = 3; position2 <= kLength2; position2 += 37)
-        positions2.push_back(position2);
+    for (std::uint64_t position2 = 3; position2 <= 29999; position2 += 37)
+        positions2.push_back(position2 * kLength2 / 30000);
     struct Change {
         const char* name;
         std::uint64_t row;  // the row changed, by its place
@@ -363,13 +366,13 @@ TEST(CoordinateReader, RowsThatRepeatTheRowBeforeAndRowsThatDoNot) {
     const test_support::TempFolder folder;
     for (const Change& change : changes) {
         constexpr std::uint64_t kRows = 400;
-        std::string bytes = "99999\r\n" + std::to_string(kLength2) + "\r\n";
+        std::string bytes = "60000\r\n" + std::to_string(kLength2) + "\r\n";
         CellSet cells;
         std::uint64_t fault_line = 0;
         std::uint64_t line = 3;
         for (std::uint64_t row = 0; row < kRows; ++row) {
             // Positions 1 of 1 to 5 digits, in no order.
-            const std::uint64_t position1 = row < 10 ? row + 1 : row * 331 % 99990 + 10;
+            const std::uint64_t position1 = row < 10 ? row + 1 : row * 331 % 59990 + 10;
             for (std::size_t index = 0; index < positions2.size(); ++index) {
                 const std::uint64_t position2 = positions2[index];
                 const std::string text = change.line != nullptr && row == change.row
@@ -405,6 +408,8 @@ TEST(CoordinateReader, RowsThatRepeatTheRowBeforeAndRowsThatDoNot) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Chain2, RepeatedRowsTest, testing::Values(30000, 70000));
 
 // The cell count: exact plots count their distinct cells; coarse plots count lines where no
 // line can repeat another, and otherwise say that they counted lines.
