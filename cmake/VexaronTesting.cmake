@@ -47,8 +47,17 @@ endfunction()
 
 # One ctest test for each GoogleTest test: each runs alone, so its "[  SKIPPED ]" line is the
 # whole verdict (GoogleTest prints it only for a test that skipped without failing).
+# SMALL_DISK_TESTS <name> <filter>: on Windows, the tests of `filter` go into one test of
+# their own, vexaron_add_small_disk_test's, rather than into the discovered ones.
 function(vexaron_discover_gtests target)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "DISCOVERY_TIMEOUT;TEST_PREFIX;TEST_FILTER" "")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "DISCOVERY_TIMEOUT;TEST_PREFIX;TEST_FILTER"
+        "SMALL_DISK_TESTS")
+    if(WIN32 AND arg_SMALL_DISK_TESTS)
+        list(GET arg_SMALL_DISK_TESTS 0 small_disk_name)
+        list(GET arg_SMALL_DISK_TESTS 1 small_disk_filter)
+        vexaron_add_small_disk_test(${small_disk_name} ${target} ${small_disk_filter})
+        set(arg_TEST_FILTER -${small_disk_filter})
+    endif()
     set(options)
     foreach(option IN ITEMS DISCOVERY_TIMEOUT TEST_PREFIX TEST_FILTER)
         if(arg_${option})
@@ -62,7 +71,7 @@ endfunction()
 # The tests of a GoogleTest program that fill the Windows test run's one small disk
 # (VEXARON_TEST_SMALL_DISK), as one ctest test that holds the disk alone: two of them
 # filling it at once would each see the other's bytes. The program's discovery leaves them
-# out (TEST_FILTER -<filter>).
+# out (vexaron_discover_gtests's SMALL_DISK_TESTS).
 function(vexaron_add_small_disk_test name target filter)
     vexaron_add_test(${name} GOOGLETEST COMMAND ${target} --gtest_filter=${filter})
     set_tests_properties(${name} PROPERTIES RESOURCE_LOCK vexaron_small_disk)

@@ -160,7 +160,8 @@ class CellStore {
         // the bench's 20,000 file, processor time, five rounds of five reads side by side,
         // best of each: Set 0.127 s -> SetNoting 0.116 s).
         [[nodiscard]] bool NotesTileRowsAsBits() const { return store_.tiles_down_ <= 64; }
-        [[nodiscard]] std::uint64_t* words() const { return words_; }
+        [[nodiscard]] std::uint64_t* words() { return words_; }
+        [[nodiscard]] const std::uint64_t* words() const { return words_; }
         static void SetNoting(std::uint64_t* words, std::uint64_t& tile_rows, std::uint32_t y) {
             tile_rows |= std::uint64_t{1} << (y >> kTileRowShift);
             words[y >> 6] |= std::uint64_t{1} << (y & 63U);

@@ -154,10 +154,6 @@ inline void StartRow(RowStart& row, __m128i bytes, unsigned comma, std::uint64_t
 }
 #endif
 
-// A line of a row ends in its LF at most this many bytes after its start: 8 digits, the
-// comma, 8 digits and the CR. Only the vector parser reads ahead by it.
-[[maybe_unused]] constexpr unsigned kLongestRowLine = 8 + 1 + 8 + 1;
-
 #if VEXARON_PLOT_VECTOR_LINES
 // Where a line of the row whose CR is at `cr` must lie byte by byte, within the first 16
 // bytes: the row's bytes and digits up to the CR, then CR LF, then anything.
@@ -191,7 +187,7 @@ struct RowLines {
 // number of 1 to 8 digits without a leading zero and CR LF, up to the first line that does not,
 // that starts at or after `limit` or whose position 2 is outside 1 to `length2`: checks and
 // converts only their positions 2 and gives each to `take`. Returns where it stopped and the
-// lines it took. Reads at most kLongestRowLine + 1 bytes past `limit`.
+// lines it took. Reads at most 19 bytes past `limit`, the longest row line's CR LF.
 //
 // The lines of a row mostly have the length of the line before, as their positions 2 grow,
 // so each is tested as one of that length, in one vector range test of its first 16 bytes:

@@ -24,6 +24,9 @@ extern char** environ;
 
 #include "conversion.h"
 #include "temp_folder.h"
+#if defined(_WIN32)
+#include "windows_programs.h"
+#endif
 
 namespace {
 
@@ -34,6 +37,8 @@ struct ProgramRun {
 };
 
 #if defined(_WIN32)
+using test_support::QuotedArgument;
+
 std::wstring Wide(const std::string& utf8) {
     const int size =
         ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
@@ -41,25 +46,6 @@ std::wstring Wide(const std::string& utf8) {
     ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text.data(),
                           size);
     return text;
-}
-
-// One argument as CommandLineToArgvW reads it back: in quotes, a quote escaped, and the
-// backslashes before a quote or the closing quote doubled.
-std::wstring Quoted(const std::wstring& argument) {
-    std::wstring quoted = L"\"";
-    std::size_t backslashes = 0;
-    for (const wchar_t character : argument) {
-        if (character == L'\\') {
-            ++backslashes;
-            continue;
-        }
-        quoted.append(character == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
-        backslashes = 0;
-        quoted.push_back(character);
-    }
-    quoted.append(2 * backslashes, L'\\');
-    quoted.push_back(L'"');
-    return quoted;
 }
 
 // What the program printed; its output is in text mode, whose lines end in CR LF on
@@ -89,8 +75,9 @@ std::filesystem::path ConvertProgramPath() {
 ProgramRun RunProgram(const std::vector<std::string>& arguments) {
     ProgramRun run;
     const std::filesystem::path program = ConvertProgramPath();
-    std::wstring command_line = Quoted(program.native());
-    for (const std::string& argument : arguments) command_line += L" " + Quoted(Wide(argument));
+    std::wstring command_line = QuotedArgument(program.native());
+    for (const std::string& argument : arguments)
+        command_line += L" " + QuotedArgument(Wide(argument));
     SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     HANDLE out_read = nullptr;
     HANDLE out_write = nullptr;

@@ -22,17 +22,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using dotplot::WritePictureFile;
+using test_support::NamesIn;
 using test_support::ReadBytes;
 using test_support::TempFolder;
-
-// The names in the folder, so a test sees a temporary file left behind.
-std::vector<std::string> Names(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // Swaps some of the writer's system calls for as long as it lives.
 class FaultyCalls {
@@ -59,7 +51,7 @@ TEST(PictureFile, CreatesANewFileAndReplacesARegularOneKeepingItsMode) {
     struct stat info {};
     ASSERT_EQ(::stat(old.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640U);
-    EXPECT_EQ(Names(folder.path()), (std::vector<std::string>{"new.png", "old.png"}));
+    EXPECT_EQ(NamesIn(folder.path()), (std::vector<std::string>{"new.png", "old.png"}));
 }
 
 TEST(PictureFile, ThroughLinksReplacesTheFileAndKeepsTheLinks) {
@@ -72,7 +64,7 @@ TEST(PictureFile, ThroughLinksReplacesTheFileAndKeepsTheLinks) {
     EXPECT_TRUE(fs::is_symlink(folder / "first.png"));
     EXPECT_TRUE(fs::is_symlink(folder / "second.png"));
     EXPECT_EQ(ReadBytes(real), "new");
-    EXPECT_EQ(Names(folder / "pictures"), std::vector<std::string>{"real.png"});
+    EXPECT_EQ(NamesIn(folder / "pictures"), std::vector<std::string>{"real.png"});
     // A link to a file not there yet creates it where the link points.
     fs::create_symlink("pictures/later.png", folder / "later.png");
     EXPECT_EQ(WritePictureFile(folder / "later.png", "made"), "");
@@ -114,8 +106,9 @@ TEST(PictureFile, RefusesWhatIsNoRegularFileAndLeavesItUntouched) {
     EXPECT_TRUE(fs::is_fifo(folder / "fifo.png"));
     EXPECT_TRUE(fs::is_socket(folder / "socket.png"));
     EXPECT_TRUE(fs::is_character_file("/dev/full"));
-    EXPECT_EQ(Names(folder.path()), (std::vector<std::string>{"fifo.png", "folder.png", "full.png",
-                                                              "socket.png", "to-folder.png"}));
+    EXPECT_EQ(NamesIn(folder.path()),
+              (std::vector<std::string>{"fifo.png", "folder.png", "full.png", "socket.png",
+                                        "to-folder.png"}));
 }
 
 TEST(PictureFile, AMissingFolderNamesTheCause) {
@@ -182,14 +175,14 @@ TEST(PictureFile, EveryFailureNamesItsCauseAndLeavesNothingBehind) {
                       old.string() + ": cannot be written: " + failure.cause + ".");
         }
         EXPECT_EQ(ReadBytes(old), "old picture");
-        EXPECT_EQ(Names(folder.path()), std::vector<std::string>{"view.png"});
+        EXPECT_EQ(NamesIn(folder.path()), std::vector<std::string>{"view.png"});
         // A new picture that fails leaves no file at all.
         {
             FaultyCalls faulty;
             failure.fault(faulty.calls());
             EXPECT_NE(WritePictureFile(folder / "fresh.png", "the new picture"), "");
         }
-        EXPECT_EQ(Names(folder.path()), std::vector<std::string>{"view.png"});
+        EXPECT_EQ(NamesIn(folder.path()), std::vector<std::string>{"view.png"});
     }
 }
 
@@ -204,7 +197,7 @@ TEST(PictureFile, ARealFullDiskSaysSo) {
     const fs::path old = disk / "view.png";
     { std::ofstream(old, std::ios::binary) << "old picture"; }
     const std::string failure = WritePictureFile(old, std::string(256 * 1024, 'p'));
-    const std::vector<std::string> names = Names(disk);
+    const std::vector<std::string> names = NamesIn(disk);
     const std::string kept = ReadBytes(old);
     ::umount2(disk.c_str(), MNT_DETACH);
     EXPECT_EQ(failure, old.string() + ": cannot be written: No space left on device.");
@@ -258,7 +251,7 @@ TEST(PictureFile, InPlaceAFailedWriteLeavesNoHalfPicture) {
     EXPECT_EQ(WritePictureFile(old, "new picture"),
               old.string() + ": cannot be written: Input/output error; the file is left empty.");
     EXPECT_EQ(ReadBytes(old), "");
-    EXPECT_EQ(Names(folder.path()), std::vector<std::string>{"view.png"});
+    EXPECT_EQ(NamesIn(folder.path()), std::vector<std::string>{"view.png"});
 }
 
 }  // namespace

@@ -34,17 +34,9 @@ using dotplot::ReadResult;
 using dotplot::ReadStatus;
 using dotplot::WritePictureFile;
 using plot_test::CellSet;
+using test_support::NamesIn;
 using test_support::ReadBytes;
 using test_support::TempFolder;
-
-// The names in the folder, so a test sees a temporary file left behind.
-std::vector<std::string> Names(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 std::string Cause(int error) { return platform::ErrorText(static_cast<int>(error)); }
 
@@ -190,7 +182,7 @@ TEST(Win32PictureFile, CreatesANewFileAndReplacesARegularOne) {
     EXPECT_EQ(ReadBytes(wide), "svg");
     std::vector<std::string> expected = {"new.png", "old.png", wide.filename().string()};
     std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(Names(folder.path()), expected);
+    EXPECT_EQ(NamesIn(folder.path()), expected);
 }
 
 TEST(Win32PictureFile, RefusesFoldersDevicesAndPipesAndLeavesThemUntouched) {
@@ -211,7 +203,7 @@ TEST(Win32PictureFile, RefusesFoldersDevicesAndPipesAndLeavesThemUntouched) {
                       ", not a regular file.");
     }
     EXPECT_TRUE(fs::is_empty(folder / "folder.png"));
-    EXPECT_EQ(Names(folder.path()), std::vector<std::string>{"folder.png"});
+    EXPECT_EQ(NamesIn(folder.path()), std::vector<std::string>{"folder.png"});
 }
 
 TEST(Win32PictureFile, FailuresNameTheSystemsCauseAndLeaveNothingBehind) {
@@ -234,7 +226,7 @@ TEST(Win32PictureFile, FailuresNameTheSystemsCauseAndLeaveNothingBehind) {
     EXPECT_TRUE(failure.starts_with(old.string() + ": cannot be written: ")) << failure;
     EXPECT_TRUE(failure.ends_with(")."));  // the system's number
     EXPECT_EQ(ReadBytes(old), "old picture");
-    EXPECT_EQ(Names(folder.path()), std::vector<std::string>{"view.png"});
+    EXPECT_EQ(NamesIn(folder.path()), std::vector<std::string>{"view.png"});
 }
 
 TEST(Win32PictureFile, AReadOnlyPictureIsRefusedAndKept) {
@@ -248,7 +240,7 @@ TEST(Win32PictureFile, AReadOnlyPictureIsRefusedAndKept) {
         GTEST_SKIP() << "this user may replace read-only files (Wine run as root)";
     EXPECT_EQ(failure, old.string() + ": cannot be written: " + Cause(ERROR_ACCESS_DENIED) + ".");
     EXPECT_EQ(kept, "kept");
-    EXPECT_EQ(Names(folder.path()), std::vector<std::string>{"locked.png"});
+    EXPECT_EQ(NamesIn(folder.path()), std::vector<std::string>{"locked.png"});
 }
 
 // A small disk mounted from the Linux side by tools/build-windows.sh, reached through
@@ -265,7 +257,7 @@ TEST(Win32PictureFullDiskTest, AFullDiskSaysSoAndKeepsTheOldPicture) {
     ASSERT_EQ(WritePictureFile(old, "old picture"), "");
     const std::string failure = WritePictureFile(old, std::string(1024 * 1024, 'p'));
     const std::string kept = ReadBytes(old);
-    const std::vector<std::string> names = Names(folder);
+    const std::vector<std::string> names = NamesIn(folder);
     fs::remove_all(folder);
     EXPECT_EQ(failure, old.string() + ": cannot be written: " + Cause(ERROR_DISK_FULL) + ".");
     EXPECT_EQ(kept, "old picture");

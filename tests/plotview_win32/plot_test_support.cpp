@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "PlotWindowIds.h"
+#include "windows_programs.h"
 
 std::string CoordinateBytes(std::uint64_t length1, std::uint64_t length2,
                             std::initializer_list<const char*> pairs) {
@@ -122,6 +123,8 @@ void TShownPlotWindow::PointAtPlotPixel(int x, int y) {
 
 namespace {
 
+using test_support::QuotedArgument;
+
 // The built program: under Wine the build folder is reached through drive Z:.
 std::wstring ProgramPath() {
     std::string path = VEXARON_PLOT_PROGRAM;
@@ -131,23 +134,6 @@ std::wstring ProgramPath() {
         path = "Z:" + path;
     }
     return std::wstring(path.begin(), path.end());
-}
-
-// An argument quoted as CommandLineToArgvW reads it back.
-std::wstring Quoted(const std::wstring& argument) {
-    std::wstring quoted = L"\"";
-    std::size_t backslashes = 0;
-    for (const wchar_t character : argument) {
-        if (character == L'\\') {
-            ++backslashes;
-            continue;
-        }
-        quoted.append(character == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-        backslashes = 0;
-        quoted += character;
-    }
-    quoted.append(backslashes * 2, L'\\');
-    return quoted + L"\"";
 }
 
 void ReadAll(HANDLE pipe, std::string& into) {
@@ -160,8 +146,8 @@ void ReadAll(HANDLE pipe, std::string& into) {
 }  // namespace
 
 TProgramRun RunPlotProgram(const std::vector<std::wstring>& arguments) {
-    std::wstring command = Quoted(ProgramPath());
-    for (const std::wstring& argument : arguments) command += L" " + Quoted(argument);
+    std::wstring command = QuotedArgument(ProgramPath());
+    for (const std::wstring& argument : arguments) command += L" " + QuotedArgument(argument);
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     HANDLE out_read = nullptr;
     HANDLE out_write = nullptr;

@@ -12,24 +12,15 @@
 #include <vector>
 
 #include "vexaron_version.h"
+#include "windows_programs.h"
 
 namespace {
 
-std::wstring VersionString(const std::vector<char>& resource, const wchar_t* key) {
-    const std::wstring path = std::wstring(L"\\StringFileInfo\\040704B0\\") + key;
-    void* value = nullptr;
-    UINT length = 0;
-    if (!VerQueryValueW(resource.data(), path.c_str(), &value, &length) || length == 0) return {};
-    return static_cast<const wchar_t*>(value);
-}
+using test_support::VersionString;
 
 TEST(PlotResourcesTest, VersionResourceNamesTheViewer) {
-    std::wstring file(MAX_PATH, L'\0');
-    file.resize(GetModuleFileNameW(nullptr, file.data(), static_cast<DWORD>(file.size())));
-    const DWORD size = GetFileVersionInfoSizeW(file.c_str(), nullptr);
-    ASSERT_GT(size, 0u);
-    std::vector<char> resource(size);
-    ASSERT_TRUE(GetFileVersionInfoW(file.c_str(), 0, size, resource.data()));
+    const std::vector<char> resource = test_support::OwnVersionResource();
+    ASSERT_FALSE(resource.empty());
     EXPECT_EQ(VersionString(resource, L"OriginalFilename"), L"vexaron-plot.exe");
     EXPECT_EQ(VersionString(resource, L"InternalName"), L"vexaron-plot");
     EXPECT_EQ(VersionString(resource, L"ProductName"), L"Vexaron");
