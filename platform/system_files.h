@@ -180,6 +180,9 @@ struct FileIdentity {
 // The identity of the file `name` refers to, symbolic links followed, found without
 // opening it; nothing when the name refers to no file that can be looked at.
 std::optional<FileIdentity> IdentifyFile(const std::filesystem::path& name);
+// The identity of the file this process's standard input reads; nothing where it is no file
+// that can be looked at.
+std::optional<FileIdentity> IdentifyStandardInput();
 
 // The system would cut such a name at the NUL and use the shorter name.
 inline bool HasEmbeddedNul(const std::filesystem::path& name) {
@@ -195,6 +198,10 @@ struct [[nodiscard]] ReplaceResult {
     // The write failed after the old contents were overwritten in place; they are gone and
     // the file is empty rather than half old, half new.
     bool left_empty = false;
+    // The name is a symbolic link that the system itself would not follow (error holds
+    // its number for that, permission denied): one in a shared folder that another user
+    // made, as an attacker may plant in /tmp.
+    bool untrusted_link = false;
 
     [[nodiscard]] bool ok() const { return error == 0 && !refused_kind; }
 
@@ -210,16 +217,26 @@ struct [[nodiscard]] ReplaceResult {
         result.refused_kind = kind;
         return result;
     }
+    static ReplaceResult UntrustedLink(int error_number) {
+        ReplaceResult result = FromError(error_number);
+        result.untrusted_link = true;
+        return result;
+    }
 };
 
 // Makes `bytes` the whole contents of the file `name` without ever harming what the name
 // stands for: only a regular file is replaced (through a symbolic link, the file it points
 // to, the link staying a link) or a new one created; a device, pipe, socket or folder is
-// refused and left untouched. The bytes go to a temporary file beside the target, moved
-// over it once complete and on the disk, so a failure leaves neither a partial file nor the
-// temporary one behind. A replaced file keeps its permissions. Where the folder takes no new
-// file but the file itself is writable, the file is overwritten in place, after its room has
-// been reserved where the file system allows.
+// refused and left untouched, and so is a file this program may not write (write-protected:
+// the system's permission denied) and a link the system would not follow (on POSIX one in
+// a sticky, world-writable folder such as /tmp whose owner is neither this user nor the
+// folder's owner, as Linux's fs.protected_symlinks has it, whether that is on or not). The
+// bytes go to a temporary file beside the target, with a short name whatever the target's
+// length, moved over it once complete and on the disk, so a failure leaves neither a
+// partial file nor the temporary one behind, nor does an interruption (RemovedIfInterrupted).
+// A replaced file keeps its permissions. Where the folder takes no new file but the file
+// itself is writable, the file is overwritten in place, after its room has been reserved
+// where the file system allows.
 ReplaceResult ReplaceFileContents(const std::filesystem::path& name, std::string_view bytes);
 
 }  // namespace platform

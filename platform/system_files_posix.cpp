@@ -11,9 +11,11 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <system_error>
 
+#include "interrupted_removal.h"
 #include "system_calls_posix.h"
 #include "system_files.h"
 
@@ -288,6 +290,13 @@ std::optional<FileIdentity> IdentifyFile(const std::filesystem::path& name) {
                         static_cast<std::uint64_t>(info.st_ino)};
 }
 
+std::optional<FileIdentity> IdentifyStandardInput() {
+    struct stat info {};
+    if (Calls().fstat(STDIN_FILENO, &info) != 0) return std::nullopt;
+    return FileIdentity{static_cast<std::uint64_t>(info.st_dev),
+                        static_cast<std::uint64_t>(info.st_ino)};
+}
+
 namespace {
 
 constexpr int kMostLinksFollowed = 40;  // as the kernel's own limit
@@ -316,7 +325,24 @@ struct Target {
     bool exists = false;
     struct stat info {};
     int error = 0;
+    bool untrusted_link = false;  // error is EACCES for a link not to be followed
 };
+
+// 0 where the system would follow the symbolic link `name`, whose own status is `link`;
+// EACCES where Linux's fs.protected_symlinks would refuse it: a link in a sticky,
+// world-writable folder (/tmp, say), made by neither this user nor the folder's owner. The
+// kernel applies that rule only to the links it follows itself, and this writer follows
+// them itself so as to keep them links; it applies the rule whether the kernel's is on or
+// not, since a link planted in a shared folder is never a name the user meant.
+int CheckLinkMayBeFollowed(const std::filesystem::path& name, const struct stat& link) {
+    std::filesystem::path folder = name.parent_path();
+    if (folder.empty()) folder = ".";
+    struct stat info {};
+    if (Calls().stat(folder.c_str(), &info) != 0) return errno;
+    const bool shared = (info.st_mode & S_ISVTX) != 0 && (info.st_mode & S_IWOTH) != 0;
+    if (shared && link.st_uid != ::geteuid() && link.st_uid != info.st_uid) return EACCES;
+    return 0;
+}
 
 Target Resolve(const std::filesystem::path& name) {
     Target target;
@@ -334,6 +360,11 @@ Target Resolve(const std::filesystem::path& name) {
             target.exists = true;
             return target;
         }
+        if (const int refused = CheckLinkMayBeFollowed(target.path, target.info); refused != 0) {
+            target.error = refused;
+            target.untrusted_link = refused == EACCES;
+            return target;
+        }
         std::string link(4096, '\0');
         const ssize_t length = ::readlink(target.path.c_str(), link.data(), link.size());
         if (length < 0) {
@@ -346,6 +377,20 @@ Target Resolve(const std::filesystem::path& name) {
     }
 }
 
+// How much of the target's name the temporary file's name begins with: enough to tell
+// what it is for, and short enough that with the rest (at most 35 bytes) it fits wherever
+// the target's name does, up to the longest name a file system takes (255 bytes).
+constexpr std::size_t kTemporaryNameStart = 32;
+
+// The start of a file's name, at most kTemporaryNameStart bytes, not cut inside a UTF-8
+// character.
+std::string NameStart(const std::string& name) {
+    if (name.size() <= kTemporaryNameStart) return name;
+    std::size_t end = kTemporaryNameStart;
+    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
+    return name.substr(0, end);
+}
+
 // A name beside `target` that no file has, opened exclusively; -1 with errno set on failure.
 int CreateTemporary(const std::filesystem::path& target, mode_t mode,
                     std::filesystem::path& temporary) {
@@ -356,7 +401,7 @@ int CreateTemporary(const std::filesystem::path& target, mode_t mode,
         const auto stamp = static_cast<unsigned long long>(
             std::chrono::steady_clock::now().time_since_epoch().count());
         std::string name = ".";
-        name.append(target.filename().string());
+        name.append(NameStart(target.filename().native()));
         for (const unsigned long long part :
              {static_cast<unsigned long long>(::getpid()),
               static_cast<unsigned long long>(counter++), stamp % 1000000}) {
@@ -411,19 +456,37 @@ ReplaceResult WriteInPlace(const Target& target, std::string_view bytes) {
 
 ReplaceResult ReplaceFileContents(const std::filesystem::path& name, std::string_view bytes) {
     const Target target = Resolve(name);
+    if (target.untrusted_link) return ReplaceResult::UntrustedLink(target.error);
     if (target.error != 0) return ReplaceResult::FromError(target.error);
     if (target.exists && !S_ISREG(target.info.st_mode))
         return ReplaceResult::Refused(KindOfMode(target.info.st_mode));
+    if (target.exists) {
+        // The folder would let a write-protected file be replaced; the file's own
+        // permissions refuse it, as they refuse opening it for writing.
+        const int probe = OpenRetrying(target.path, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (probe < 0) return ReplaceResult::FromError(errno);
+        Calls().close(probe);
+    }
 
     // A replaced file keeps its permissions; a new one gets the usual ones less the umask.
     const mode_t mode = target.exists ? (target.info.st_mode & 07777) : 0666;
     std::filesystem::path temporary;
-    const int fd = CreateTemporary(target.path, mode, temporary);
+    std::optional<RemovedIfInterrupted> removed_if_interrupted;
+    int fd = -1;
+    int create_error = 0;
+    {
+        // Remembered before an interruption can see it.
+        const InterruptionsHeldBack held_back;
+        fd = CreateTemporary(target.path, mode, temporary);
+        if (fd < 0)
+            create_error = errno;
+        else
+            removed_if_interrupted.emplace(temporary);
+    }
     if (fd < 0) {
-        const int error = errno;
-        if (target.exists && (error == EACCES || error == EPERM))
+        if (target.exists && (create_error == EACCES || create_error == EPERM))
             return WriteInPlace(target, bytes);
-        return ReplaceResult::FromError(error);
+        return ReplaceResult::FromError(create_error);
     }
     if (target.exists) ::fchmod(fd, mode);  // the umask may have narrowed it
     int error = WriteAll(fd, bytes);

@@ -12,10 +12,12 @@
 #include <chrono>
 #include <cwctype>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
 
+#include "interrupted_removal.h"
 #include "system_files.h"
 
 namespace platform {
@@ -293,6 +295,17 @@ std::optional<FileIdentity> IdentifyFile(const std::filesystem::path& name) {
         (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow};
 }
 
+std::optional<FileIdentity> IdentifyStandardInput() {
+    const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
+    if (input == nullptr || input == INVALID_HANDLE_VALUE || ::GetFileType(input) != FILE_TYPE_DISK)
+        return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!::GetFileInformationByHandle(input, &information)) return std::nullopt;
+    return FileIdentity{
+        information.dwVolumeSerialNumber,
+        (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow};
+}
+
 namespace {
 
 // Writes every byte, going on after short writes; 0 or the error number.
@@ -348,6 +361,13 @@ ReplaceResult Resolve(const std::filesystem::path& name, Target& target) {
     const std::optional<FileKind> kind = KindOf(owned);
     if (!kind) return ReplaceResult::FromError(LastError());
     if (*kind != FileKind::Regular) return ReplaceResult::Refused(*kind);
+    // A write-protected file is refused, as opening it for writing would be, though the
+    // folder would let it be replaced.
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!::GetFileInformationByHandle(handle, &information))
+        return ReplaceResult::FromError(LastError());
+    if ((information.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0)
+        return ReplaceResult::FromError(ERROR_ACCESS_DENIED);
     std::array<wchar_t, 32768> final_path{};
     const DWORD length = ::GetFinalPathNameByHandleW(handle, final_path.data(),
                                                      static_cast<DWORD>(final_path.size()),
@@ -357,7 +377,22 @@ ReplaceResult Resolve(const std::filesystem::path& name, Target& target) {
     return {};
 }
 
-// A name beside `target` that no file has, created exclusively, or the error.
+// How much of the target's name the temporary file's name begins with: enough to tell
+// what it is for, and short enough that with the rest (at most 35 characters) it fits
+// wherever the target's name does, up to the longest name NTFS takes (255 characters).
+constexpr std::size_t kTemporaryNameStart = 32;
+
+// The start of a file's name, at most kTemporaryNameStart UTF-16 units, not cut inside a
+// surrogate pair.
+std::wstring NameStart(const std::wstring& name) {
+    if (name.size() <= kTemporaryNameStart) return name;
+    std::size_t end = kTemporaryNameStart;
+    if (name[end] >= 0xDC00 && name[end] <= 0xDFFF) --end;  // the second half of a pair
+    return name.substr(0, end);
+}
+
+// A name beside `target` that no file has, created exclusively, or the error. It is shared
+// for deleting, so that an interruption can remove it while it is still open.
 OpenResult CreateTemporary(const std::filesystem::path& target, std::filesystem::path& temporary) {
     static std::atomic<unsigned> counter{0};
     const std::filesystem::path folder =
@@ -366,7 +401,7 @@ OpenResult CreateTemporary(const std::filesystem::path& target, std::filesystem:
         const auto stamp = static_cast<unsigned long long>(
             std::chrono::steady_clock::now().time_since_epoch().count());
         std::wstring name = L".";
-        name.append(target.filename().native());
+        name.append(NameStart(target.filename().native()));
         for (const unsigned long long part :
              {static_cast<unsigned long long>(::GetCurrentProcessId()),
               static_cast<unsigned long long>(counter++), stamp % 1000000}) {
@@ -375,8 +410,8 @@ OpenResult CreateTemporary(const std::filesystem::path& target, std::filesystem:
         }
         name.append(L".part");
         temporary = folder / name;
-        const HANDLE handle = ::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr,
-                                            CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE handle = ::CreateFileW(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE,
+                                            nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle != INVALID_HANDLE_VALUE) return {File(handle), 0};
         const int error = LastError();
         if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return {File(), error};
@@ -418,7 +453,14 @@ ReplaceResult ReplaceFileContents(const std::filesystem::path& name, std::string
     Target target;
     if (const ReplaceResult refused = Resolve(name, target); !refused.ok()) return refused;
     std::filesystem::path temporary;
-    OpenResult created = CreateTemporary(target.path, temporary);
+    std::optional<RemovedIfInterrupted> removed_if_interrupted;
+    OpenResult created;
+    {
+        // Remembered before an interruption can see it.
+        const InterruptionsHeldBack held_back;
+        created = CreateTemporary(target.path, temporary);
+        if (created.error == 0) removed_if_interrupted.emplace(temporary);
+    }
     if (created.error != 0) {
         if (target.exists && created.error == ERROR_ACCESS_DENIED)
             return WriteInPlace(target, bytes);

@@ -5,9 +5,11 @@
 #include <cctype>
 #include <cmath>
 
+#include "input_file.h"
 #include "picture_file.h"
 #include "run_filter.h"
 #include "svg_picture.h"
+#include "system_files.h"
 #include "utf8_text.h"
 
 namespace dotplot {
@@ -106,22 +108,48 @@ std::string PictureBytes(const PlotPicture& picture, PictureFormat format,
     return PictureBytes(picture.content, PlotPixels(picture), format, toolkit);
 }
 
+std::string InputOverwriteRefusal(const std::filesystem::path& file, const PlotSource& inputs) {
+    const std::optional<platform::FileIdentity> output = platform::IdentifyFile(file);
+    if (!output) return {};  // a new file, or one that cannot be looked at
+    for (const std::filesystem::path* input :
+         {&inputs.coordinate_file, &inputs.sequence_file1, &inputs.sequence_file2}) {
+        if (input->empty()) continue;
+        // "-" as the coordinate file reads the standard input, which may be a file too.
+        const bool standard_input = input == &inputs.coordinate_file && NamesStandardInput(*input);
+        const std::optional<platform::FileIdentity> identity =
+            standard_input ? platform::IdentifyStandardInput() : platform::IdentifyFile(*input);
+        if (identity == output)
+            return Utf8Of(file) + ": cannot be written: it is the same file as the " +
+                   (standard_input ? std::string(kStandardInputName) : "input " + Utf8Of(*input)) +
+                   ".";
+    }
+    return {};
+}
+
 std::string WritePicture(const std::filesystem::path& file, const PictureContent& content,
-                         const GreyPixels& plot_pixels, const PictureToolkit& toolkit) {
+                         const GreyPixels& plot_pixels, const PictureToolkit& toolkit,
+                         const PlotSource& inputs) {
     const std::optional<PictureFormat> format = PictureFormatOf(file);
     if (!format) return Utf8Of(file) + ": the picture's name must end in .png or .svg.";
+    if (std::string refusal = InputOverwriteRefusal(file, inputs); !refusal.empty()) return refusal;
     const std::string bytes = PictureBytes(content, plot_pixels, *format, toolkit);
     if (bytes.empty()) return Utf8Of(file) + ": the picture could not be made.";
     return WritePictureFile(file, bytes);
 }
 
 std::string WritePicture(const std::filesystem::path& file, const PlotPicture& picture,
-                         const PictureToolkit& toolkit) {
-    return WritePicture(file, picture.content, PlotPixels(picture), toolkit);
+                         const PictureToolkit& toolkit, const PlotSource& inputs) {
+    return WritePicture(file, picture.content, PlotPixels(picture), toolkit, inputs);
 }
 
 ExportOutcome RunExport(const ExportRequest& request, const PictureToolkit& toolkit) {
     ExportOutcome outcome;
+    // Before the inputs are read, which may take long.
+    if (std::string refusal = InputOverwriteRefusal(request.output, request.input);
+        !refusal.empty()) {
+        outcome.error = std::move(refusal);
+        return outcome;
+    }
     const LoadedPlot loaded = LoadPlot(request.input);
     if (loaded.read.status != ReadStatus::Loaded) {
         outcome.error = loaded.read.message;
@@ -140,7 +168,7 @@ ExportOutcome RunExport(const ExportRequest& request, const PictureToolkit& tool
         FitRegion(plot.cells.width(), plot.cells.height(), size.width, size.height);
     const PlotPicture picture = MakePlotPicture(plot, shown, region, size.width, size.height,
                                                 NamedContent(loaded.sequence1, loaded.sequence2));
-    outcome.error = WritePicture(request.output, picture, toolkit);
+    outcome.error = WritePicture(request.output, picture, toolkit, request.input);
     if (outcome.error.empty()) outcome.exit_code = kExitSuccess;
     return outcome;
 }

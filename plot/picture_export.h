@@ -101,14 +101,22 @@ struct PixelSize {
 [[nodiscard]] std::string PictureBytes(const PlotPicture& picture, PictureFormat format,
                                        const PictureToolkit& toolkit);
 
-// Writes the picture as PNG or SVG by the name's extension, through WritePictureFile.
-// Returns what went wrong, naming the file (UTF-8), or an empty string; on failure no file
-// of that name is left behind and what the name stood for is untouched.
+// Why the picture may not be written as `file`: it is one of the files it is made of,
+// under this name or another, through a symbolic link or a hard link ("…: cannot be written:
+// it is the same file as the input …"); the picture would destroy it. Empty otherwise.
+[[nodiscard]] std::string InputOverwriteRefusal(const std::filesystem::path& file,
+                                                const PlotSource& inputs);
+
+// Writes the picture as PNG or SVG by the name's extension, through WritePictureFile, unless
+// the name is one of the `inputs` the picture is made of (InputOverwriteRefusal). Returns
+// what went wrong, naming the file (UTF-8), or an empty string; on failure no file of that
+// name is left behind and what the name stood for is untouched.
 [[nodiscard]] std::string WritePicture(const std::filesystem::path& file,
                                        const PictureContent& content, const GreyPixels& plot_pixels,
-                                       const PictureToolkit& toolkit);
+                                       const PictureToolkit& toolkit, const PlotSource& inputs);
 [[nodiscard]] std::string WritePicture(const std::filesystem::path& file,
-                                       const PlotPicture& picture, const PictureToolkit& toolkit);
+                                       const PlotPicture& picture, const PictureToolkit& toolkit,
+                                       const PlotSource& inputs);
 
 struct ExportOutcome {
     int exit_code = kExitFailure;  // kExitSuccess once the picture is written
@@ -118,8 +126,9 @@ struct ExportOutcome {
     std::string note;
 };
 
-// The command line's export: reads the files, filters by the minimum run (refused on a
-// plot kept coarsely), composes the whole plot at the asked size and writes it.
+// The command line's export: refuses an output that is one of the inputs before reading
+// them, reads the files, filters by the minimum run (refused on a plot kept coarsely),
+// composes the whole plot at the asked size and writes it.
 [[nodiscard]] ExportOutcome RunExport(const ExportRequest& request, const PictureToolkit& toolkit);
 
 }  // namespace dotplot

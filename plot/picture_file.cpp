@@ -37,6 +37,10 @@ std::string WritePictureFile(const std::filesystem::path& path, std::string_view
     const std::string start = path.string() + ": cannot be written: ";
     if (written.refused_kind)
         return start + "it is " + KindName(*written.refused_kind) + ", not a regular file.";
+    if (written.untrusted_link)
+        return start +
+               "it is a symbolic link that another user made in a shared folder, which is not "
+               "followed.";
     return start + platform::ErrorText(written.error) +
            (written.left_empty ? "; the file is left empty." : ".");
 }

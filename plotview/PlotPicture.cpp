@@ -166,7 +166,8 @@ std::string TQtPictureToolkit::EncodePng(const dotplot::GreyPixels& pixels) cons
     return bytes.toStdString();
 }
 
-QString WritePicture(const QString& file_name, const TPlotPicture& picture) {
+QString WritePicture(const QString& file_name, const TPlotPicture& picture,
+                     const dotplot::PlotSource& inputs) {
     return QtText(dotplot::WritePicture(QtPath(file_name), picture.content,
-                                        GreyPixelsOf(picture.pixels), TQtPictureToolkit()));
+                                        GreyPixelsOf(picture.pixels), TQtPictureToolkit(), inputs));
 }

@@ -75,7 +75,8 @@ class TQtPictureToolkit final : public dotplot::PictureToolkit {
 // The plot's grey pixels of a picture, not copied.
 dotplot::GreyPixels GreyPixelsOf(const QImage& pixels);
 
-// Writes the picture as PNG or SVG, by the name's extension. Returns what went wrong, or an
-// empty string; on failure no file of that name is left behind and what the name stood for
-// is untouched.
-QString WritePicture(const QString& file_name, const TPlotPicture& picture);
+// Writes the picture as PNG or SVG, by the name's extension, unless the name is one of the
+// `inputs` it is made of. Returns what went wrong, or an empty string; on failure no file of
+// that name is left behind and what the name stood for is untouched.
+QString WritePicture(const QString& file_name, const TPlotPicture& picture,
+                     const dotplot::PlotSource& inputs);

@@ -358,7 +358,7 @@ void TPlotWindow::SetMinimumRun(std::uint32_t minimum_run) {
 
 void TPlotWindow::ExportTo(const QString& file_name) {
     if (view_->Plot() == nullptr) return;
-    const QString failure = WritePicture(file_name, view_->CurrentPicture());
+    const QString failure = WritePicture(file_name, view_->CurrentPicture(), files_.Source());
     if (!failure.isEmpty()) dialogs_.ShowError(this, failure);
 }
 

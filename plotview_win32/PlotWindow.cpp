@@ -639,8 +639,8 @@ void TPlotWindow::OnFilterFinished(std::shared_ptr<const dotplot::DotPlot> plot,
 void TPlotWindow::ExportTo(const std::wstring& file_name) {
     if (canvas_->Plot() == nullptr) return;
     const TGdiPictureToolkit toolkit;
-    const std::string failure =
-        dotplot::WritePicture(std::filesystem::path(file_name), canvas_->CurrentPicture(), toolkit);
+    const std::string failure = dotplot::WritePicture(std::filesystem::path(file_name),
+                                                      canvas_->CurrentPicture(), toolkit, files_);
     if (!failure.empty()) dialogs_.ShowError(handle_, Wide(failure));
 }
 

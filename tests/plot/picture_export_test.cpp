@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#if !defined(_WIN32)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -175,10 +180,86 @@ TEST_F(PlotRunExportTest, FailuresLeaveNoPicture) {
     EXPECT_FALSE(std::filesystem::exists(folder_.path() / "none.png"));
 }
 
+// A picture written over one of its inputs would destroy it: refused under every name that
+// leads there, before anything is read or drawn, the input left whole.
+TEST_F(PlotRunExportTest, AnOutputThatIsAnInputIsRefused) {
+    namespace fs = std::filesystem;
+    const fs::path chain1 = folder_.Write("one.ptn", "acdef");
+    const fs::path chain2 = folder_.Write("two.ptn", "acde");
+    const fs::path named_png = folder_.Write("plot.png", Contents(good_));
+    fs::create_hard_link(good_, folder_ / "hard.png");
+    fs::create_hard_link(chain2, folder_ / "chain.svg");
+    fs::create_directory(folder_ / "sub");
+    struct Case {
+        const char* what;
+        dotplot::PlotSource input;
+        fs::path output;
+        fs::path named;  // the input the message names
+    };
+    std::vector<Case> cases = {
+        {"the same name", {named_png, {}, {}}, named_png, named_png},
+        {"another spelling", {named_png, {}, {}}, folder_ / "sub/../plot.png", named_png},
+        {"a hard link to the coordinate file", {good_, {}, {}}, folder_ / "hard.png", good_},
+        {"a hard link to a chain", {good_, chain1, chain2}, folder_ / "chain.svg", chain2},
+        {"a hard link to a compared sequence", {{}, chain2, chain1}, folder_ / "chain.svg", chain2},
+    };
+#if !defined(_WIN32)
+    fs::create_symlink(good_, folder_ / "link.png");
+    fs::create_symlink("../link.png", folder_ / "sub/chain.png");  // a chain of links
+    cases.push_back({"a symbolic link", {good_, {}, {}}, folder_ / "link.png", good_});
+    cases.push_back(
+        {"a chain of links to a sequence", {{}, chain1, good_}, folder_ / "sub/chain.png", good_});
+#endif
+    const std::string kept = Contents(good_);
+    for (const Case& refused : cases) {
+        SCOPED_TRACE(refused.what);
+        ExportRequest request;
+        request.input = refused.input;
+        request.output = refused.output;
+        const ExportOutcome outcome = dotplot::RunExport(request, toolkit_);
+        EXPECT_EQ(outcome.exit_code, dotplot::kExitFailure);
+        const std::string message = refused.output.string() +
+                                    ": cannot be written: it is the same file as the input " +
+                                    refused.named.string() + ".";
+        EXPECT_EQ(outcome.error, message);
+        // The window's export, of a picture already made, refuses it as well.
+        EXPECT_EQ(
+            dotplot::WritePicture(refused.output, dotplot::PlotPicture{}, toolkit_, refused.input),
+            message);
+    }
+    EXPECT_EQ(toolkit_.draws, 0);
+    EXPECT_EQ(Contents(good_), kept);
+    EXPECT_EQ(Contents(named_png), kept);
+    EXPECT_EQ(Contents(chain2), "acde");
+    // A picture beside its inputs, or where a link to none of them points, is written.
+    EXPECT_EQ(Export(good_, "beside.png").error, "");
+}
+
+#if !defined(_WIN32)
+// The standard input read as the coordinate file is an input too, when it is a file.
+TEST_F(PlotRunExportTest, AnOutputThatIsTheStandardInputIsRefused) {
+    const std::filesystem::path output = folder_.Write("stdin.png", Contents(good_));
+    const int saved = ::dup(STDIN_FILENO);
+    const int redirected = ::open(output.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(redirected, 0);
+    ASSERT_EQ(::dup2(redirected, STDIN_FILENO), STDIN_FILENO);
+    ::close(redirected);
+    ExportRequest request;
+    request.input.coordinate_file = "-";
+    request.output = output;
+    const ExportOutcome outcome = dotplot::RunExport(request, toolkit_);
+    ::dup2(saved, STDIN_FILENO);
+    ::close(saved);
+    EXPECT_EQ(outcome.error,
+              output.string() + ": cannot be written: it is the same file as the standard input.");
+    EXPECT_EQ(Contents(output), Contents(good_));
+}
+#endif
+
 TEST_F(PlotRunExportTest, OnlyPngAndSvgAreWritten) {
     const dotplot::PlotPicture picture;
     const std::filesystem::path jpeg = folder_.path() / "view.jpg";
-    EXPECT_EQ(dotplot::WritePicture(jpeg, picture, toolkit_),
+    EXPECT_EQ(dotplot::WritePicture(jpeg, picture, toolkit_, {}),
               jpeg.string() + ": the picture's name must end in .png or .svg.");
     EXPECT_FALSE(std::filesystem::exists(jpeg));
 }

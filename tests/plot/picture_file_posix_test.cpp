@@ -3,17 +3,22 @@
 // untouched, and that every failure names its cause and leaves neither a partial nor a
 // temporary file behind. The Windows counterparts are in plot_files_win32_test.cpp.
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <fstream>
 #include <functional>
 
+#include "child_process.h"
 #include "picture_file.h"
 #include "system_calls_posix.h"
 #include "temp_folder.h"
@@ -24,7 +29,10 @@ namespace fs = std::filesystem;
 using dotplot::WritePictureFile;
 using test_support::NamesIn;
 using test_support::ReadBytes;
+using test_support::RunInChild;
 using test_support::TempFolder;
+
+constexpr uid_t kNobody = 65534;
 
 // Swaps some of the writer's system calls for as long as it lives.
 class FaultyCalls {
@@ -70,6 +78,177 @@ TEST(PictureFile, ThroughLinksReplacesTheFileAndKeepsTheLinks) {
     EXPECT_EQ(WritePictureFile(folder / "later.png", "made"), "");
     EXPECT_EQ(ReadBytes(folder / "pictures/later.png"), "made");
     EXPECT_TRUE(fs::is_symlink(folder / "later.png"));
+}
+
+// Every name a file system takes, up to its longest of 255 bytes, whatever the hidden
+// temporary file's name adds to it.
+TEST(PictureFile, TheLongestNamesAreWrittenAndReplaced) {
+    const std::string accented = "\xc3\xa9";  // "é", two bytes
+    std::string near_limit_utf8;
+    while (near_limit_utf8.size() + accented.size() + 4 <= 255) near_limit_utf8 += accented;
+    near_limit_utf8 += ".png";
+    for (const std::string& name : {std::string(235, 'p') + ".png", std::string(246, 'p') + ".svg",
+                                    std::string(251, 'p') + ".png", near_limit_utf8}) {
+        SCOPED_TRACE(name.size());
+        TempFolder folder;
+        const fs::path path = folder / name;
+        EXPECT_EQ(WritePictureFile(path, "first"), "");
+        EXPECT_EQ(WritePictureFile(path, "second"), "");
+        EXPECT_EQ(ReadBytes(path), "second");
+        EXPECT_EQ(NamesIn(folder.path()), std::vector<std::string>{name});
+    }
+}
+
+// Permission bits do not stop root, so these run as an unprivileged user in a child.
+std::optional<std::string> RunWithoutPrivileges(const std::function<std::string()>& body) {
+    return RunInChild([&] {
+        if (::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+            return std::string("cannot drop privileges");
+        return body();
+    });
+}
+
+// A picture that this user may not write is refused, as opening it for writing would be,
+// though its folder would let it be replaced: write-protected (0444) or someone else's.
+TEST(PictureFile, AWriteProtectedPictureIsRefusedAndKept) {
+    TempFolder folder;
+    fs::permissions(folder.path(), fs::perms::all);  // anyone may add and replace files
+    if (RunWithoutPrivileges([] { return std::string("ok"); }) != "ok")
+        GTEST_SKIP() << "cannot run as an unprivileged user here";
+    const bool root = ::geteuid() == 0;
+    struct Case {
+        const char* name;
+        mode_t mode;
+        bool owned_by_the_writer;
+    };
+    const Case cases[] = {
+        {"protected.png", 0444, true}, {"others.png", 0644, false}, {"nobodys.svg", 0400, false}};
+    for (const Case& protected_picture : cases) {
+        SCOPED_TRACE(protected_picture.name);
+        const fs::path path = folder.Write(protected_picture.name, "old picture");
+        ASSERT_EQ(::chmod(path.c_str(), protected_picture.mode), 0);
+        if (root && protected_picture.owned_by_the_writer) {
+            ASSERT_EQ(::chown(path.c_str(), kNobody, kNobody), 0);
+        }
+        if (!root && !protected_picture.owned_by_the_writer) continue;  // cannot be set up
+        EXPECT_EQ(RunWithoutPrivileges([&] { return WritePictureFile(path, "new picture"); }),
+                  path.string() + ": cannot be written: Permission denied.");
+        EXPECT_EQ(ReadBytes(path), "old picture");
+        struct stat info {};
+        ASSERT_EQ(::stat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, protected_picture.mode);
+    }
+    // A writable picture in the same folder is still replaced.
+    const fs::path writable = folder.Write("writable.png", "old");
+    ASSERT_EQ(::chmod(writable.c_str(), 0666), 0);
+    EXPECT_EQ(RunWithoutPrivileges([&] { return WritePictureFile(writable, "new"); }), "");
+    EXPECT_EQ(ReadBytes(writable), "new");
+}
+
+// A link in a sticky, world-writable folder (/tmp) is followed only where Linux's
+// fs.protected_symlinks would follow it: made by this user or by the folder's owner, and
+// refused whether the kernel's protection is on or not.
+TEST(PictureFile, ALinkPlantedInASharedFolderIsNotFollowed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "links of another user need root to be made";
+    struct Case {
+        const char* what;
+        mode_t folder_mode;
+        uid_t folder_owner;
+        uid_t link_owner;
+        bool followed;
+    };
+    const Case cases[] = {
+        {"another user's link in a shared folder", 01777, 0, kNobody, false},
+        {"this user's link in a shared folder", 01777, kNobody, 0, true},
+        {"the folder's owner's link", 01777, kNobody, kNobody, true},
+        {"a folder without the sticky bit", 0777, 0, kNobody, true},
+        {"a sticky folder only its group may write", 01770, 0, kNobody, true},
+    };
+    for (const Case& link : cases) {
+        SCOPED_TRACE(link.what);
+        TempFolder folder;
+        const fs::path victim = folder.Write("victim.png", "precious");
+        const fs::path shared = folder / "shared";
+        fs::create_directory(shared);
+        ASSERT_EQ(::chown(shared.c_str(), link.folder_owner, 0), 0);
+        ASSERT_EQ(::chmod(shared.c_str(), link.folder_mode), 0);
+        const fs::path planted = shared / "view.png";
+        fs::create_symlink(victim, planted);
+        ASSERT_EQ(::lchown(planted.c_str(), link.link_owner, 0), 0);
+        const std::string failure = WritePictureFile(planted, "picture");
+        if (link.followed) {
+            EXPECT_EQ(failure, "");
+            EXPECT_EQ(ReadBytes(victim), "picture");
+        } else {
+            EXPECT_EQ(failure, planted.string() +
+                                   ": cannot be written: it is a symbolic link that another "
+                                   "user made in a shared folder, which is not followed.");
+            EXPECT_EQ(ReadBytes(victim), "precious");
+        }
+        EXPECT_TRUE(fs::is_symlink(planted));
+        EXPECT_EQ(NamesIn(shared), std::vector<std::string>{"view.png"});
+        EXPECT_EQ(NamesIn(folder.path()), (std::vector<std::string>{"shared", "victim.png"}));
+    }
+}
+
+// How a child that writes a picture ended: by a signal (its number), or by exiting (-1 and
+// the code).
+struct ChildEnd {
+    int signal = 0;
+    int exit_code = -1;
+};
+
+ChildEnd WriteInAChild(const std::function<void()>& body) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        body();
+        ::_exit(0);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child) return {};
+    if (WIFSIGNALED(status)) return {WTERMSIG(status), -1};
+    return {0, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+// The interruption under test, raised while the picture is being written.
+int interruption = 0;
+
+// An export ended by an interruption while it writes takes its temporary file with it, and
+// the program still ends as the signal ends it; a signal the program ignores lets the
+// export finish.
+TEST(PictureFile, AnInterruptedExportLeavesNoTemporaryFile) {
+    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal_number));
+        TempFolder folder;
+        const fs::path old = folder.Write("view.png", "old picture");
+        interruption = signal_number;
+        const ChildEnd end = WriteInAChild([&] {
+            FaultyCalls faulty;
+            faulty.calls().write = [](int fd, const void* bytes, std::size_t count) -> ssize_t {
+                ::raise(interruption);
+                return ::write(fd, bytes, count);
+            };
+            (void)WritePictureFile(old, "the new picture");
+        });
+        EXPECT_EQ(end.signal, signal_number);
+        EXPECT_EQ(ReadBytes(old), "old picture");
+        EXPECT_EQ(NamesIn(folder.path()), std::vector<std::string>{"view.png"});
+    }
+    TempFolder folder;
+    const fs::path old = folder.Write("view.png", "old picture");
+    const ChildEnd end = WriteInAChild([&] {
+        std::signal(SIGTERM, SIG_IGN);
+        FaultyCalls faulty;
+        faulty.calls().write = [](int fd, const void* bytes, std::size_t count) -> ssize_t {
+            ::raise(SIGTERM);
+            return ::write(fd, bytes, count);
+        };
+        ::_exit(WritePictureFile(old, "the new picture").empty() ? 0 : 1);
+    });
+    EXPECT_EQ(end.signal, 0);
+    EXPECT_EQ(end.exit_code, 0);
+    EXPECT_EQ(ReadBytes(old), "the new picture");
 }
 
 TEST(PictureFile, RefusesWhatIsNoRegularFileAndLeavesItUntouched) {

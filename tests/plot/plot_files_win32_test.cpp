@@ -185,6 +185,21 @@ TEST(Win32PictureFile, CreatesANewFileAndReplacesARegularOne) {
     EXPECT_EQ(NamesIn(folder.path()), expected);
 }
 
+// Every name up to the longest a folder takes (255 characters), whatever the hidden
+// temporary file's name adds to it.
+TEST(Win32PictureFile, TheLongestNamesAreWrittenAndReplaced) {
+    for (const std::wstring& name :
+         {std::wstring(235, L'p') + L".png", std::wstring(251, L'p') + L".svg"}) {
+        SCOPED_TRACE(name.size());
+        const TempFolder folder;
+        const fs::path path = folder.path() / name;
+        EXPECT_EQ(WritePictureFile(path, "first"), "");
+        EXPECT_EQ(WritePictureFile(path, "second"), "");
+        EXPECT_EQ(ReadBytes(path), "second");
+        EXPECT_EQ(NamesIn(folder.path()), std::vector<std::string>{path.filename().string()});
+    }
+}
+
 TEST(Win32PictureFile, RefusesFoldersDevicesAndPipesAndLeavesThemUntouched) {
     const TempFolder folder;
     fs::create_directory(folder / "folder.png");
