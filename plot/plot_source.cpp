@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "plot_source.h"
 
+#include <algorithm>
+
 #include "sequence_plot.h"
 
 namespace dotplot {
@@ -14,12 +16,31 @@ LoadedPlot Refused(std::string message) {
     return loaded;
 }
 
-void NoteFurtherRecords(std::string& note, const std::filesystem::path& file,
-                        const SequenceReadResult& read) {
-    if (!read.more_records) return;
+void AddToNote(std::string& note, const std::string& text) {
     if (!note.empty()) note += "; ";
-    note += file.filename().string() + " holds several records; the first, " + read.sequence.name +
-            ", is shown";
+    note += text;
+}
+
+// Reads one sequence file and takes the record chosen; false with the refusal set.
+bool ReadRecord(const std::filesystem::path& file, const std::string& wanted, LoadedPlot& loaded,
+                std::optional<Sequence>& sequence) {
+    SequenceFileRead read = ReadSequenceRecords(file);
+    if (!read.ok) {
+        loaded = Refused(read.message);
+        return false;
+    }
+    const RecordChoice choice = ChooseRecord(read.records, wanted, file);
+    if (!choice.ok) {
+        loaded = Refused(choice.message);
+        return false;
+    }
+    Sequence& record = read.records[choice.index];
+    if (wanted.empty() && read.records.size() > 1)
+        AddToNote(loaded.note, file.filename().string() + " holds several records; the first, " +
+                                   record.name + ", is shown");
+    if (record.gaps_dropped) AddToNote(loaded.note, "gaps dropped from " + record.name);
+    sequence = std::move(record);
+    return true;
 }
 
 std::string LengthMismatch(const std::filesystem::path& sequence_file, std::uint64_t residues,
@@ -30,27 +51,17 @@ std::string LengthMismatch(const std::filesystem::path& sequence_file, std::uint
            std::to_string(length) + " positions; the files do not belong together.";
 }
 
-bool LooksLikeSequenceFile(const std::filesystem::path& file) {
-    return HasFastaExtension(file) || file.extension() == ".ptn" || file.extension() == ".PTN";
-}
+bool LooksLikeSequenceFile(const std::filesystem::path& file) { return HasSequenceExtension(file); }
 
 // Reads both sequence files of the source into `loaded`; false with the refusal set when
 // one cannot be read.
 bool ReadSequences(const PlotSource& source, LoadedPlot& loaded) {
-    SequenceReadResult first = ReadSequenceFile(source.sequence_file1);
-    if (!first.ok) {
-        loaded = Refused(first.message);
-        return false;
-    }
-    SequenceReadResult second = ReadSequenceFile(source.sequence_file2);
-    if (!second.ok) {
-        loaded = Refused(second.message);
-        return false;
-    }
-    NoteFurtherRecords(loaded.note, source.sequence_file1, first);
-    NoteFurtherRecords(loaded.note, source.sequence_file2, second);
-    loaded.sequence1 = std::move(first.sequence);
-    loaded.sequence2 = std::move(second.sequence);
+    std::optional<Sequence> first;
+    std::optional<Sequence> second;
+    if (!ReadRecord(source.sequence_file1, source.record1, loaded, first)) return false;
+    if (!ReadRecord(source.sequence_file2, source.record2, loaded, second)) return false;
+    loaded.sequence1 = std::move(first);
+    loaded.sequence2 = std::move(second);
     return true;
 }
 
@@ -65,7 +76,54 @@ std::string CheckLengths(const PlotSource& source, const LoadedPlot& loaded, con
     return {};
 }
 
+// At most this many names in a refusal; a file may hold thousands of records.
+constexpr std::size_t kNamesListed = 12;
+
+bool IsRecordNumber(std::string_view text) {
+    return !text.empty() && text.front() != '0' &&
+           std::all_of(text.begin(), text.end(),
+                       [](char digit) { return digit >= '0' && digit <= '9'; });
+}
+
 }  // namespace
+
+RecordChoice ChooseRecord(const std::vector<Sequence>& records, std::string_view wanted,
+                          const std::filesystem::path& file) {
+    RecordChoice choice;
+    if (records.empty()) {
+        choice.message = file.string() + " holds no records.";
+        return choice;
+    }
+    if (wanted.empty()) {
+        choice.ok = true;
+        return choice;
+    }
+    const auto named = std::find_if(records.begin(), records.end(),
+                                    [&](const Sequence& record) { return record.name == wanted; });
+    if (named != records.end()) {
+        choice.ok = true;
+        choice.index = static_cast<std::size_t>(named - records.begin());
+        return choice;
+    }
+    if (IsRecordNumber(wanted) && wanted.size() <= 19) {
+        const std::uint64_t number = std::stoull(std::string(wanted));
+        if (number <= records.size()) {
+            choice.ok = true;
+            choice.index = static_cast<std::size_t>(number - 1);
+            return choice;
+        }
+    }
+    std::string names;
+    for (std::size_t index = 0; index < records.size() && index < kNamesListed; ++index)
+        names += (index == 0 ? "" : ", ") + records[index].name;
+    if (records.size() > kNamesListed)
+        names += " and " + std::to_string(records.size() - kNamesListed) + " more";
+    choice.message = file.string() + " holds no record " + std::string(wanted) + ": its " +
+                     (records.size() == 1 ? std::string("record is ")
+                                          : std::to_string(records.size()) + " records are ") +
+                     names + ".";
+    return choice;
+}
 
 LoadedPlot LoadPlot(const PlotSource& source, const LoadProgress& progress) {
     LoadedPlot loaded;

@@ -10,6 +10,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "coordinate_reader.h"
 #include "sequence_file.h"
@@ -23,6 +25,10 @@ struct PlotSource {
     // both or neither are given with a coordinate file.
     std::filesystem::path sequence_file1;
     std::filesystem::path sequence_file2;
+    // The record of each sequence file to use, by its name or its number from 1 (see
+    // ChooseRecord); empty for the first.
+    std::string record1{};
+    std::string record2{};
 
     [[nodiscard]] bool ComparesSequences() const { return coordinate_file.empty(); }
     [[nodiscard]] bool HasSequences() const { return !sequence_file1.empty(); }
@@ -33,10 +39,23 @@ struct LoadedPlot {
     // The residues along the horizontal and the vertical axis, where known.
     std::optional<Sequence> sequence1;
     std::optional<Sequence> sequence2;
-    // What the user should know about a plot that loaded: a FASTA file of which only the
-    // first record is used. Empty otherwise.
+    // What the user should know about a plot that loaded: a file of several records of which
+    // the first is used because none was chosen, and gaps dropped from a record. Empty
+    // otherwise.
     std::string note;
 };
+
+struct RecordChoice {
+    bool ok = false;
+    std::size_t index = 0;  // into the records, where ok
+    std::string message;    // why none, naming the file and the records there are
+};
+
+// The record `wanted` names among `records` of `file`: the first whose name it is, else, where
+// it is a number from 1 without a leading zero, the record of that number; empty wants the
+// first. Refused with the names of the records there are (the first few where there are many).
+[[nodiscard]] RecordChoice ChooseRecord(const std::vector<Sequence>& records,
+                                        std::string_view wanted, const std::filesystem::path& file);
 
 // Told how much is done of how much (bytes of a coordinate file, or cells of a computed
 // plot); returning false cancels the load.

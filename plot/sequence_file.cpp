@@ -4,43 +4,55 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cstring>
 #include <new>
 #include <stdexcept>
 #include <string_view>
 
 #include "chain_file.h"
+#include "gzip_text.h"
 #include "input_file.h"
 
 namespace dotplot {
 
 namespace {
 
-// Binary files (pictures, archives, programs) hold NUL bytes early on; text never does.
-constexpr std::size_t kBinaryProbeBytes = 8 * 1024;
 constexpr std::size_t kBlockBytes = 64 * 1024;
-// A header is a line of text; beyond this it is no header anyone wrote, and only its first
-// word is kept anyway.
-constexpr std::size_t kLongestHeader = 64 * 1024;
+// No record may be longer than a plot's positions reach; a file several times that is no
+// sequence file anyone compares, and a gzip file that unpacks to more is refused before it
+// can take the machine's memory.
+constexpr std::uint64_t kLargestText = conversion::kMaxChainLength;
 
-bool IsBlank(unsigned char byte) {
-    return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\v' || byte == '\f' ||
-           byte == '\r';
+std::string LowerCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](char byte) {
+        return static_cast<char>(std::tolower(static_cast<unsigned char>(byte)));
+    });
+    return text;
 }
 
-// A control byte that no text file holds: everything below a blank but the blanks, and DEL.
-bool IsControlByte(unsigned char byte) { return (byte < 0x20 && !IsBlank(byte)) || byte == 0x7F; }
+// The name's extension, lower case, after a ".gz" is taken off.
+std::string ExtensionOf(std::filesystem::path file) {
+    if (LowerCase(file.extension().string()) == ".gz") file = file.stem();
+    return LowerCase(file.extension().string());
+}
 
-std::string HexByte(unsigned char byte) {
+bool IsControlByte(char byte) {
+    const auto code = static_cast<unsigned char>(byte);
+    return (code < 0x20 && byte != '\t' && byte != '\n' && byte != '\v' && byte != '\f' &&
+            byte != '\r') ||
+           code == 0x7F;
+}
+
+std::string HexByte(char byte) {
     static constexpr char kHex[] = "0123456789ABCDEF";
-    return std::string("0x") + kHex[byte >> 4] + kHex[byte & 15U];
+    const auto code = static_cast<unsigned char>(byte);
+    return std::string("0x") + kHex[code >> 4] + kHex[code & 15U];
 }
 
 class Refusal {
   public:
     explicit Refusal(const std::filesystem::path& file) : file_name_(file.string()) {}
-    SequenceReadResult operator()(const std::string& what) const {
-        SequenceReadResult result;
+    SequenceFileRead operator()(const std::string& what) const {
+        SequenceFileRead result;
         result.message = file_name_ + ": " + what + ".";
         return result;
     }
@@ -49,196 +61,102 @@ class Refusal {
     std::string file_name_;
 };
 
-// The first control byte among the residues, as a refusal's text; empty when there is none.
-std::string DescribeControlByte(std::string_view residues) {
-    const auto found = std::find_if(residues.begin(), residues.end(), [](char byte) {
-        return IsControlByte(static_cast<unsigned char>(byte));
-    });
-    if (found == residues.end()) return {};
-    return "holds binary data, not residues: control byte " +
-           HexByte(static_cast<unsigned char>(*found)) + " at residue " +
-           std::to_string(found - residues.begin() + 1);
-}
-
-struct FillResult {
-    std::size_t count = 0;
-    int error = 0;  // the system's error number where the read failed
+struct WholeFile {
+    std::string bytes;
+    std::string refusal;  // empty when read
 };
 
-// Reads up to `size` bytes, fewer only at the end of the input.
-FillResult ReadFull(InputFile& input, char* buffer, std::size_t size) {
-    FillResult result;
-    while (result.count < size) {
-        const InputFile::ReadResult read =
-            input.Read(buffer + result.count, size - result.count, {});
-        if (read.status != InputFile::Status::Ok) {
-            result.error = read.error;
-            return result;
-        }
-        if (read.count == 0) break;
-        result.count += read.count;
-    }
-    return result;
-}
-
-// Takes a FASTA file byte by byte, up to the start of its second record.
-class FastaParser {
-  public:
-    // Returns false when the bytes have reached the second record, or a refusal.
-    bool Take(std::string_view bytes) {
-        for (const char byte : bytes) {
-            const auto code = static_cast<unsigned char>(byte);
-            if (at_line_start_ && byte == '>') {
-                if (place_ != Place::BeforeHeader) {
-                    more_records_ = true;
-                    return false;
-                }
-                place_ = Place::Header;
-                at_line_start_ = false;
-                continue;
-            }
-            at_line_start_ = byte == '\n';
-            switch (place_) {
-                case Place::BeforeHeader:
-                    if (!IsBlank(code)) {
-                        not_fasta_ = true;
-                        return false;
-                    }
-                    break;
-                case Place::Header:
-                    if (byte == '\n') {
-                        place_ = Place::Residues;
-                    } else if (header_.size() < kLongestHeader) {
-                        header_ += byte;
-                    }
-                    break;
-                case Place::Residues:
-                    if (!IsBlank(code)) {
-                        if (residues_.size() >= conversion::kMaxChainLength) {
-                            too_long_ = true;
-                            return false;
-                        }
-                        residues_ += byte;
-                    }
-                    break;
-            }
-        }
-        return true;
-    }
-
-    [[nodiscard]] bool not_fasta() const { return not_fasta_; }
-    [[nodiscard]] bool too_long() const { return too_long_; }
-    [[nodiscard]] bool more_records() const { return more_records_; }
-    [[nodiscard]] bool has_header() const { return place_ != Place::BeforeHeader; }
-    std::string& residues() { return residues_; }
-
-    // The header's first word: the record's identifier; empty when the header has none.
-    [[nodiscard]] std::string Identifier() const {
-        const auto blank = [](char byte) { return IsBlank(static_cast<unsigned char>(byte)); };
-        const auto begin = std::find_if_not(header_.begin(), header_.end(), blank);
-        return std::string(begin, std::find_if(begin, header_.end(), blank));
-    }
-
-  private:
-    enum class Place { BeforeHeader, Header, Residues };
-    Place place_ = Place::BeforeHeader;
-    bool at_line_start_ = true;
-    bool not_fasta_ = false;
-    bool too_long_ = false;
-    bool more_records_ = false;
-    std::string header_;
-    std::string residues_;
-};
-
-SequenceReadResult ReadFasta(const std::filesystem::path& file, InputFile& input,
-                             std::string_view head, const Refusal& refuse) {
-    FastaParser parser;
-    bool going_on = parser.Take(head);
-    if (going_on && head.size() == kBinaryProbeBytes) {
-        std::array<char, kBlockBytes> block;
-        while (going_on) {
-            const FillResult read = ReadFull(input, block.data(), block.size());
-            if (read.error != 0) return refuse("cannot be read: " + SystemErrorText(read.error));
-            if (read.count == 0) break;
-            going_on = parser.Take(std::string_view(block.data(), read.count));
-        }
-    }
-    if (parser.not_fasta())
-        return refuse("is not a FASTA file: it does not start with a header line (\">\")");
-    if (parser.too_long())
-        return refuse("the sequence is longer than " + std::to_string(conversion::kMaxChainLength) +
-                      " residues");
-    const std::string identifier = parser.Identifier();
-    // The identifier names the axis; text with control bytes would not show, nor be SVG.
-    if (const auto control =
-            std::find_if(identifier.begin(), identifier.end(),
-                         [](char byte) { return IsControlByte(static_cast<unsigned char>(byte)); });
-        control != identifier.end())
-        return refuse("holds binary data, not a header: control byte " +
-                      HexByte(static_cast<unsigned char>(*control)) + " in the header");
-    const std::string record =
-        identifier.empty() ? std::string("the first record") : "the record " + identifier;
-    if (!parser.has_header() || parser.residues().empty())
-        return refuse(record + " holds no residues");
-    if (const std::string control = DescribeControlByte(parser.residues()); !control.empty())
-        return refuse(control);
-
-    SequenceReadResult result;
-    result.ok = true;
-    result.more_records = parser.more_records();
-    result.sequence.name = identifier.empty() ? file.filename().string() : identifier;
-    result.sequence.residues = std::move(parser.residues());
-    return result;
-}
-
-SequenceReadResult ReadChainFile(const std::filesystem::path& file, const Refusal& refuse) {
-    conversion::ReadChainResult read = conversion::ReadChain(file);
-    if (!read.status.ok()) return refuse("cannot be read: " + read.status.Text());
-    if (read.chain.empty())
-        return refuse("holds no residues: a chain file holds its chain on the first line");
-    if (const std::string control = DescribeControlByte(read.chain); !control.empty())
-        return refuse(control);
-    SequenceReadResult result;
-    result.ok = true;
-    result.sequence.name = file.filename().string();
-    result.sequence.residues = std::move(read.chain);
-    return result;
-}
-
-SequenceReadResult Read(const std::filesystem::path& file, const Refusal& refuse) {
+WholeFile ReadWholeFile(const std::filesystem::path& file) {
+    WholeFile whole;
     // Through the reader's own input, so a named pipe without a writer cannot hold the caller
     // forever; a file named "-" is a file here, not the standard input.
     InputFile::OpenResult opened =
         InputFile::Open(NamesStandardInput(file) ? std::filesystem::path("./-") : file, {});
-    if (opened.status != InputFile::Status::Ok)
-        return refuse(
+    if (opened.status != InputFile::Status::Ok) {
+        whole.refusal =
             (opened.error == platform::kErrorIsFolder ? "cannot be read: " : "cannot be opened: ") +
-            SystemErrorText(opened.error));
-    std::array<char, kBinaryProbeBytes> head_bytes;
-    const FillResult read = ReadFull(opened.file, head_bytes.data(), head_bytes.size());
-    if (read.error != 0) return refuse("cannot be read: " + SystemErrorText(read.error));
-    const std::string_view head(head_bytes.data(), read.count);
-    if (head.empty()) return refuse("the file is empty");
-    if (const auto nul = head.find('\0'); nul != std::string_view::npos)
-        return refuse("holds binary data, not residues: a NUL byte at byte " +
-                      std::to_string(nul + 1));
-    if (HasFastaExtension(file) || head.front() == '>')
-        return ReadFasta(file, opened.file, head, refuse);
+            SystemErrorText(opened.error);
+        return whole;
+    }
+    if (opened.file.size() > 0 && opened.file.size() <= kLargestText)
+        whole.bytes.reserve(static_cast<std::size_t>(opened.file.size()));
+    std::array<char, kBlockBytes> block;
+    while (true) {
+        const InputFile::ReadResult read = opened.file.Read(block.data(), block.size(), {});
+        if (read.status != InputFile::Status::Ok) {
+            whole.refusal = "cannot be read: " + SystemErrorText(read.error);
+            return whole;
+        }
+        if (read.count == 0) break;
+        if (whole.bytes.size() + read.count > kLargestText) {
+            whole.refusal = "is larger than " + std::to_string(kLargestText) +
+                            " bytes, more than any sequence file compared here";
+            return whole;
+        }
+        whole.bytes.append(block.data(), read.count);
+    }
+    return whole;
+}
+
+SequenceFileRead ReadChainFile(const std::filesystem::path& file, const Refusal& refuse) {
     // Read again by the conversion's own reader, so the chain is exactly the one it reads.
-    return ReadChainFile(file, refuse);
+    conversion::ReadChainResult read = conversion::ReadChain(file);
+    if (!read.status.ok()) return refuse("cannot be read: " + read.status.Text());
+    if (read.chain.empty())
+        return refuse("holds no residues: a chain file holds its chain on the first line");
+    if (const auto control = std::find_if(read.chain.begin(), read.chain.end(), IsControlByte);
+        control != read.chain.end())
+        return refuse("holds binary data, not residues: control byte " + HexByte(*control) +
+                      " at residue " + std::to_string(control - read.chain.begin() + 1));
+    SequenceFileRead result;
+    result.ok = true;
+    result.format = SequenceFormat::Chain;
+    Sequence chain;
+    chain.name = file.filename().string();
+    chain.residues = std::move(read.chain);
+    result.records.push_back(std::move(chain));
+    return result;
+}
+
+SequenceFileRead Read(const std::filesystem::path& file, const Refusal& refuse) {
+    WholeFile whole = ReadWholeFile(file);
+    if (!whole.refusal.empty()) return refuse(whole.refusal);
+    if (whole.bytes.empty()) return refuse("the file is empty");
+    const bool compressed = IsGzipCompressed(whole.bytes);
+    if (compressed) {
+        GunzipResult unpacked = Gunzip(whole.bytes, kLargestText);
+        if (!unpacked.ok) return refuse(unpacked.message);
+        if (unpacked.text.empty()) return refuse("the file is empty once unpacked");
+        whole.bytes = std::move(unpacked.text);
+    }
+    // A chain file's first line is its chain, whatever it holds; binary data is none.
+    if (!compressed && ExtensionOf(file) == ".ptn" && HasNoFormatSignature(whole.bytes)) {
+        if (const auto nul = whole.bytes.find('\0'); nul != std::string::npos)
+            return refuse("holds binary data, not residues: a NUL byte at byte " +
+                          std::to_string(nul + 1));
+        whole.bytes.clear();
+        return ReadChainFile(file, refuse);
+    }
+    SequenceText text = ParseSequenceText(whole.bytes, file.filename().string());
+    if (!text.ok) return refuse(text.message);
+    SequenceFileRead result;
+    result.ok = true;
+    result.format = text.format;
+    result.records = std::move(text.records);
+    return result;
 }
 
 }  // namespace
 
-bool HasFastaExtension(const std::filesystem::path& file) {
-    std::string extension = file.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(), [](char byte) {
-        return static_cast<char>(std::tolower(static_cast<unsigned char>(byte)));
-    });
-    return extension == ".fasta" || extension == ".fa" || extension == ".faa";
+bool HasSequenceExtension(const std::filesystem::path& file) {
+    static constexpr std::array<std::string_view, 20> kExtensions = {
+        ".ptn", ".fasta",   ".fa", ".faa", ".fna",     ".ffn", ".fas", ".seq", ".embl", ".swiss",
+        ".sp",  ".uniprot", ".gb", ".gbk", ".genbank", ".gp",  ".gpt", ".sto", ".stk",  ".aln"};
+    const std::string extension = ExtensionOf(file);
+    return std::find(kExtensions.begin(), kExtensions.end(), extension) != kExtensions.end();
 }
 
-SequenceReadResult ReadSequenceFile(const std::filesystem::path& file) {
+SequenceFileRead ReadSequenceRecords(const std::filesystem::path& file) {
     const Refusal refuse(file);
     try {
         return Read(file, refuse);

@@ -1,39 +1,35 @@
 // SPDX-License-Identifier: MIT
-// Sequence files as biologists have them: a chain file (its first line is the chain, read
-// exactly as the conversion reads it) or a FASTA file (a ">" header line, then the residues
-// on lines of any width). Either gives one sequence and the name it goes by.
+// Sequence files as biologists have them, in one call for every front end: the records of a
+// FASTA, UniProt, EMBL, GenBank, Stockholm or Clustal file or a plain sequence, told apart by
+// their content (sequence_formats.h), any of them gzip-compressed; or a chain file (.ptn),
+// whose first line is the chain, read exactly as the conversion reads it.
 #pragma once
 
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include "sequence_formats.h"
 
 namespace dotplot {
 
-struct Sequence {
-    // The FASTA identifier (the header's first word), else the file's name.
-    std::string name;
-    std::string residues;  // one byte a residue, as the file holds them
-};
-
-struct SequenceReadResult {
+struct SequenceFileRead {
     bool ok = false;
     std::string message;  // why the file was refused, naming it; empty when read
-    Sequence sequence;
-    // A FASTA file with further records after the first, which alone is used.
-    bool more_records = false;
+    SequenceFormat format = SequenceFormat::Plain;
+    std::vector<Sequence> records;  // at least one, each with residues, when read
 };
 
-// A file is read as FASTA when its name ends in .fasta, .fa or .faa (any case) or its first
-// byte is ">"; otherwise as a chain file. A FASTA file's first record is used: its header's
-// first word is the name, its residue lines joined with every blank and line end dropped.
-// Refused, with a message naming the file: one that cannot be read, an empty file, a chain
-// file with an empty first line, a FASTA file not starting with a header or whose first
-// record holds no residues, a sequence longer than a plot's positions reach, and binary data:
-// a NUL byte within the file's first 8 KiB, or a control byte among the residues or in a
-// FASTA identifier.
-[[nodiscard]] SequenceReadResult ReadSequenceFile(const std::filesystem::path& file);
+// Reads every record of the file. A file named .ptn (any case) whose first line is none of
+// the formats' own first lines is a chain file; the name's extension decides nothing else.
+// Refused, with a message naming the file: one that cannot be read, an empty file, binary
+// data (a NUL or another control byte), damaged gzip data, text that is none of the formats
+// (the message lists those that are read), a chain file with an empty first line, and every
+// refusal of ParseSequenceText.
+[[nodiscard]] SequenceFileRead ReadSequenceRecords(const std::filesystem::path& file);
 
-// Whether the name ends in one of the FASTA extensions.
-[[nodiscard]] bool HasFastaExtension(const std::filesystem::path& file);
+// Whether the name ends in the extension of a sequence file (.ptn, .fasta, .fa, .faa, .fna,
+// .embl, .gb, .gbk, .gp, .sto, .aln and the like, also followed by .gz), any case.
+[[nodiscard]] bool HasSequenceExtension(const std::filesystem::path& file);
 
 }  // namespace dotplot

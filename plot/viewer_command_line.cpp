@@ -54,12 +54,15 @@ std::string UsageText() {
            "Shows the dot plot of a Vexaron coordinate file, or of two sequence files compared\n"
            "directly, or writes it as a picture whose longer side is PIXELS pixels (default\n"
            "1000), showing only the cells on diagonal runs of at least K cells (default 1: all).\n"
-           "A sequence file is a chain file (.ptn, the chain on its first line) or a FASTA file\n"
-           "(.fasta, .fa, .faa or starting with \">\"; its first record is used); two sequences\n"
-           "pair where they hold the same letter, upper or lower case alike. --chains names\n"
-           "the sequence files of a coordinate file's two chains, so that the axes name the\n"
-           "proteins and show their residues. FILE.cor - reads the standard input. Writing a\n"
-           "picture needs no display.\n"
+           "A sequence file is FASTA, UniProt/Swiss-Prot or EMBL text, GenBank or GenPept,\n"
+           "Stockholm, Clustal or a plain sequence, told by its content, any of them\n"
+           "gzip-compressed, or a chain file (.ptn, the chain on its first line); two sequences\n"
+           "pair where they hold the same letter, upper or lower case alike. --record1 and\n"
+           "--record2 choose the record of the first and the second sequence file by its name\n"
+           "or its number from 1 (default: the first). --chains names the sequence files of a\n"
+           "coordinate file's two chains, so that the axes name the proteins and show their\n"
+           "residues. FILE.cor - reads the standard input. Writing a picture needs no display.\n"
+           "  --record1 ID|N, --record2 ID|N  the record of each sequence file to use\n"
            "  -h, --help     show this text and exit\n"
            "  -v, --version  show the version and exit\n";
 }
@@ -72,6 +75,7 @@ ViewerCommandLine ParseViewerCommandLine(const std::vector<std::string>& argumen
     ViewerCommandLine line;
     std::vector<std::string> files;
     std::vector<std::string> chains;
+    std::string records[2];
     bool size_given = false;
     std::vector<std::string> given;  // the options seen, each by its long name
     for (std::size_t index = 0; index < arguments.size(); ++index) {
@@ -133,6 +137,12 @@ ViewerCommandLine ParseViewerCommandLine(const std::vector<std::string>& argumen
                 return line;
             }
             line.minimum_run = minimum_run;
+        } else if (option == "--record1" || option == "--record2") {
+            if (!take_value() || value.empty()) {
+                line.error = option + " needs a record's name or its number from 1";
+                return line;
+            }
+            records[option == "--record1" ? 0 : 1] = value;
         } else if (option == "--chains") {
             if (has_value || index + 2 >= arguments.size()) {
                 line.error = "--chains needs the two sequence files of the chains";
@@ -186,6 +196,14 @@ ViewerCommandLine ParseViewerCommandLine(const std::vector<std::string>& argumen
     } else if (!chains.empty()) {
         line.error = "--chains needs the coordinate file they belong to";
         return line;
+    }
+    for (int index = 0; index < 2; ++index) {
+        if (records[index].empty()) continue;
+        if (source.sequence_file1.empty()) {
+            line.error = "--record" + std::to_string(index + 1) + " needs a sequence file";
+            return line;
+        }
+        (index == 0 ? source.record1 : source.record2) = records[index];
     }
     line.export_request.minimum_run = line.minimum_run;
     if (line.mode == ViewerCommandLine::Mode::Export) {

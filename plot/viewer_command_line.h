@@ -6,6 +6,7 @@
 //   vexaron-plot SEQ1 SEQ2 -o OUT.png|OUT.svg [--size PIXELS] [--min-run K]
 //                                                              exports without a window
 //   vexaron-plot --help | -h, --version | -v
+// --record1 ID|N and --record2 ID|N choose the record of each sequence file (either form).
 // Numbers are plain digits without a leading zero, as the coordinate file's own; every option
 // may be given once, "--name=value" or "--name value"; "-" as the file reads the standard
 // input.

@@ -15,6 +15,7 @@ set -euo pipefail
 run_packages=(
     cmake g++ make
     qt6-base-dev
+    zlib1g-dev  # gzip-compressed sequence files
     fonts-liberation
     qt6-translations-l10n
 )
@@ -44,6 +45,7 @@ test_packages=(
 windows_packages=(
     cmake make
     g++-mingw-w64-x86-64-posix googletest
+    libz-mingw-w64-dev  # a static zlib for gzip-compressed sequence files
     wixl msitools zip
 )
 windows_test_packages=(

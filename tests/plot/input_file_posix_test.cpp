@@ -219,7 +219,7 @@ TEST(SequenceFileFaults, AFailedReadNamesItsCause) {
     const test_support::TempFolder folder;
     const std::filesystem::path file = folder.Write("chain.fasta", ">one\nACDE\n");
     const test_support::FaultyOsCalls faults({{.call = OsCall::Read, .error = EIO}});
-    EXPECT_EQ(dotplot::ReadSequenceFile(file).message,
+    EXPECT_EQ(dotplot::ReadSequenceRecords(file).message,
               file.string() + ": cannot be read: Input/output error.");
 }
 

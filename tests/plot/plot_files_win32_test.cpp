@@ -75,7 +75,7 @@ TEST(Win32Reader, RefusesMissingFilesFoldersAndDevicesWithTheSystemsCause) {
             EXPECT_EQ(result.message, "NUL: cannot be opened: " + Cause(ERROR_NOT_SUPPORTED) + ".");
         }
     }
-    EXPECT_EQ(dotplot::ReadSequenceFile("NUL").message,
+    EXPECT_EQ(dotplot::ReadSequenceRecords("NUL").message,
               "NUL: cannot be opened: " + Cause(ERROR_NOT_SUPPORTED) + ".");
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "plot_model.h"
 #include "system_files.h"
@@ -97,6 +98,66 @@ TEST_F(PlotSourceTest, RefusesWhatDoesNotBelongTogether) {
         EXPECT_FALSE(loaded.sequence1 || loaded.sequence2);
         EXPECT_EQ(loaded.note, "");
     }
+}
+
+TEST_F(PlotSourceTest, UsesTheRecordsChosen) {
+    const auto aligned = folder_.Write("rows.sto", "# STOCKHOLM 1.0\nA/2-4  v-hl\nB  L.T\n//\n");
+    PlotSource source{{}, aligned, fasta_};
+    source.record1 = "2";
+    source.record2 = "NEXT";
+    const LoadedPlot loaded = LoadPlot(source);
+    ASSERT_EQ(loaded.read.status, ReadStatus::Loaded) << loaded.read.message;
+    EXPECT_EQ(loaded.sequence1->name, "B");
+    EXPECT_EQ(loaded.sequence2->residues, "AA");
+    EXPECT_EQ(loaded.note, "gaps dropped from B");
+
+    source.record1 = "A/2-4";
+    source.record2 = "";
+    const LoadedPlot first = LoadPlot(source);
+    ASSERT_EQ(first.read.status, ReadStatus::Loaded) << first.read.message;
+    EXPECT_EQ(first.sequence1->residues, "vhl");
+    EXPECT_EQ(first.note,
+              "gaps dropped from A/2-4; two.fa holds several records; the first, HBB_HUMAN, is "
+              "shown");
+
+    source.record2 = "3";
+    const LoadedPlot missing = LoadPlot(source);
+    EXPECT_EQ(missing.read.status, ReadStatus::Refused);
+    EXPECT_EQ(missing.read.message,
+              fasta_.string() + " holds no record 3: its 2 records are HBB_HUMAN, NEXT.");
+}
+
+TEST(ChooseRecord, ByNameThenByNumber) {
+    std::vector<dotplot::Sequence> records(14);
+    for (std::size_t index = 0; index < records.size(); ++index)
+        records[index].name = "R" + std::to_string(index + 1);
+    records[4].name = "2";  // a name that reads as a number is taken as the name
+    struct Case {
+        std::string wanted;
+        bool ok;
+        std::size_t index;
+    };
+    for (const Case& test : std::vector<Case>{{"", true, 0},
+                                              {"R3", true, 2},
+                                              {"2", true, 4},
+                                              {"14", true, 13},
+                                              {"1", true, 0},
+                                              {"r3", false, 0},
+                                              {"15", false, 0},
+                                              {"0", false, 0},
+                                              {"03", false, 0},
+                                              {"99999999999999999999999", false, 0}}) {
+        const dotplot::RecordChoice choice = dotplot::ChooseRecord(records, test.wanted, "f.fa");
+        EXPECT_EQ(choice.ok, test.ok) << test.wanted;
+        if (test.ok) {
+            EXPECT_EQ(choice.index, test.index) << test.wanted;
+        }
+    }
+    EXPECT_EQ(dotplot::ChooseRecord(records, "X", "f.fa").message,
+              "f.fa holds no record X: its 14 records are R1, R2, R3, R4, 2, R6, R7, R8, R9, R10, "
+              "R11, R12 and 2 more.");
+    EXPECT_EQ(dotplot::ChooseRecord({records.front()}, "X", "f.fa").message,
+              "f.fa holds no record X: its record is R1.");
 }
 
 }  // namespace

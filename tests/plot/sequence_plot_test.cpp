@@ -112,43 +112,31 @@ TEST(SequencePlot, SameAsConvertingWhenCoarse) {
     ExpectSamePlot(long_one, short_one);
 }
 
-// The records of a FASTA file, each written to a file of its own and read back.
-std::vector<dotplot::Sequence> Records(const test_support::TempFolder& folder,
-                                       const std::filesystem::path& fasta) {
-    std::ifstream stream(fasta);
-    std::vector<std::string> texts;
-    for (std::string line; std::getline(stream, line);) {
-        if (line.starts_with('>')) texts.emplace_back();
-        if (!texts.empty()) texts.back() += line + "\n";
-    }
-    std::vector<dotplot::Sequence> sequences;
-    for (std::size_t index = 0; index < texts.size(); ++index) {
-        const auto read = dotplot::ReadSequenceFile(
-            folder.Write("record" + std::to_string(index) + ".fa", texts[index]));
-        EXPECT_TRUE(read.ok) << read.message;
-        sequences.push_back(read.sequence);
-    }
-    return sequences;
+// The one record of a sequence file.
+dotplot::Sequence OnlyRecord(const std::filesystem::path& file) {
+    const auto read = dotplot::ReadSequenceRecords(file);
+    EXPECT_TRUE(read.ok) << read.message;
+    EXPECT_EQ(read.records.size(), 1U) << file;
+    return read.ok ? read.records.front() : dotplot::Sequence{};
 }
 
 TEST(SequencePlot, SameAsConvertingRealProteins) {
     if (!std::filesystem::exists(kTutorialFolder / "globins45.fa"))
         GTEST_SKIP() << "no HMMER tutorial files in " << kTutorialFolder << " (hmmer-examples)";
-    const test_support::TempFolder folder;
-    const std::vector<dotplot::Sequence> globins =
-        Records(folder, kTutorialFolder / "globins45.fa");
-    ASSERT_EQ(globins.size(), 45U);
-    const auto human = dotplot::ReadSequenceFile(kTutorialFolder / "HBB_HUMAN");
-    const auto sevenless = dotplot::ReadSequenceFile(kTutorialFolder / "7LESS_DROME");
-    ASSERT_TRUE(human.ok && sevenless.ok) << human.message << sevenless.message;
-    EXPECT_EQ(human.sequence.name, "HBB_HUMAN");
-    EXPECT_EQ(human.sequence.residues.size(), 146U);
+    const auto globins = dotplot::ReadSequenceRecords(kTutorialFolder / "globins45.fa");
+    ASSERT_TRUE(globins.ok) << globins.message;
+    ASSERT_EQ(globins.records.size(), 45U);
+    const dotplot::Sequence human = OnlyRecord(kTutorialFolder / "HBB_HUMAN");
+    const dotplot::Sequence sevenless = OnlyRecord(kTutorialFolder / "7LESS_DROME");
+    EXPECT_EQ(human.name, "HBB_HUMAN");
+    EXPECT_EQ(human.residues.size(), 146U);
+    EXPECT_EQ(sevenless.residues.size(), 2554U);
     for (const std::size_t index : {0U, 11U, 44U}) {
-        SCOPED_TRACE(globins[index].name);
-        ExpectSamePlot(human.sequence.residues, globins[index].residues);
+        SCOPED_TRACE(globins.records[index].name);
+        ExpectSamePlot(human.residues, globins.records[index].residues);
     }
-    ExpectSamePlot(sevenless.sequence.residues, globins[3].residues);
-    ExpectSamePlot(sevenless.sequence.residues, sevenless.sequence.residues);
+    ExpectSamePlot(sevenless.residues, globins.records[3].residues);
+    ExpectSamePlot(sevenless.residues, sevenless.residues);
 }
 
 TEST(SequencePlot, ReportsProgressAndCancels) {
