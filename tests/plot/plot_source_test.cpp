@@ -130,7 +130,7 @@ TEST_F(PlotSourceTest, UsesTheRecordsChosen) {
 TEST(ChooseRecord, ByNameThenByNumber) {
     std::vector<dotplot::Sequence> records(14);
     for (std::size_t index = 0; index < records.size(); ++index)
-        records[index].name = "R" + std::to_string(index + 1);
+        records[index].name = std::string(1, 'R') += std::to_string(index + 1);
     records[4].name = "2";  // a name that reads as a number is taken as the name
     struct Case {
         std::string wanted;

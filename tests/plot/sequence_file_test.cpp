@@ -56,7 +56,14 @@ class SequenceFormatsTest : public testing::TestWithParam<FormatCase> {};
 TEST_P(SequenceFormatsTest, GiveTheSameRecordsAsFasta) {
     const FormatCase& test = GetParam();
     const test_support::TempFolder folder;
-    const SequenceFileRead read = ReadSequenceRecords(folder.Write(test.file_name, test.bytes));
+    const auto file = folder.Write(test.file_name, test.bytes);
+    const SequenceFileRead read = ReadSequenceRecords(file);
+    if (dotplot::IsGzipCompressed(test.bytes) && !dotplot::ReadsGzip()) {
+        // A Windows build made without MinGW's static zlib says so.
+        EXPECT_EQ(read.message,
+                  file.string() + ": gzip-compressed files are not read in this build.");
+        return;
+    }
     ASSERT_TRUE(read.ok) << read.message;
     EXPECT_EQ(read.message, "");
     EXPECT_EQ(read.format, test.format);

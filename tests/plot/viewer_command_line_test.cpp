@@ -122,6 +122,27 @@ const Case kCases[] = {
      {"a.fa", "b.fa", "--chains", "c.fa", "d.fa"},
      Mode::Window,
      "--chains goes with a coordinate file, not with two sequence files"},
+    {"records", {"a.fa", "b.sto", "--record1", "HBB_HUMAN", "--record2=3"}, Mode::Window, ""},
+    {"records of chains",
+     {"a.cor", "--chains", "a.fa", "b.fa", "--record2", "2"},
+     Mode::Window,
+     ""},
+    {"record without value",
+     {"a.fa", "b.fa", "--record1"},
+     Mode::Window,
+     "--record1 needs a record's name or its number from 1"},
+    {"record empty",
+     {"a.fa", "b.fa", "--record2="},
+     Mode::Window,
+     "--record2 needs a record's name or its number from 1"},
+    {"record twice",
+     {"a.fa", "b.fa", "--record1", "1", "--record1=2"},
+     Mode::Window,
+     "--record1 can be given only once"},
+    {"record of a coordinate file",
+     {"a.cor", "--record1", "1"},
+     Mode::Window,
+     "--record1 needs a sequence file"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Arguments, PlotCommandLineTable, testing::ValuesIn(kCases),
@@ -158,6 +179,11 @@ TEST(PlotCommandLine, WindowOpensTheFilesGiven) {
     EXPECT_EQ(line.files.sequence_file2, "a.fa");
     EXPECT_EQ(line.minimum_run, 7U);
     EXPECT_EQ(line.export_request.size, dotplot::kDefaultExportSize);
+    EXPECT_EQ(line.files.record1, "");
+
+    line = ParseViewerCommandLine({"b.ptn", "a.fa", "--record2", "HBA_HUMAN", "--record1=2"});
+    EXPECT_EQ(line.files.record1, "2");
+    EXPECT_EQ(line.files.record2, "HBA_HUMAN");
 
     line = ParseViewerCommandLine({});
     EXPECT_TRUE(dotplot::IsEmpty(line.files));
