@@ -20,12 +20,35 @@ bool IsMissing(const std::filesystem::path& name, const char* placeholder) {
     return name.empty() || name.native() == std::filesystem::path(placeholder).native();
 }
 
+// The folder a name is in, as the system would look it up.
+std::filesystem::path FolderOf(const std::filesystem::path& name) {
+    return name.has_parent_path() ? name.parent_path() : std::filesystem::path(".");
+}
+
+// True when two existing names in one folder that differ only in case are one file. A
+// case-insensitive file system finds the file under either spelling, and some (FUSE's
+// vfat, for one) give each spelling an identity of its own; its folder lists the file
+// under one spelling only. A folder that cannot be listed cannot show that they are two.
+bool AreCaseVariantsOfOneFile(const std::filesystem::path& target,
+                              const std::filesystem::path& source) {
+    if (!platform::DifferOnlyInCase(target.filename(), source.filename())) return false;
+    const std::optional<platform::FileIdentity> folder = platform::IdentifyFile(FolderOf(target));
+    if (!folder || folder != platform::IdentifyFile(FolderOf(source))) return false;
+    const std::optional<std::vector<bool>> listed =
+        platform::FolderListsNames(FolderOf(target), {target.filename(), source.filename()});
+    return !listed || !((*listed)[0] && (*listed)[1]);
+}
+
 // True when `target` names an existing file that is also `source`, under any spelling,
 // symbolic link or hard link, whatever kind of file it is: a device or a pipe named
 // twice is as much one file as a regular one.
-bool IsSameFile(const std::optional<platform::FileIdentity>& target,
+bool IsSameFile(const std::filesystem::path& target,
+                const std::optional<platform::FileIdentity>& target_identity,
                 const std::filesystem::path& source) {
-    return target && target == platform::IdentifyFile(source);
+    if (!target_identity) return false;
+    const std::optional<platform::FileIdentity> source_identity = platform::IdentifyFile(source);
+    if (!source_identity) return false;
+    return target_identity == source_identity || AreCaseVariantsOfOneFile(target, source);
 }
 
 ConversionOutcome Failure(const FileStatus& status) {
@@ -33,7 +56,7 @@ ConversionOutcome Failure(const FileStatus& status) {
 }
 
 // The whole run; may throw std::bad_alloc, and every file it opens is closed again when
-// it returns or throws.
+// it returns or throws, a coordinate file not yet complete removed.
 ConversionOutcome Convert(const std::filesystem::path& name1, const std::filesystem::path& name2,
                           const std::filesystem::path& name3,
                           const std::vector<std::string>& symbols) {
@@ -48,7 +71,7 @@ ConversionOutcome Convert(const std::filesystem::path& name1, const std::filesys
         return Failure(FileStatus::Failed(FailureKind::PathNotFound));
     // Writing the coordinate file over a chain file would destroy the user's data.
     const std::optional<platform::FileIdentity> target_identity = platform::IdentifyFile(name3);
-    if (IsSameFile(target_identity, name1) || IsSameFile(target_identity, name2))
+    if (IsSameFile(name3, target_identity, name1) || IsSameFile(name3, target_identity, name2))
         return {OutcomeKind::TargetIsSource, "Die Zieldatei darf keine der Quelldateien sein"};
 
     const ReadChainResult chain1 = ReadChain(name1);
@@ -56,7 +79,12 @@ ConversionOutcome Convert(const std::filesystem::path& name1, const std::filesys
     const ReadChainResult chain2 = ReadChain(name2);
     if (!chain2.status.ok()) return Failure(chain2.status);
 
+    // The run's memory comes first: running out of it must not cost the target anything.
+    const SymbolTable table = FillSymbolTable(symbols);
+    const SortedChain sorted1 = BuildSortedChain(chain1.chain, table);
+    const SortedChain sorted2 = BuildSortedChain(chain2.chain, table);
     CoordinateFile target;
+
     if (FileStatus status = target.CreateCoordinateFile(name3); !status.ok())
         return Failure(status);
     if (FileStatus status = target.WriteLengthLine(chain1.chain.size()); !status.ok())
@@ -64,9 +92,6 @@ ConversionOutcome Convert(const std::filesystem::path& name1, const std::filesys
     if (FileStatus status = target.WriteLengthLine(chain2.chain.size()); !status.ok())
         return Failure(status);
 
-    const SymbolTable table = FillSymbolTable(symbols);
-    const SortedChain sorted1 = BuildSortedChain(chain1.chain, table);
-    const SortedChain sorted2 = BuildSortedChain(chain2.chain, table);
     PairRowTemplate row;
     std::size_t row_slot = table.symbols.size();  // no column yet
     FileStatus write_status;

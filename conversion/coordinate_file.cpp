@@ -18,6 +18,7 @@ CoordinateFile::~CoordinateFile() = default;
 
 FileStatus CoordinateFile::Fail(int error_number) {
     cursor_ = buffer_;  // what has not been written out is dropped
+    file_.Abandon();    // and what has, where it went aside
     return os::StatusFromOsError(error_number, name_);
 }
 
@@ -26,14 +27,12 @@ FileStatus CoordinateFile::CreateCoordinateFile(const std::filesystem::path& nam
     cursor_ = buffer_;
     prefix_position_ = 0;
     reusable_layout_ = 0;
-    file_.Reset();
+    file_.Abandon();
     if (platform::HasEmbeddedNul(name)) return FileStatus::Failed(FailureKind::PathNotFound);
 
-    // Opened for reading too: a target that can be written but not read is refused here,
-    // before any line.
-    platform::OpenResult opened = platform::CreateForReadingAndWriting(name);
-    if (opened.error != 0) return Fail(opened.error);
-    file_ = std::move(opened.file);
+    platform::ReplacementStart started = platform::BeginReplacement(name);
+    if (started.error != 0) return Fail(started.error);
+    file_ = std::move(started.replacement);
     return {};
 }
 
@@ -232,11 +231,13 @@ FileStatus CoordinateFile::WriteOutBuffer() {
     const char* pending = buffer_;
     while (pending < cursor_) {
         const platform::TransferResult written = platform::WriteSome(
-            file_, std::span<const char>(pending, static_cast<std::size_t>(cursor_ - pending)));
+            file_.file(),
+            std::span<const char>(pending, static_cast<std::size_t>(cursor_ - pending)));
         if (written.error != 0) return Fail(written.error);
         if (written.count == 0) {
             // A file that takes nothing would be tried for ever; it counts as a failed write.
             cursor_ = buffer_;
+            file_.Abandon();
             return FileStatus::Failed(FailureKind::DiskFull);
         }
         pending += written.count;
@@ -247,7 +248,7 @@ FileStatus CoordinateFile::WriteOutBuffer() {
 
 FileStatus CoordinateFile::CloseCoordinateFile() {
     if (FileStatus status = WriteOutBuffer(); !status.ok()) return status;
-    if (const int error = platform::Close(file_); error != 0) return Fail(error);
+    if (const int error = file_.Commit(); error != 0) return Fail(error);
     return {};
 }
 

@@ -56,9 +56,16 @@ class PairRowTemplate {
 
 // Writes one coordinate file through a large buffer. Call CreateCoordinateFile, then
 // WriteLengthLine twice, then the pair lines one at a time (WritePairLine) or a row at a
-// time (WritePairRow), and CloseCoordinateFile; stop at the first failure. What was
-// written out before a failure stays in the file; what is still buffered then is
-// dropped. Destroying the object closes a file still open without writing its buffer.
+// time (WritePairRow), and CloseCoordinateFile; stop at the first failure.
+//
+// The format cannot tell a complete file from one cut short, so the lines go to a
+// temporary file beside the target, which takes the target's name only once it is
+// complete, on the disk and closed (platform::FileReplacement): after any failure, and
+// when the object is destroyed before CloseCoordinateFile, the temporary file is gone and
+// an existing target is as it was. Where the target cannot be replaced (a device or pipe,
+// a folder that takes no new file, on Windows a file that another program has open while
+// letting others write it) the lines go straight into it, and what was written out before
+// a failure stays there. What is still buffered at a failure is dropped.
 class CoordinateFile {
   public:
     // Large enough that the kernel sees few, big writes, and that a quarter of it, the
@@ -76,8 +83,8 @@ class CoordinateFile {
     CoordinateFile& operator=(const CoordinateFile&) = delete;
     ~CoordinateFile();
 
-    // Creates the file, or empties an existing one, and opens it again for reading and
-    // writing at its start.
+    // Starts the file anew. An existing target that this user may not both read and write
+    // is refused here, untouched, before any line.
     FileStatus CreateCoordinateFile(const std::filesystem::path& name);
 
     // Appends a chain length line.
@@ -103,8 +110,12 @@ class CoordinateFile {
     // as WritePairLine for each, only faster.
     FileStatus WritePairRow(std::uint32_t p1, PairRowTemplate& row);
 
-    // Writes out what is still buffered and closes the file.
+    // Writes out what is still buffered, closes the file and puts it in the target's place.
     FileStatus CloseCoordinateFile();
+
+    // While the file is being written: where the lines go, the target's name or a
+    // temporary one beside it.
+    [[nodiscard]] bool writes_in_place() const { return file_.in_place(); }
 
   private:
     // "p1," for the first position of the last pair line: consecutive lines mostly share it.
@@ -137,7 +148,7 @@ class CoordinateFile {
     // the line before; this room in front of the buffer takes that for its first line.
     static constexpr std::size_t kHeadroom = 8;
 
-    platform::File file_;
+    platform::FileReplacement file_;
     std::filesystem::path name_;
     std::unique_ptr<char[]> storage_;
     char* const buffer_;  // kBufferSize bytes after kHeadroom bytes of storage_

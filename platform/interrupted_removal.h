@@ -14,6 +14,7 @@
 #endif
 
 #include <filesystem>
+#include <utility>
 
 namespace platform {
 
@@ -25,6 +26,16 @@ class RemovedIfInterrupted {
     explicit RemovedIfInterrupted(const std::filesystem::path& name);
     RemovedIfInterrupted(const RemovedIfInterrupted&) = delete;
     RemovedIfInterrupted& operator=(const RemovedIfInterrupted&) = delete;
+    // The file stays remembered, now by this one.
+    RemovedIfInterrupted(RemovedIfInterrupted&& other) noexcept
+        : slot_(std::exchange(other.slot_, -1)) {}
+    RemovedIfInterrupted& operator=(RemovedIfInterrupted&& other) noexcept {
+        if (this != &other) {
+            Forget();
+            slot_ = std::exchange(other.slot_, -1);
+        }
+        return *this;
+    }
     // Forgets the file: it has been removed or has become the target.
     ~RemovedIfInterrupted() { Forget(); }
 

@@ -2,10 +2,11 @@
 // The POSIX calls behind the file seam and the slabs, made through a table so that tests can
 // make any of them fail, return short counts or be interrupted: the conversion's chain
 // reader and coordinate file, the plot's reader, its cells and its picture writer all call
-// through it. The table
-// holds the real calls from the start, and the programs never change it.
+// through it. The table holds the real calls from the start, and the programs never change
+// it.
 #pragma once
 
+#include <dirent.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -29,6 +30,10 @@ struct PosixCalls {
     int (*reserve)(int fd, off_t length);
     void* (*map)(void* address, std::size_t length, int protection, int flags, int fd,
                  off_t offset);
+    // A folder's listing, as opendir, readdir and closedir.
+    DIR* (*open_folder)(const char* name);
+    dirent* (*read_folder)(DIR* folder);
+    int (*close_folder)(DIR* folder);
 };
 
 // The real system calls.

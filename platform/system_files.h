@@ -19,6 +19,9 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
+
+#include "interrupted_removal.h"
 
 namespace platform {
 
@@ -189,6 +192,89 @@ inline bool HasEmbeddedNul(const std::filesystem::path& name) {
     return name.native().find(std::filesystem::path::value_type{}) !=
            std::filesystem::path::string_type::npos;
 }
+
+// Whether the folder's listing holds each of `names` spelled exactly so (byte for byte on
+// POSIX, character for character on Windows), in the order given; nothing where the folder
+// cannot be listed. A case-insensitive folder finds a file under any case of its name, but
+// lists it under one spelling only.
+std::optional<std::vector<bool>> FolderListsNames(const std::filesystem::path& folder,
+                                                  const std::vector<std::filesystem::path>& names);
+
+// True when the two file names (no folders) differ, but only in the case of letters: on
+// POSIX of ASCII letters, as the case-insensitive file systems of Linux fold names with
+// UTF-8 names; on Windows of any letter, as its file systems do.
+bool DifferOnlyInCase(const std::filesystem::path& name1, const std::filesystem::path& name2);
+
+// A file written anew under a name that never stands for a partial file meanwhile: the
+// bytes go to a temporary file beside the target (beside the file a chain of symbolic links
+// ends in, the links staying links), which takes the target's place only once it is
+// complete, on the disk and closed. Giving up, failing, or the end of the process on an
+// interruption (RemovedIfInterrupted) removes the temporary file and leaves the target as
+// it was. The new file keeps the replaced one's
+// permissions (on POSIX its mode, and its group where this user may give it that group),
+// where the file system keeps them.
+//
+// Where a file cannot be replaced it is written in place instead, as
+// CreateForReadingAndWriting does, and what was written stays on failure (in_place()): a
+// device, FIFO or socket, a folder that takes no new file, and on Windows a file that
+// another program has open while letting others write it.
+class FileReplacement {
+  public:
+    FileReplacement() = default;
+    FileReplacement(FileReplacement&& other) noexcept
+        : file_(std::move(other.file_)),
+          temporary_(std::exchange(other.temporary_, {})),
+          target_(std::exchange(other.target_, {})),
+          removed_if_interrupted_(std::move(other.removed_if_interrupted_)) {}
+    FileReplacement& operator=(FileReplacement&& other) noexcept {
+        if (this != &other) {
+            Abandon();
+            file_ = std::move(other.file_);
+            temporary_ = std::exchange(other.temporary_, {});
+            target_ = std::exchange(other.target_, {});
+            removed_if_interrupted_ = std::move(other.removed_if_interrupted_);
+        }
+        return *this;
+    }
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+    ~FileReplacement() { Abandon(); }
+
+    // Where the new contents are written.
+    [[nodiscard]] const File& file() const { return file_; }
+    [[nodiscard]] bool is_open() const { return file_.is_open(); }
+    // While open: whether the writes go straight into the target.
+    [[nodiscard]] bool in_place() const { return temporary_.empty(); }
+    // The temporary file's name; empty when writing in place or done.
+    [[nodiscard]] const std::filesystem::path& temporary() const { return temporary_; }
+
+    // Puts the new contents in the target's place: on the disk, closed and moved over it
+    // (in place: closed). 0, or the error number; the temporary file is gone either way,
+    // and after a failure the target is as it was.
+    int Commit();
+
+    // Closes the file; the temporary one is removed, the target left as it was.
+    void Abandon() noexcept;
+
+  private:
+    friend struct FileReplacementAccess;
+
+    File file_;
+    std::filesystem::path temporary_;              // empty: writing in place
+    std::filesystem::path target_;                 // where the temporary file goes on Commit
+    RemovedIfInterrupted removed_if_interrupted_;  // the temporary file
+};
+
+struct [[nodiscard]] ReplacementStart {
+    FileReplacement replacement;
+    int error = 0;
+};
+
+// Starts writing the file `name` anew, either aside in a temporary file or, where `name`
+// cannot be replaced, in place (see FileReplacement). Nothing happens to an existing target
+// here: one this user may not both read and write is refused with the system's access
+// error, as is a missing folder with its error. Commit or drop the result.
+ReplacementStart BeginReplacement(const std::filesystem::path& name);
 
 // The outcome of ReplaceFileContents: an error number, or the kind of file that is no
 // regular file and was refused untouched.

@@ -8,12 +8,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "interrupted_removal.h"
 #include "system_calls_posix.h"
@@ -132,6 +135,9 @@ PosixCalls RealPosixCalls() {
         .rename = ::rename,
         .reserve = [](int fd, off_t length) { return ::posix_fallocate(fd, 0, length); },
         .map = ::mmap,
+        .open_folder = ::opendir,
+        .read_folder = ::readdir,
+        .close_folder = ::closedir,
     };
 }
 
@@ -297,6 +303,36 @@ std::optional<FileIdentity> IdentifyStandardInput() {
                         static_cast<std::uint64_t>(info.st_ino)};
 }
 
+std::optional<std::vector<bool>> FolderListsNames(const std::filesystem::path& folder,
+                                                  const std::vector<std::filesystem::path>& names) {
+    DIR* const listing = Calls().open_folder(folder.empty() ? "." : folder.c_str());
+    if (listing == nullptr) return std::nullopt;
+    std::vector<bool> listed(names.size(), false);
+    for (;;) {
+        errno = 0;
+        const dirent* const entry = Calls().read_folder(listing);
+        if (entry == nullptr) break;
+        for (std::size_t index = 0; index < names.size(); ++index) {
+            if (names[index].native() == entry->d_name) listed[index] = true;
+        }
+    }
+    const int error = errno;  // 0: the end of the listing
+    Calls().close_folder(listing);
+    if (error != 0) return std::nullopt;
+    return listed;
+}
+
+bool DifferOnlyInCase(const std::filesystem::path& name1, const std::filesystem::path& name2) {
+    const std::string& one = name1.native();
+    const std::string& two = name2.native();
+    const auto folded = [](char byte) {
+        return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte - 'A' + 'a') : byte;
+    };
+    return one != two && one.size() == two.size() &&
+           std::equal(one.begin(), one.end(), two.begin(),
+                      [&](char a, char b) { return folded(a) == folded(b); });
+}
+
 namespace {
 
 constexpr int kMostLinksFollowed = 40;  // as the kernel's own limit
@@ -410,8 +446,7 @@ int CreateTemporary(const std::filesystem::path& target, mode_t mode,
         }
         name.append(".part");
         temporary = folder / name;
-        const int fd =
-            Calls().open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        const int fd = OpenRetrying(temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     errno = EEXIST;
@@ -454,6 +489,104 @@ ReplaceResult WriteInPlace(const Target& target, std::string_view bytes) {
 
 }  // namespace
 
+// Sets up a replacement's members, for the functions that start one.
+struct FileReplacementAccess {
+    static void WriteInPlace(FileReplacement& replacement, File file) {
+        replacement.file_ = std::move(file);
+    }
+
+    // Opens a temporary file beside `target` for its new contents; 0 or the error number.
+    static int WriteAside(FileReplacement& replacement, const Target& target) {
+        // A replaced file keeps its permissions; a new one gets the usual ones less the umask.
+        const mode_t mode = target.exists ? (target.info.st_mode & 07777) : 0666;
+        std::filesystem::path temporary;
+        {
+            // Remembered before an interruption can see it.
+            const InterruptionsHeldBack held_back;
+            const int fd = CreateTemporary(target.path, mode, temporary);
+            if (fd < 0) return errno;
+            replacement.file_ = File(fd);
+            replacement.removed_if_interrupted_ = RemovedIfInterrupted(temporary);
+        }
+        const int fd = replacement.file_.native();
+        replacement.temporary_ = std::move(temporary);
+        replacement.target_ = target.path;
+        if (target.exists) {
+            // The replaced file's group, where this user may give it (a member of it may);
+            // its owner only root may give. Then its mode, which a change of owner can
+            // narrow and the umask has; file systems without modes (vfat) refuse it, which
+            // is no failure.
+            if (target.info.st_uid != ::geteuid()) [[maybe_unused]]
+                const int ignored = ::fchown(fd, target.info.st_uid, target.info.st_gid);
+            if (target.info.st_gid != ::getegid()) [[maybe_unused]]
+                const int ignored = ::fchown(fd, static_cast<uid_t>(-1), target.info.st_gid);
+            [[maybe_unused]] const int ignored = ::fchmod(fd, mode);
+        }
+        return 0;
+    }
+};
+
+int FileReplacement::Commit() {
+    if (!file_.is_open()) return EBADF;
+    if (in_place()) return Close(file_);
+    int error = Calls().fsync(file_.native()) == 0 ? 0 : errno;
+    const int close_error = Close(file_);
+    if (error == 0) error = close_error;
+    if (error == 0 && Calls().rename(temporary_.c_str(), target_.c_str()) != 0) error = errno;
+    if (error != 0) ::unlink(temporary_.c_str());
+    removed_if_interrupted_.Forget();
+    temporary_.clear();
+    return error;
+}
+
+void FileReplacement::Abandon() noexcept {
+    file_.Reset();
+    if (!temporary_.empty()) {
+        ::unlink(temporary_.c_str());
+        temporary_.clear();
+    }
+    removed_if_interrupted_.Forget();
+}
+
+ReplacementStart BeginReplacement(const std::filesystem::path& name) {
+    ReplacementStart start;
+    // A link the system would not follow is refused as the system refuses it.
+    const Target target = Resolve(name);
+    if (target.error != 0) {
+        start.error = target.error;
+        return start;
+    }
+    const auto write_in_place = [&] {
+        OpenResult opened = CreateForReadingAndWriting(name);
+        start.error = opened.error;
+        FileReplacementAccess::WriteInPlace(start.replacement, std::move(opened.file));
+    };
+    // A device, FIFO or socket is written as it is; a folder fails as it does in place.
+    if (target.exists && !S_ISREG(target.info.st_mode)) {
+        write_in_place();
+        return start;
+    }
+    if (target.exists) {
+        // The user's rights on the file itself decide, as they would in place: a file that
+        // may not be both read and written is refused untouched.
+        const int probe = OpenRetrying(target.path, O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (probe < 0) {
+            start.error = errno;
+            return start;
+        }
+        CloseQuietly(probe);
+    }
+    const int error = FileReplacementAccess::WriteAside(start.replacement, target);
+    if (error == 0) return start;
+    // A folder that takes no new file: an existing file is written in place.
+    if (target.exists && (error == EACCES || error == EPERM)) {
+        write_in_place();
+        return start;
+    }
+    start.error = error;
+    return start;
+}
+
 ReplaceResult ReplaceFileContents(const std::filesystem::path& name, std::string_view bytes) {
     const Target target = Resolve(name);
     if (target.untrusted_link) return ReplaceResult::UntrustedLink(target.error);
@@ -468,37 +601,15 @@ ReplaceResult ReplaceFileContents(const std::filesystem::path& name, std::string
         Calls().close(probe);
     }
 
-    // A replaced file keeps its permissions; a new one gets the usual ones less the umask.
-    const mode_t mode = target.exists ? (target.info.st_mode & 07777) : 0666;
-    std::filesystem::path temporary;
-    std::optional<RemovedIfInterrupted> removed_if_interrupted;
-    int fd = -1;
-    int create_error = 0;
-    {
-        // Remembered before an interruption can see it.
-        const InterruptionsHeldBack held_back;
-        fd = CreateTemporary(target.path, mode, temporary);
-        if (fd < 0)
-            create_error = errno;
-        else
-            removed_if_interrupted.emplace(temporary);
-    }
-    if (fd < 0) {
-        if (target.exists && (create_error == EACCES || create_error == EPERM))
+    FileReplacement replacement;
+    if (const int error = FileReplacementAccess::WriteAside(replacement, target); error != 0) {
+        if (target.exists && (error == EACCES || error == EPERM))
             return WriteInPlace(target, bytes);
-        return ReplaceResult::FromError(create_error);
-    }
-    if (target.exists) ::fchmod(fd, mode);  // the umask may have narrowed it
-    int error = WriteAll(fd, bytes);
-    if (error == 0 && Calls().fsync(fd) != 0) error = errno;
-    const int close_error = CloseChecked(fd);
-    if (error == 0) error = close_error;
-    if (error == 0 && Calls().rename(temporary.c_str(), target.path.c_str()) != 0) error = errno;
-    if (error != 0) {
-        ::unlink(temporary.c_str());
         return ReplaceResult::FromError(error);
     }
-    return {};
+    if (const int error = WriteAll(replacement.file().native(), bytes); error != 0)
+        return ReplaceResult::FromError(error);  // the replacement removes its file
+    return ReplaceResult::FromError(replacement.Commit());
 }
 
 }  // namespace platform

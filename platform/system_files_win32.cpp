@@ -16,6 +16,8 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "interrupted_removal.h"
 #include "system_files.h"
@@ -306,6 +308,37 @@ std::optional<FileIdentity> IdentifyStandardInput() {
         (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow};
 }
 
+std::optional<std::vector<bool>> FolderListsNames(const std::filesystem::path& folder,
+                                                  const std::vector<std::filesystem::path>& names) {
+    const std::filesystem::path pattern =
+        (folder.empty() ? std::filesystem::path(L".") : folder) / L"*";
+    WIN32_FIND_DATAW entry{};
+    const HANDLE listing = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry,
+                                              FindExSearchNameMatch, nullptr, 0);
+    std::vector<bool> listed(names.size(), false);
+    if (listing == INVALID_HANDLE_VALUE) {
+        if (::GetLastError() == ERROR_FILE_NOT_FOUND) return listed;  // nothing in it
+        return std::nullopt;
+    }
+    DWORD error = ERROR_NO_MORE_FILES;
+    do {
+        for (std::size_t index = 0; index < names.size(); ++index) {
+            if (names[index].native() == entry.cFileName) listed[index] = true;
+        }
+    } while (::FindNextFileW(listing, &entry) || (error = ::GetLastError()) != ERROR_NO_MORE_FILES);
+    ::FindClose(listing);
+    if (error != ERROR_NO_MORE_FILES) return std::nullopt;
+    return listed;
+}
+
+bool DifferOnlyInCase(const std::filesystem::path& name1, const std::filesystem::path& name2) {
+    const std::wstring& one = name1.native();
+    const std::wstring& two = name2.native();
+    return one != two &&
+           ::CompareStringOrdinal(one.data(), static_cast<int>(one.size()), two.data(),
+                                  static_cast<int>(two.size()), TRUE) == CSTR_EQUAL;
+}
+
 namespace {
 
 // Writes every byte, going on after short writes; 0 or the error number.
@@ -341,6 +374,7 @@ int Rewind(HANDLE handle) {
 struct Target {
     std::filesystem::path path;
     bool exists = false;
+    DWORD attributes = 0;  // of an existing file
 };
 
 // The target of `name`, or why it is refused.
@@ -368,6 +402,7 @@ ReplaceResult Resolve(const std::filesystem::path& name, Target& target) {
         return ReplaceResult::FromError(LastError());
     if ((information.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0)
         return ReplaceResult::FromError(ERROR_ACCESS_DENIED);
+    target.attributes = information.dwFileAttributes;
     std::array<wchar_t, 32768> final_path{};
     const DWORD length = ::GetFinalPathNameByHandleW(handle, final_path.data(),
                                                      static_cast<DWORD>(final_path.size()),
@@ -391,9 +426,11 @@ std::wstring NameStart(const std::wstring& name) {
     return name.substr(0, end);
 }
 
-// A name beside `target` that no file has, created exclusively, or the error. It is shared
-// for deleting, so that an interruption can remove it while it is still open.
-OpenResult CreateTemporary(const std::filesystem::path& target, std::filesystem::path& temporary) {
+// A name beside `target` that no file has, created exclusively with `attributes`, or the
+// error. Others may read it meanwhile but not write it; it is shared for deleting, so that
+// an interruption can remove it while it is still open.
+OpenResult CreateTemporary(const std::filesystem::path& target, DWORD attributes,
+                           std::filesystem::path& temporary) {
     static std::atomic<unsigned> counter{0};
     const std::filesystem::path folder =
         target.has_parent_path() ? target.parent_path() : std::filesystem::path(L".");
@@ -410,8 +447,9 @@ OpenResult CreateTemporary(const std::filesystem::path& target, std::filesystem:
         }
         name.append(L".part");
         temporary = folder / name;
-        const HANDLE handle = ::CreateFileW(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE,
-                                            nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE handle =
+            ::CreateFileW(temporary.c_str(), GENERIC_WRITE, kShareWhileOpen | FILE_SHARE_DELETE,
+                          nullptr, CREATE_NEW, attributes, nullptr);
         if (handle != INVALID_HANDLE_VALUE) return {File(handle), 0};
         const int error = LastError();
         if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return {File(), error};
@@ -449,35 +487,133 @@ ReplaceResult WriteInPlace(const Target& target, std::string_view bytes) {
 
 }  // namespace
 
+// Sets up a replacement's members, for the functions that start one.
+struct FileReplacementAccess {
+    static void WriteInPlace(FileReplacement& replacement, File file) {
+        replacement.file_ = std::move(file);
+    }
+
+    // Opens a temporary file beside `target` for its new contents; 0 or the error number.
+    static int WriteAside(FileReplacement& replacement, const Target& target) {
+        // A replaced file's attributes that a new file can have; the move keeps the
+        // temporary file's.
+        constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+        const DWORD kept = target.exists ? (target.attributes & kKept) : 0;
+        std::filesystem::path temporary;
+        {
+            // Remembered before an interruption can see it.
+            const InterruptionsHeldBack held_back;
+            OpenResult created =
+                CreateTemporary(target.path, kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL, temporary);
+            if (created.error != 0) return created.error;
+            replacement.file_ = std::move(created.file);
+            replacement.removed_if_interrupted_ = RemovedIfInterrupted(temporary);
+        }
+        replacement.temporary_ = std::move(temporary);
+        replacement.target_ = target.path;
+        return 0;
+    }
+};
+
+int FileReplacement::Commit() {
+    if (!file_.is_open()) return ERROR_INVALID_HANDLE;
+    if (in_place()) return Close(file_);
+    int error = ::FlushFileBuffers(AsHandle(file_.native())) ? 0 : LastError();
+    const int close_error = Close(file_);
+    if (error == 0) error = close_error;
+    if (error == 0 && !::MoveFileExW(temporary_.c_str(), target_.c_str(),
+                                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        error = LastError();
+    if (error != 0) ::DeleteFileW(temporary_.c_str());
+    removed_if_interrupted_.Forget();
+    temporary_.clear();
+    return error;
+}
+
+void FileReplacement::Abandon() noexcept {
+    file_.Reset();
+    if (!temporary_.empty()) {
+        ::DeleteFileW(temporary_.c_str());
+        temporary_.clear();
+    }
+    removed_if_interrupted_.Forget();
+}
+
+ReplacementStart BeginReplacement(const std::filesystem::path& name) {
+    ReplacementStart start;
+    const auto write_in_place = [&] {
+        OpenResult opened = CreateForReadingAndWriting(name);
+        start.error = opened.error;
+        FileReplacementAccess::WriteInPlace(start.replacement, std::move(opened.file));
+    };
+    Target target;
+    if (const ReplaceResult resolved = Resolve(name, target); !resolved.ok()) {
+        // A pipe or device is written as it is (or refused there); a folder fails as it
+        // does in place.
+        if (resolved.refused_kind)
+            write_in_place();
+        else
+            start.error = resolved.error;
+        return start;
+    }
+    if (target.exists) {
+        // Opened alone, the file is this user's to read and write and no other program has
+        // it open, so it can be replaced. A program that has it open while letting others
+        // write it keeps its handle on the file written in place; any other sharing fails
+        // as it does in place.
+        const HANDLE alone = ::CreateFileW(target.path.c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (alone == INVALID_HANDLE_VALUE) {
+            const int error = LastError();
+            if (error == ERROR_SHARING_VIOLATION)
+                write_in_place();
+            else
+                start.error = error;
+            return start;
+        }
+        ::CloseHandle(alone);
+    } else {
+        // Whether the name can be created at all is known only by creating it; created to
+        // be deleted as it is closed, it is never left behind, and a name the system
+        // refuses fails here with the system's number rather than when the file is put in
+        // place.
+        const HANDLE probe = ::CreateFileW(target.path.c_str(), GENERIC_WRITE | DELETE,
+                                           kShareWhileOpen | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                           FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (probe == INVALID_HANDLE_VALUE) {
+            const int error = LastError();
+            // One made meanwhile is replaced, as if it had been there.
+            if (error != ERROR_FILE_EXISTS) {
+                start.error = error;
+                return start;
+            }
+        } else {
+            ::CloseHandle(probe);
+        }
+    }
+    const int error = FileReplacementAccess::WriteAside(start.replacement, target);
+    if (error == 0) return start;
+    // A folder that takes no new file: an existing file is written in place.
+    if (target.exists && error == ERROR_ACCESS_DENIED) {
+        write_in_place();
+        return start;
+    }
+    start.error = error;
+    return start;
+}
+
 ReplaceResult ReplaceFileContents(const std::filesystem::path& name, std::string_view bytes) {
     Target target;
     if (const ReplaceResult refused = Resolve(name, target); !refused.ok()) return refused;
-    std::filesystem::path temporary;
-    std::optional<RemovedIfInterrupted> removed_if_interrupted;
-    OpenResult created;
-    {
-        // Remembered before an interruption can see it.
-        const InterruptionsHeldBack held_back;
-        created = CreateTemporary(target.path, temporary);
-        if (created.error == 0) removed_if_interrupted.emplace(temporary);
-    }
-    if (created.error != 0) {
-        if (target.exists && created.error == ERROR_ACCESS_DENIED)
-            return WriteInPlace(target, bytes);
-        return ReplaceResult::FromError(created.error);
-    }
-    int error = WriteAll(AsHandle(created.file.native()), bytes);
-    if (error == 0 && !::FlushFileBuffers(AsHandle(created.file.native()))) error = LastError();
-    const int close_error = Close(created.file);
-    if (error == 0) error = close_error;
-    if (error == 0 && !::MoveFileExW(temporary.c_str(), target.path.c_str(),
-                                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        error = LastError();
-    if (error != 0) {
-        ::DeleteFileW(temporary.c_str());
+    FileReplacement replacement;
+    if (const int error = FileReplacementAccess::WriteAside(replacement, target); error != 0) {
+        if (target.exists && error == ERROR_ACCESS_DENIED) return WriteInPlace(target, bytes);
         return ReplaceResult::FromError(error);
     }
-    return {};
+    if (const int error = WriteAll(AsHandle(replacement.file().native()), bytes); error != 0)
+        return ReplaceResult::FromError(error);  // the replacement deletes its file
+    return ReplaceResult::FromError(replacement.Commit());
 }
 
 }  // namespace platform

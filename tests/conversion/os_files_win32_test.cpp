@@ -87,6 +87,7 @@ enum class Holder {
     ChainWithoutSharing,
     ChainWriter,
     TargetWithoutSharing,
+    TargetReaderSharingRead,
     TargetReaderSharingAll
 };
 
@@ -124,6 +125,9 @@ TEST_P(Win32RunTest, GivesTheSystemsOutcome) {
                                                                FILE_SHARE_READ | FILE_SHARE_WRITE);
             case Holder::TargetWithoutSharing:
                 return std::make_optional<OtherProgramsHandle>(target_, GENERIC_READ, 0);
+            case Holder::TargetReaderSharingRead:
+                return std::make_optional<OtherProgramsHandle>(target_, GENERIC_READ,
+                                                               FILE_SHARE_READ);
             case Holder::TargetReaderSharingAll:
                 return std::make_optional<OtherProgramsHandle>(
                     target_, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
@@ -148,9 +152,11 @@ TEST_P(Win32RunTest, GivesTheSystemsOutcome) {
         EXPECT_EQ(ReadBytes(target_), "3\r\n3\r\n1,3\r\n2,2\r\n3,1\r\n");
     }
     if (!succeeded && c.name3 == "out.cor") {
-        // Every failure here comes before the target is created.
         EXPECT_EQ(ReadBytes(target_), "old contents\r\n");
     }
+    // Nothing is left beside the files: no temporary file, no half-written one.
+    EXPECT_EQ(test_support::NamesIn(folder_.path()),
+              (std::vector<std::string>{"folder", "one.ptn", "out.cor", "two.ptn"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -165,9 +171,12 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"TargetHeldWithoutSharing", Holder::TargetWithoutSharing, "one.ptn", "two.ptn",
                 "out.cor", "I/O error 32."},
         // Our write access conflicts with nothing the reader shares, but we share reading
-        // only, and the reader already has the file open: that reader is let stay.
+        // only, and the reader already has the file open: that reader is let stay, and the
+        // file it holds cannot be replaced, so it is written in place.
         RunCase{"TargetReadElsewhereSharingEverything", Holder::TargetReaderSharingAll, "one.ptn",
                 "two.ptn", "out.cor", "Umwandlung erfolgreich abgeschlossen"},
+        RunCase{"TargetReadElsewhereSharingReadingOnly", Holder::TargetReaderSharingRead, "one.ptn",
+                "two.ptn", "out.cor", "I/O error 32."},
         RunCase{"MissingChain", Holder::None, "missing.ptn", "two.ptn", "out.cor",
                 "File not found."},
         RunCase{"ChainInMissingFolder", Holder::None, "nowhere\\one.ptn", "two.ptn", "out.cor",
@@ -197,8 +206,8 @@ class Win32ShareModeTest : public testing::TestWithParam<OpenFileCase> {};
 TEST_P(Win32ShareModeTest, OthersMayReadButNotWrite) {
     const test_support::TempFolder folder;
     const fs::path name = folder.Write("file", "acd\r\n");
-    const platform::OpenResult ours =
-        GetParam().target ? platform::CreateForReadingAndWriting(name) : platform::OpenForReading(name);
+    const platform::OpenResult ours = GetParam().target ? platform::CreateForReadingAndWriting(name)
+                                                        : platform::OpenForReading(name);
     ASSERT_EQ(ours.error, 0);
     const DWORD share_all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
     EXPECT_EQ(OtherProgramsHandle(name, GENERIC_WRITE, share_all).error(),
@@ -213,16 +222,43 @@ INSTANTIATE_TEST_SUITE_P(Files, Win32ShareModeTest,
                              return case_info.param.name;
                          });
 
-TEST(Win32ShareModeTest, AWriterIsRefusedWhileTheCoordinateFileIsBeingWritten) {
+// The coordinate file is written aside, under a name of its own beside the target, which
+// keeps the old file until the new one is complete.
+TEST(Win32ShareModeTest, AWriterIsRefusedWhileTheCoordinateFileIsBeingWrittenAside) {
     const test_support::TempFolder folder;
-    const fs::path name = folder / "out.cor";
+    const fs::path name = folder.Write("out.cor", "old\r\n");
     CoordinateFile file;
     ASSERT_TRUE(file.CreateCoordinateFile(name).ok());
     ASSERT_TRUE(file.WriteLengthLine(3).ok());
-    EXPECT_EQ(OtherProgramsHandle(name, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE).error(),
+    EXPECT_FALSE(file.writes_in_place());
+    const std::vector<std::string> names = test_support::NamesIn(folder.path());
+    ASSERT_EQ(names.size(), 2U);
+    const fs::path aside = folder / names[0];
+    EXPECT_TRUE(names[0].starts_with(".out.cor-")) << names[0];
+    EXPECT_EQ(OtherProgramsHandle(aside, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE).error(),
               static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    EXPECT_TRUE(OtherProgramsHandle(aside, GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE)
+                    .is_open());
+    EXPECT_EQ(ReadBytes(name), "old\r\n");
     ASSERT_TRUE(file.CloseCoordinateFile().ok());
+    EXPECT_EQ(ReadBytes(name), "3\r\n");
+    EXPECT_EQ(test_support::NamesIn(folder.path()), std::vector<std::string>{"out.cor"});
     EXPECT_TRUE(OtherProgramsHandle(name, GENERIC_WRITE, 0).is_open());
+}
+
+// Given up before it is complete, the coordinate file leaves nothing: the old target is
+// whole and the file aside gone.
+TEST(Win32ShareModeTest, ACoordinateFileGivenUpLeavesTheOldTargetWhole) {
+    const test_support::TempFolder folder;
+    const fs::path name = folder.Write("out.cor", "old\r\n");
+    {
+        CoordinateFile file;
+        ASSERT_TRUE(file.CreateCoordinateFile(name).ok());
+        ASSERT_TRUE(file.WriteLengthLine(3).ok());
+    }
+    EXPECT_EQ(ReadBytes(name), "old\r\n");
+    EXPECT_EQ(test_support::NamesIn(folder.path()), std::vector<std::string>{"out.cor"});
 }
 
 // The same file named as a source and as the target, in the spellings Windows allows.
@@ -401,7 +437,7 @@ std::optional<fs::path> SmallDisk() {
     return fs::path(folder);
 }
 
-TEST(Win32FullDiskTest, AFullDiskFailsWithErrorDiskFullAndKeepsWhatWasWrittenOut) {
+TEST(Win32FullDiskTest, AFullDiskFailsWithErrorDiskFullAndLeavesTheOldTargetWhole) {
     const std::optional<fs::path> disk = SmallDisk();
     if (!disk) {
         GTEST_SKIP() << "no small disk to fill: VEXARON_TEST_SMALL_DISK is not set (the Windows "
@@ -412,17 +448,14 @@ TEST(Win32FullDiskTest, AFullDiskFailsWithErrorDiskFullAndKeepsWhatWasWrittenOut
     const std::string chain(1000, 'a');
     const fs::path source = folder.Write("a.ptn", chain + "\r\n");
     const fs::path target = *disk / "full.cor";
+    { std::ofstream(target, std::ios::binary) << "old\r\n"; }
     const ConversionOutcome outcome = RunConversion(source, source, target, kDefaultSymbols);
     EXPECT_EQ(outcome.kind, OutcomeKind::FileFailure);
     EXPECT_EQ(outcome.message, "I/O error 112.");
-
-    const std::string written = ReadBytes(target);
-    EXPECT_GT(written.size(), 0U);
-    EXPECT_EQ(
-        written,
-        test_support::ModelCoordinateFile(chain, chain, kDefaultSymbols).substr(0, written.size()));
-    // The failed run closed its files: the next run opens them again, and a smaller
-    // coordinate file fits.
+    EXPECT_EQ(ReadBytes(target), "old\r\n");
+    EXPECT_EQ(test_support::NamesIn(*disk), std::vector<std::string>{"full.cor"});
+    // The failed run closed its files and gave the disk's room back: the next run opens
+    // them again, and a smaller coordinate file fits.
     const fs::path small_chain = folder.Write("b.ptn", "acd\r\n");
     EXPECT_EQ(RunConversion(source, small_chain, target, kDefaultSymbols).kind,
               OutcomeKind::Success);

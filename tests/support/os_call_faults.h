@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstddef>
 #include <filesystem>
 #include <vector>
@@ -22,7 +23,7 @@
 
 namespace test_support {
 
-enum class OsCall { Open, Read, Write, Close, Fstat, Stat, Poll, Map, kCount };
+enum class OsCall { Open, Read, Write, Close, Fstat, Stat, Poll, Map, Fsync, Rename, kCount };
 
 struct OsCallFault {
     OsCall call;
@@ -32,6 +33,8 @@ struct OsCallFault {
     // at most `limit` bytes and a poll waits at most `limit` milliseconds.
     int error = 0;
     std::size_t limit = 0;
+    // Raised at the call, before it fails or goes on: a signal arriving in mid-run.
+    int signal = 0;
 };
 
 class FaultyOsCalls {
@@ -47,6 +50,8 @@ class FaultyOsCalls {
         calls.stat = &FakeStat;
         calls.poll = &FakePoll;
         calls.map = &FakeMap;
+        calls.fsync = &FakeFsync;
+        calls.rename = &FakeRename;
         platform::ActivePosixCalls() = calls;
     }
     FaultyOsCalls(const FaultyOsCalls&) = delete;
@@ -79,8 +84,10 @@ class FaultyOsCalls {
         const int number = ++self.counts_[static_cast<std::size_t>(call)];
         for (const OsCallFault& fault : self.faults_) {
             if (fault.call == call && number >= fault.first &&
-                (fault.times == 0 || number < fault.first + fault.times))
+                (fault.times == 0 || number < fault.first + fault.times)) {
+                if (fault.signal != 0) ::raise(fault.signal);
                 return &fault;
+            }
         }
         return nullptr;
     }
@@ -132,6 +139,15 @@ class FaultyOsCalls {
                          off_t offset) {
         if (Fails(Next(OsCall::Map))) return MAP_FAILED;
         return Real().map(address, length, protection, flags, fd, offset);
+    }
+
+    static int FakeFsync(int fd) {
+        if (Fails(Next(OsCall::Fsync))) return -1;
+        return Real().fsync(fd);
+    }
+    static int FakeRename(const char* from, const char* to) {
+        if (Fails(Next(OsCall::Rename))) return -1;
+        return Real().rename(from, to);
     }
 
     std::vector<OsCallFault> faults_;
