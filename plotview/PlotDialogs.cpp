@@ -5,13 +5,13 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <vector>
 
 #include "PlotFiles.h"
 #include "viewer_texts.h"
@@ -29,27 +29,27 @@ QString QtFilters(const dotplot::DialogFilter (&filters)[count]) {
 
 }  // namespace
 
-std::optional<QString> TQtPlotDialogs::ChooseFileToOpen(QWidget* owner) {
-    const QString name =
-        QFileDialog::getOpenFileName(owner, QString::fromUtf8(dotplot::kOpenDialogTitle),
-                                     last_folder_, QtFilters(dotplot::kOpenFilters));
-    if (name.isEmpty()) return std::nullopt;
-    last_folder_ = QFileInfo(name).absolutePath();
+std::optional<std::filesystem::path> TQtPlotDialogs::Chosen(const QUrl& url) {
+    const std::filesystem::path name = LocalPath(url);
+    if (name.empty()) return std::nullopt;
+    last_folder_ = url.adjusted(QUrl::RemoveFilename);
     return name;
 }
 
-std::optional<QString> TQtPlotDialogs::ChooseExportFile(QWidget* owner) {
+std::optional<std::filesystem::path> TQtPlotDialogs::ChooseFileToOpen(QWidget* owner) {
+    return Chosen(QFileDialog::getOpenFileUrl(owner, QString::fromUtf8(dotplot::kOpenDialogTitle),
+                                              last_folder_, QtFilters(dotplot::kOpenFilters)));
+}
+
+std::optional<std::filesystem::path> TQtPlotDialogs::ChooseExportFile(QWidget* owner) {
     QString selected_filter;
-    const QString chosen = QFileDialog::getSaveFileName(
+    const std::optional<std::filesystem::path> chosen = Chosen(QFileDialog::getSaveFileUrl(
         owner, QString::fromUtf8(dotplot::kExportDialogTitle), last_folder_,
-        QtFilters(dotplot::kExportFilters), &selected_filter);
-    if (chosen.isEmpty()) return std::nullopt;
+        QtFilters(dotplot::kExportFilters), &selected_filter));
+    if (!chosen) return std::nullopt;
     // A name typed without a known extension gets the one of the chosen filter.
-    const QString name = QtName(dotplot::ExportFileName(
-        QtPath(chosen),
-        selected_filter == QString::fromUtf8(dotplot::kExportFilters[1].description)));
-    last_folder_ = QFileInfo(name).absolutePath();
-    return name;
+    return dotplot::ExportFileName(
+        *chosen, selected_filter == QString::fromUtf8(dotplot::kExportFilters[1].description));
 }
 
 std::optional<TGoToAnswer> TQtPlotDialogs::ChooseGoTo(QWidget* owner, std::uint64_t length1,
@@ -86,25 +86,25 @@ std::optional<TGoToAnswer> TQtPlotDialogs::ChooseGoTo(QWidget* owner, std::uint6
     return target();
 }
 
-std::optional<std::pair<QString, QString>> TQtPlotDialogs::ChooseSequenceFiles(
-    QWidget* owner, const QString& title) {
+std::optional<std::pair<std::filesystem::path, std::filesystem::path>>
+TQtPlotDialogs::ChooseSequenceFiles(QWidget* owner, const QString& title) {
     const QString filter = QtFilters(dotplot::kSequenceFilters);
     // Both at once, or the first and then the second in a dialog of its own.
-    QStringList names = QFileDialog::getOpenFileNames(
-        owner, QtText(dotplot::BothSequencesDialogTitle(title.toStdString())), last_folder_,
-        filter);
-    if (names.isEmpty()) return std::nullopt;
-    last_folder_ = QFileInfo(names.front()).absolutePath();
+    std::vector<std::filesystem::path> names;
+    for (const QUrl& url : QFileDialog::getOpenFileUrls(
+             owner, QtText(dotplot::BothSequencesDialogTitle(title.toStdString())), last_folder_,
+             filter))
+        if (const std::optional<std::filesystem::path> name = Chosen(url)) names.push_back(*name);
+    if (names.empty()) return std::nullopt;
     if (names.size() == 1) {
-        const QString second = QFileDialog::getOpenFileName(
+        const std::optional<std::filesystem::path> second = Chosen(QFileDialog::getOpenFileUrl(
             owner, QtText(dotplot::SecondSequenceDialogTitle(title.toStdString())), last_folder_,
-            filter);
-        if (second.isEmpty()) return std::nullopt;
-        names.append(second);
+            filter));
+        if (!second) return std::nullopt;
+        names.push_back(*second);
     }
     if (names.size() != 2) {
-        ShowError(owner,
-                  QtText(dotplot::WrongSequenceCountText(static_cast<std::size_t>(names.size()))));
+        ShowError(owner, QtText(dotplot::WrongSequenceCountText(names.size())));
         return std::nullopt;
     }
     return std::make_pair(names[0], names[1]);

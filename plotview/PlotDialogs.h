@@ -6,7 +6,9 @@
 
 #include <QImage>
 #include <QString>
+#include <QUrl>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <utility>
 
@@ -21,14 +23,15 @@ class TPlotDialogs {
   public:
     virtual ~TPlotDialogs() = default;
 
-    // The coordinate file to open, or nothing when the user cancelled.
-    virtual std::optional<QString> ChooseFileToOpen(QWidget* owner) = 0;
+    // The coordinate file to open, or nothing when the user cancelled. Names are the
+    // system's bytes, as the dialog gives them.
+    virtual std::optional<std::filesystem::path> ChooseFileToOpen(QWidget* owner) = 0;
     // The PNG or SVG file to export to, or nothing when the user cancelled.
-    virtual std::optional<QString> ChooseExportFile(QWidget* owner) = 0;
+    virtual std::optional<std::filesystem::path> ChooseExportFile(QWidget* owner) = 0;
     // Two sequence files (chain or FASTA files), for the horizontal and the vertical axis,
     // or nothing when the user cancelled. `title` says what they are for.
-    virtual std::optional<std::pair<QString, QString>> ChooseSequenceFiles(
-        QWidget* owner, const QString& title) = 0;
+    virtual std::optional<std::pair<std::filesystem::path, std::filesystem::path>>
+    ChooseSequenceFiles(QWidget* owner, const QString& title) = 0;
     // Positions within 1 to `length1` and 1 to `length2`, at least one of them; nothing
     // when the user cancelled.
     virtual std::optional<TGoToAnswer> ChooseGoTo(QWidget* owner, std::uint64_t length1,
@@ -42,10 +45,10 @@ class TPlotDialogs {
 
 class TQtPlotDialogs final : public TPlotDialogs {
   public:
-    std::optional<QString> ChooseFileToOpen(QWidget* owner) override;
-    std::optional<QString> ChooseExportFile(QWidget* owner) override;
-    std::optional<std::pair<QString, QString>> ChooseSequenceFiles(QWidget* owner,
-                                                                   const QString& title) override;
+    std::optional<std::filesystem::path> ChooseFileToOpen(QWidget* owner) override;
+    std::optional<std::filesystem::path> ChooseExportFile(QWidget* owner) override;
+    std::optional<std::pair<std::filesystem::path, std::filesystem::path>> ChooseSequenceFiles(
+        QWidget* owner, const QString& title) override;
     std::optional<TGoToAnswer> ChooseGoTo(QWidget* owner, std::uint64_t length1,
                                           std::uint64_t length2) override;
     void ShowError(QWidget* owner, const QString& text) override;
@@ -54,5 +57,8 @@ class TQtPlotDialogs final : public TPlotDialogs {
     void CopyImage(const QImage& image) override;
 
   private:
-    QString last_folder_;
+    // Chosen files as URLs, which keep the names' bytes where the dialog does.
+    std::optional<std::filesystem::path> Chosen(const QUrl& url);
+
+    QUrl last_folder_;
 };

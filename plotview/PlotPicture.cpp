@@ -166,8 +166,8 @@ std::string TQtPictureToolkit::EncodePng(const dotplot::GreyPixels& pixels) cons
     return bytes.toStdString();
 }
 
-QString WritePicture(const QString& file_name, const TPlotPicture& picture,
+QString WritePicture(const std::filesystem::path& file_name, const TPlotPicture& picture,
                      const dotplot::PlotSource& inputs) {
-    return QtText(dotplot::WritePicture(QtPath(file_name), picture.content,
-                                        GreyPixelsOf(picture.pixels), TQtPictureToolkit(), inputs));
+    return QtText(dotplot::WritePicture(file_name, picture.content, GreyPixelsOf(picture.pixels),
+                                        TQtPictureToolkit(), inputs));
 }

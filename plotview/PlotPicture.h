@@ -9,6 +9,7 @@
 #include <QPoint>
 #include <QSize>
 #include <QString>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -78,5 +79,5 @@ dotplot::GreyPixels GreyPixelsOf(const QImage& pixels);
 // Writes the picture as PNG or SVG, by the name's extension, unless the name is one of the
 // `inputs` it is made of. Returns what went wrong, or an empty string; on failure no file of
 // that name is left behind and what the name stood for is untouched.
-QString WritePicture(const QString& file_name, const TPlotPicture& picture,
+QString WritePicture(const std::filesystem::path& file_name, const TPlotPicture& picture,
                      const dotplot::PlotSource& inputs);

@@ -34,12 +34,13 @@ const char kLegendKey[] = "legendShown";
 
 QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 
-// The local files among dropped data.
+// The local files among dropped data, their names' bytes as the URLs give them.
 std::vector<std::filesystem::path> DroppedFiles(const QMimeData* data) {
     std::vector<std::filesystem::path> files;
     if (data == nullptr) return files;
     for (const QUrl& url : data->urls())
-        if (url.isLocalFile()) files.push_back(QtPath(url.toLocalFile()));
+        if (std::filesystem::path file = LocalPath(url); !file.empty())
+            files.push_back(std::move(file));
     return files;
 }
 
@@ -194,26 +195,26 @@ TPlotWindow::TPlotWindow(TPlotDialogs& dialogs, QWidget* parent)
 
 TPlotWindow::~TPlotWindow() = default;
 
-void TPlotWindow::OpenFile(const QString& file_name) {
-    TPlotFiles files;
+void TPlotWindow::OpenFile(const std::filesystem::path& file_name) {
+    dotplot::PlotSource files;
     files.coordinate_file = file_name;
     OpenFiles(files);
 }
 
-void TPlotWindow::OpenFiles(const TPlotFiles& files) {
-    jobs_->StartLoad(files.Source());
+void TPlotWindow::OpenFiles(const dotplot::PlotSource& files) {
+    jobs_->StartLoad(files);
     UpdateBusy();
 }
 
-void TPlotWindow::AttachChains(const QString& chain1, const QString& chain2) {
+void TPlotWindow::AttachChains(const std::filesystem::path& chain1,
+                               const std::filesystem::path& chain2) {
     const dotplot::DotPlot* plot = view_->Plot();
-    if (plot == nullptr || files_.coordinate_file.isEmpty()) return;
-    TPlotFiles files = files_;
+    if (plot == nullptr || files_.coordinate_file.empty()) return;
+    dotplot::PlotSource files = files_;
     files.sequence_file1 = chain1;
     files.sequence_file2 = chain2;
     // Two sequence files are read at once; only the coordinate file is worth a worker.
-    auto attached =
-        std::make_shared<dotplot::LoadedPlot>(dotplot::AttachSequences(files.Source(), *plot));
+    auto attached = std::make_shared<dotplot::LoadedPlot>(dotplot::AttachSequences(files, *plot));
     if (attached->read.status != dotplot::ReadStatus::Loaded) {
         dialogs_.ShowError(this, QtText(attached->read.message));
         return;
@@ -280,7 +281,7 @@ void TPlotWindow::CancelWork() {
 
 void TPlotWindow::OnLoadFinished(const dotplot::PlotSource& source,
                                  std::shared_ptr<dotplot::LoadedPlot> result) {
-    const TPlotFiles files = TPlotFiles::Of(source);
+    const dotplot::PlotSource& files = source;
     switch (result->read.status) {
         case dotplot::ReadStatus::Loaded: {
             auto plot = std::shared_ptr<const dotplot::DotPlot>(result, &result->read.plot);
@@ -303,12 +304,12 @@ void TPlotWindow::OnLoadFinished(const dotplot::PlotSource& source,
             // The proteins' names and residues where known, else "chain 1" and "chain 2".
             ShowSequences(std::move(result));
             for (QAction* action : plot_actions_) action->setEnabled(true);
-            attach_action_->setEnabled(!files.coordinate_file.isEmpty());
+            attach_action_->setEnabled(!files.coordinate_file.empty());
             // The title changes once the new plot is drawn, not before.
             view_->repaint();
             UpdateTitle();
             // Recent files reopen coordinate files; a comparison is made again from its files.
-            if (!files.coordinate_file.isEmpty()) RememberRecent(files.coordinate_file);
+            if (!files.coordinate_file.empty()) RememberRecent(files.coordinate_file);
             view_->setFocus();
             MinimumRunChanged(minimum_run_->value());
             break;
@@ -356,19 +357,20 @@ void TPlotWindow::SetMinimumRun(std::uint32_t minimum_run) {
         std::min<std::uint32_t>(minimum_run, static_cast<std::uint32_t>(minimum_run_->maximum()))));
 }
 
-void TPlotWindow::ExportTo(const QString& file_name) {
+void TPlotWindow::ExportTo(const std::filesystem::path& file_name) {
     if (view_->Plot() == nullptr) return;
-    const QString failure = WritePicture(file_name, view_->CurrentPicture(), files_.Source());
+    const QString failure = WritePicture(file_name, view_->CurrentPicture(), files_);
     if (!failure.isEmpty()) dialogs_.ShowError(this, failure);
 }
 
 void TPlotWindow::ChooseAndOpen() {
-    if (const std::optional<QString> name = dialogs_.ChooseFileToOpen(this)) OpenFile(*name);
+    if (const std::optional<std::filesystem::path> name = dialogs_.ChooseFileToOpen(this))
+        OpenFile(*name);
 }
 
 void TPlotWindow::ChooseAndCompare() {
     if (const auto names = dialogs_.ChooseSequenceFiles(this, Text(dotplot::kCompareTitle))) {
-        TPlotFiles files;
+        dotplot::PlotSource files;
         files.sequence_file1 = names->first;
         files.sequence_file2 = names->second;
         OpenFiles(files);
@@ -381,7 +383,8 @@ void TPlotWindow::ChooseAndAttach() {
 }
 
 void TPlotWindow::ChooseAndExport() {
-    if (const std::optional<QString> name = dialogs_.ChooseExportFile(this)) ExportTo(*name);
+    if (const std::optional<std::filesystem::path> name = dialogs_.ChooseExportFile(this))
+        ExportTo(*name);
 }
 
 void TPlotWindow::ChooseAndGoTo() {
@@ -412,38 +415,38 @@ void TPlotWindow::ShowAbout() {
                                       Text(dotplot::kLicenseText)));
 }
 
-QStringList TPlotWindow::RecentFiles() const {
-    return QSettings().value(QLatin1String(kRecentFilesKey)).toStringList();
+std::vector<std::filesystem::path> TPlotWindow::RecentFiles() const {
+    std::vector<std::filesystem::path> files;
+    for (const QVariant& stored : QSettings().value(QLatin1String(kRecentFilesKey)).toList())
+        if (std::filesystem::path file = PathOfStored(stored); !file.empty())
+            files.push_back(std::move(file));
+    return files;
 }
 
-void TPlotWindow::RememberRecent(const QString& file_name) {
-    std::vector<std::filesystem::path> recent;
-    for (const QString& file : RecentFiles()) recent.push_back(QtPath(file));
-    QStringList files;
-    for (const std::filesystem::path& file : dotplot::WithRecentFile(recent, QtPath(file_name)))
-        files.append(QtName(file));
-    QSettings().setValue(QLatin1String(kRecentFilesKey), files);
+void TPlotWindow::RememberRecent(const std::filesystem::path& file_name) {
+    QVariantList stored;
+    for (const std::filesystem::path& file : dotplot::WithRecentFile(RecentFiles(), file_name))
+        stored.append(StoredPath(file));
+    QSettings().setValue(QLatin1String(kRecentFilesKey), stored);
     RebuildRecentMenu();
 }
 
 void TPlotWindow::RebuildRecentMenu() {
     recent_menu_->clear();
-    const QStringList files = RecentFiles();
-    for (qsizetype index = 0; index < files.size(); ++index) {
-        const QString& file = files[index];
-        QAction* action = recent_menu_->addAction(
-            QtText(dotplot::RecentMenuText(static_cast<std::size_t>(index), QtPath(file))), this,
-            [this, file] { OpenFile(file); });
-        action->setToolTip(file);
-        action->setStatusTip(file);
+    const std::vector<std::filesystem::path> files = RecentFiles();
+    for (std::size_t index = 0; index < files.size(); ++index) {
+        const std::filesystem::path& file = files[index];
+        QAction* action = recent_menu_->addAction(QtText(dotplot::RecentMenuText(index, file)),
+                                                  this, [this, file] { OpenFile(file); });
+        action->setToolTip(QtName(file));
+        action->setStatusTip(QtName(file));
     }
-    recent_menu_->setEnabled(!files.isEmpty());
+    recent_menu_->setEnabled(!files.empty());
 }
 
 void TPlotWindow::UpdateTitle() {
-    setWindowTitle(
-        QtText(dotplot::WindowTitle(view_->Plot() != nullptr, view_->Sequence1(),
-                                    view_->Sequence2(), QtPath(files_.coordinate_file))));
+    setWindowTitle(QtText(dotplot::WindowTitle(view_->Plot() != nullptr, view_->Sequence1(),
+                                               view_->Sequence2(), files_.coordinate_file)));
 }
 
 void TPlotWindow::FitStatusTexts() {
@@ -478,5 +481,5 @@ void TPlotWindow::dropEvent(QDropEvent* event) {
         dotplot::DroppedPlotSource(DroppedFiles(event->mimeData()));
     if (!dropped) return;
     event->acceptProposedAction();
-    OpenFiles(TPlotFiles::Of(*dropped));
+    OpenFiles(*dropped);
 }

@@ -9,8 +9,9 @@
 
 #include <QMainWindow>
 #include <QString>
-#include <QStringList>
+#include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "PlotFiles.h"
 #include "cell_store.h"
@@ -37,18 +38,18 @@ class TPlotWindow : public QMainWindow, private dotplot::PlotJobsListener {
     ~TPlotWindow() override;
 
     // Starts loading the coordinate file `file_name`; the plot shown stays until the new one
-    // has loaded.
-    void OpenFile(const QString& file_name);
+    // has loaded. Every name here is the system's bytes (PlotFiles.h).
+    void OpenFile(const std::filesystem::path& file_name);
     // The same for any plot's files: a coordinate file with its chains or without, or two
     // sequence files to compare.
-    void OpenFiles(const TPlotFiles& files);
+    void OpenFiles(const dotplot::PlotSource& files);
     // Reads two sequence files as the chains of the coordinate file shown; reports a refusal
     // in the error box and keeps what is shown.
-    void AttachChains(const QString& chain1, const QString& chain2);
+    void AttachChains(const std::filesystem::path& chain1, const std::filesystem::path& chain2);
     // Sets the minimum-run box.
     void SetMinimumRun(std::uint32_t minimum_run);
     // Writes what the view shows to a PNG or SVG file; reports failures in the error box.
-    void ExportTo(const QString& file_name);
+    void ExportTo(const std::filesystem::path& file_name);
     // The names the plot's picture shows: the axis titles and, where known, the residues of
     // each chain, one letter a position from position 1.
     struct TPlotNames {
@@ -60,10 +61,10 @@ class TPlotWindow : public QMainWindow, private dotplot::PlotJobsListener {
     void SetPlotNames(const TPlotNames& names);
 
     [[nodiscard]] TPlotView* View() const { return view_; }
-    [[nodiscard]] const QString& FileName() const { return files_.coordinate_file; }
-    [[nodiscard]] const TPlotFiles& Files() const { return files_; }
+    [[nodiscard]] const std::filesystem::path& FileName() const { return files_.coordinate_file; }
+    [[nodiscard]] const dotplot::PlotSource& Files() const { return files_; }
     // The files last opened, the latest first.
-    [[nodiscard]] QStringList RecentFiles() const;
+    [[nodiscard]] std::vector<std::filesystem::path> RecentFiles() const;
 
   signals:
     // A load ended, loaded, refused or cancelled.
@@ -100,7 +101,7 @@ class TPlotWindow : public QMainWindow, private dotplot::PlotJobsListener {
     void CancelWork();
     void UpdateBusy();
     void UpdateTitle();
-    void RememberRecent(const QString& file_name);
+    void RememberRecent(const std::filesystem::path& file_name);
     void RebuildRecentMenu();
     void FitStatusTexts();
 
@@ -116,7 +117,7 @@ class TPlotWindow : public QMainWindow, private dotplot::PlotJobsListener {
     QAction* attach_action_;
     QMenu* recent_menu_;
     QList<QAction*> plot_actions_;     // enabled once a plot shows
-    TPlotFiles files_;                 // of the plot shown
+    dotplot::PlotSource files_;        // of the plot shown
     dotplot::FilteredCells filtered_;  // of the plot shown, by minimum run
     // Last, so that it goes first: no worker's report reaches a window half gone.
     std::unique_ptr<dotplot::PlotJobs> jobs_;

@@ -73,6 +73,7 @@ int main(int argc, char* argv[]) {
     TPlotWindow window(dialogs);
     window.SetMinimumRun(line.minimum_run);
     window.show();
-    if (!dotplot::IsEmpty(line.files)) window.OpenFiles(TPlotFiles::Of(line.files));
+    // The names as the arguments' bytes: a name that is no UTF-8 opens as well.
+    if (!dotplot::IsEmpty(line.files)) window.OpenFiles(line.files);
     return QApplication::exec();
 }

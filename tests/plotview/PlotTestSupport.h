@@ -9,9 +9,11 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <deque>
+#include <filesystem>
 #include <optional>
 
 #include "PlotDialogs.h"
+#include "PlotFiles.h"
 
 class TFakePlotDialogs final : public TPlotDialogs {
   public:
@@ -24,15 +26,17 @@ class TFakePlotDialogs final : public TPlotDialogs {
     QStringList copiedTexts;
     QList<QImage> copiedImages;
 
-    std::optional<QString> ChooseFileToOpen(QWidget* /*owner*/) override {
-        return Take(openAnswers);
+    std::optional<std::filesystem::path> ChooseFileToOpen(QWidget* /*owner*/) override {
+        return PathOf(Take(openAnswers));
     }
-    std::optional<QString> ChooseExportFile(QWidget* /*owner*/) override {
-        return Take(exportAnswers);
+    std::optional<std::filesystem::path> ChooseExportFile(QWidget* /*owner*/) override {
+        return PathOf(Take(exportAnswers));
     }
-    std::optional<std::pair<QString, QString>> ChooseSequenceFiles(
+    std::optional<std::pair<std::filesystem::path, std::filesystem::path>> ChooseSequenceFiles(
         QWidget* /*owner*/, const QString& /*title*/) override {
-        return Take(sequenceAnswers);
+        const auto names = Take(sequenceAnswers);
+        if (!names) return std::nullopt;
+        return std::make_pair(QtPath(names->first), QtPath(names->second));
     }
     std::optional<TGoToAnswer> ChooseGoTo(QWidget* /*owner*/, std::uint64_t /*length1*/,
                                           std::uint64_t /*length2*/) override {
@@ -44,6 +48,10 @@ class TFakePlotDialogs final : public TPlotDialogs {
     void CopyImage(const QImage& image) override { copiedImages.append(image); }
 
   private:
+    static std::optional<std::filesystem::path> PathOf(const std::optional<QString>& name) {
+        if (!name) return std::nullopt;
+        return QtPath(*name);
+    }
     template <typename Answer>
     static std::optional<Answer> Take(std::deque<Answer>& answers) {
         if (answers.empty()) return std::nullopt;

@@ -23,11 +23,12 @@
 #include <QUrl>
 #include <QWheelEvent>
 #include <cmath>
+#include <fstream>
 
 #include "PlotTestSupport.h"
-#include "vexaron_version.h"
 #include "PlotView.h"
 #include "PlotWindow.h"
+#include "vexaron_version.h"
 
 namespace {
 
@@ -137,7 +138,7 @@ class TPlotWindowTest : public QObject {
             QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(window_.get(), &drop);
         } else {
-            window_->OpenFile(sample_);
+            window_->OpenFile(QtPath(sample_));
         }
         QVERIFY(finished.wait(5000));
         const dotplot::DotPlot* plot = window_->View()->Plot();
@@ -176,7 +177,7 @@ class TPlotWindowTest : public QObject {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, problem);
         QSignalSpy finished(window_.get(), &TPlotWindow::LoadFinished);
-        window_->OpenFile(sample_);
+        window_->OpenFile(QtPath(sample_));
         QVERIFY(finished.wait(5000));
         const dotplot::DotPlot* shown = window_->View()->Plot();
 
@@ -201,7 +202,7 @@ class TPlotWindowTest : public QObject {
                                        CoordinateBytes(100000, 70000, {"1,1", "100000,70000"}));
         QSignalSpy finished(window_.get(), &TPlotWindow::LoadFinished);
         window_->SetMinimumRun(3);  // as the command line's --min-run would
-        window_->OpenFile(huge);
+        window_->OpenFile(QtPath(huge));
         QVERIFY(finished.wait(5000));
         QCOMPARE(window_->View()->Plot()->scale, 2U);
         // Runs need exact cells: the box says 1, is off, and the window says why.
@@ -245,7 +246,7 @@ class TPlotWindowTest : public QObject {
 
     void cancelKeepsThePlot() {
         QSignalSpy finished(window_.get(), &TPlotWindow::LoadFinished);
-        window_->OpenFile(sample_);
+        window_->OpenFile(QtPath(sample_));
         QVERIFY(finished.wait(5000));
         const dotplot::DotPlot* shown = window_->View()->Plot();
         QStringList pairs;
@@ -253,7 +254,7 @@ class TPlotWindowTest : public QObject {
             pairs << QStringLiteral("%1,%2").arg(line % 1000 + 1).arg(line / 1000 + 1);
         const QString large =
             WriteFile(folder_, QStringLiteral("large.cor"), CoordinateBytes(1000, 400, pairs));
-        window_->OpenFile(large);
+        window_->OpenFile(QtPath(large));
         QVERIFY(Find<QWidget>(*window_, "loadProgress")->isVisible());
         Find<QPushButton>(*window_, "cancelLoadButton")->click();
         QCOMPARE(finished.size(), 2);  // at once, not when the worker sees it
@@ -432,19 +433,19 @@ class TPlotWindowTest : public QObject {
         const QString fifo = folder_.filePath(QStringLiteral("silent.cor"));
         QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
         QSignalSpy finished(window_.get(), &TPlotWindow::LoadFinished);
-        window_->OpenFile(fifo);
-        window_->OpenFile(sample_);  // as Ctrl+O would
+        window_->OpenFile(QtPath(fifo));
+        window_->OpenFile(QtPath(sample_));  // as Ctrl+O would
         QVERIFY(finished.wait(5000));
-        QCOMPARE(window_->FileName(), sample_);
+        QCOMPARE(window_->FileName(), QtPath(sample_));
 
-        window_->OpenFile(fifo);
+        window_->OpenFile(QtPath(fifo));
         QVERIFY(Find<QWidget>(*window_, "loadProgress")->isVisible());
         Find<QPushButton>(*window_, "cancelLoadButton")->click();
         QCOMPARE(finished.size(), 2);  // at once
         QVERIFY(window_->statusBar()->currentMessage().contains(QLatin1String("cancelled")));
-        QCOMPARE(window_->FileName(), sample_);
+        QCOMPARE(window_->FileName(), QtPath(sample_));
 
-        window_->OpenFile(fifo);
+        window_->OpenFile(QtPath(fifo));
         window_.reset();  // returns, the worker still blocked
         // Let the blocked readers go; what they find reaches no window.
         for (int reader = 0; reader < 3; ++reader) {
@@ -643,7 +644,7 @@ class TPlotWindowTest : public QObject {
             QCOMPARE(watch.painted_plot, view.Plot());
         });
         QSignalSpy finished(window_.get(), &TPlotWindow::LoadFinished);
-        window_->OpenFile(other);
+        window_->OpenFile(QtPath(other));
         QVERIFY(finished.wait(5000));
         QCOMPARE(seen, QStringList{QStringLiteral("other.cor – Vexaron Plot")});
     }
@@ -688,16 +689,18 @@ class TPlotWindowTest : public QObject {
             opened.prepend(
                 WriteFile(folder_, QStringLiteral("recent%1.cor").arg(file), SamplePlot()));
             QSignalSpy finished(window_.get(), &TPlotWindow::LoadFinished);
-            window_->OpenFile(opened.front());
+            window_->OpenFile(QtPath(opened.front()));
             QVERIFY(finished.wait(5000));
         }
         // Opening one again moves it to the top.
         QSignalSpy finished(window_.get(), &TPlotWindow::LoadFinished);
-        window_->OpenFile(opened[3]);
+        window_->OpenFile(QtPath(opened[3]));
         QVERIFY(finished.wait(5000));
         opened.move(3, 0);
         opened.removeLast();
-        QCOMPARE(window_->RecentFiles(), opened);
+        std::vector<std::filesystem::path> expected;
+        for (const QString& file : opened) expected.push_back(QtPath(file));
+        QVERIFY(window_->RecentFiles() == expected);
         // Kept for the next window, whose menu opens them.
         window_ = std::make_unique<TPlotWindow>(*dialogs_);
         auto* menu = Find<QMenu>(*window_, "recentMenu");
@@ -706,7 +709,66 @@ class TPlotWindowTest : public QObject {
         QSignalSpy reopened(window_.get(), &TPlotWindow::LoadFinished);
         menu->actions()[1]->trigger();
         QVERIFY(reopened.wait(5000));
-        QCOMPARE(window_->FileName(), opened[1]);
+        QCOMPARE(window_->FileName(), QtPath(opened[1]));
+    }
+
+    // A name that is no UTF-8 (Latin-1 "lat\xe9in.cor") is the system's bytes all the way:
+    // opened as the command line gives it, kept among the recent files and reopened from
+    // them, dropped, and exported to.
+    void namesThatAreNoTextOpenAndExport() {
+        const std::filesystem::path folder = QtPath(folder_.path());
+        const std::filesystem::path latin1 = folder / std::string("lat\xe9in.cor");
+        const std::filesystem::path other = folder / std::string("other\xfc.cor");
+        const std::filesystem::path picture = folder / std::string("Bild \xe4.png");
+        // QTemporaryDir, which names files as text, cannot remove these.
+        const struct Removal {
+            std::vector<std::filesystem::path> files;
+            ~Removal() {
+                for (const std::filesystem::path& file : files) std::filesystem::remove(file);
+            }
+        } removal{{latin1, other, picture}};
+        const QByteArray plot = SamplePlot();
+        for (const std::filesystem::path& file : {latin1, other})
+            std::ofstream(file, std::ios::binary).write(plot.constData(), plot.size());
+
+        QSignalSpy finished(window_.get(), &TPlotWindow::LoadFinished);
+        dotplot::PlotSource source;
+        source.coordinate_file = latin1;
+        window_->OpenFiles(source);
+        QVERIFY(finished.wait(5000));
+        QVERIFY(dialogs_->errors.isEmpty());
+        QCOMPARE(window_->FileName(), latin1);
+        QVERIFY(window_->windowTitle().startsWith(QStringLiteral("lat\uFFFDin.cor")));
+        QVERIFY(window_->RecentFiles() == std::vector<std::filesystem::path>{latin1});
+
+        window_->ExportTo(picture);
+        QVERIFY(dialogs_->errors.isEmpty());
+        QVERIFY(std::filesystem::is_regular_file(picture));
+
+        // Dropped, as a file manager gives the name: its bytes percent-encoded.
+        QMimeData data;
+        data.setUrls(
+            {QUrl::fromEncoded(QByteArray("file://") +
+                               QByteArray::fromStdString(other.native()).toPercentEncoding("/"))});
+        QCOMPARE(LocalPath(data.urls().front()), other);
+        const QPoint at = window_->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window_.get(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window_.get(), &drop);
+        QVERIFY(finished.wait(5000));
+        QCOMPARE(window_->FileName(), other);
+
+        // The next window's recent files reopen the first.
+        window_ = std::make_unique<TPlotWindow>(*dialogs_);
+        auto* menu = Find<QMenu>(*window_, "recentMenu");
+        QCOMPARE(menu->actions().size(), 2);
+        QSignalSpy reopened(window_.get(), &TPlotWindow::LoadFinished);
+        menu->actions()[1]->trigger();
+        QVERIFY(reopened.wait(5000));
+        QVERIFY(dialogs_->errors.isEmpty());
+        QCOMPARE(window_->FileName(), latin1);
     }
 
     // The pointer's cell and the plot's size never run into each other or get cut.
@@ -841,13 +903,13 @@ class TPlotWindowTest : public QObject {
         SendMouse(view, QEvent::MouseMove, PointOfCell(view, 149, 79), Qt::NoButton);
         QVERIFY(
             Find<QLabel>(*window_, "cellLabel")->text().startsWith("p1 = 150 k, p2 = 80 W: set;"));
-        QCOMPARE(window_->Files().sequence_file2, fitting);
+        QCOMPARE(window_->Files().sequence_file2, QtPath(fitting));
     }
 
   private:
     void LoadSample() {
         QSignalSpy finished(window_.get(), &TPlotWindow::LoadFinished);
-        window_->OpenFile(sample_);
+        window_->OpenFile(QtPath(sample_));
         QVERIFY(finished.wait(5000));
         QVERIFY(window_->View()->Plot() != nullptr);
     }
