@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Files that are not regular files: named pipes with or without a program at the other
-// end, and devices, as chains and as the target. Every run here happens in a child
-// process with an alarm set, so that a run that blocks fails the test in seconds instead
-// of hanging it.
+// end, and devices, as chains and as the target; and a case-insensitive folder, where two
+// spellings are one file. Every run that could block happens in a child process with an
+// alarm set, so that a run that blocks fails the test in seconds instead of hanging it.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -11,6 +11,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -21,6 +23,7 @@
 #include "conversion.h"
 #include "os_call_faults.h"
 #include "pair_model.h"
+#include "system_calls_posix.h"
 #include "temp_folder.h"
 
 namespace conversion {
@@ -165,6 +168,102 @@ INSTANTIATE_TEST_SUITE_P(
                     SameFileCase{"LinkToCharacterDevice", FileKind::LinkToCharacterDevice, true},
                     SameFileCase{"BlockDevice", FileKind::BlockDevice, true}),
     [](const testing::TestParamInfo<SameFileCase>& case_info) { return case_info.param.name; });
+
+// A case-insensitive folder, as FUSE's vfat makes one: a file is found under any case of
+// its name, each spelling with an identity of its own, but the folder lists it under one
+// spelling only. Faked on the test's own file system through the folder listing of the
+// file seam: both spellings are real files here, so each has an identity, and the listing
+// leaves out the one a case-insensitive folder would not show.
+class CaseInsensitiveListing {
+  public:
+    explicit CaseInsensitiveListing(std::vector<std::string> unlisted, bool unreadable = false)
+        : saved_(platform::ActivePosixCalls()) {
+        Unlisted() = std::move(unlisted);
+        platform::ActivePosixCalls().read_folder = &ReadFolder;
+        if (unreadable) platform::ActivePosixCalls().open_folder = &RefuseFolder;
+    }
+    CaseInsensitiveListing(const CaseInsensitiveListing&) = delete;
+    CaseInsensitiveListing& operator=(const CaseInsensitiveListing&) = delete;
+    ~CaseInsensitiveListing() {
+        platform::ActivePosixCalls() = saved_;
+        Unlisted().clear();
+    }
+
+  private:
+    static std::vector<std::string>& Unlisted() {
+        static std::vector<std::string> names;
+        return names;
+    }
+    static dirent* ReadFolder(DIR* folder) {
+        for (;;) {
+            dirent* const entry = ::readdir(folder);
+            if (entry == nullptr ||
+                std::find(Unlisted().begin(), Unlisted().end(), entry->d_name) == Unlisted().end())
+                return entry;
+        }
+    }
+    static DIR* RefuseFolder(const char*) {
+        errno = EACCES;
+        return nullptr;
+    }
+
+    platform::PosixCalls saved_;
+};
+
+struct CaseVariantCase {
+    const char* name;
+    const char* target;                 // in the test folder, beside the chain "a.ptn"
+    bool target_exists;                 // as a file of its own
+    std::vector<std::string> unlisted;  // names the folder does not list
+    bool unreadable_folder;
+    bool refused;
+};
+
+void PrintTo(const CaseVariantCase& c, std::ostream* out) { *out << c.name; }
+
+class CaseVariantTest : public testing::TestWithParam<CaseVariantCase> {};
+
+TEST_P(CaseVariantTest, IsOneFileWithTheSourceWhereTheFolderListsOnlyOneOfTheTwo) {
+    const CaseVariantCase& c = GetParam();
+    test_support::TempFolder folder;
+    fs::create_directory(folder / "sub");
+    const fs::path chain = folder.Write("a.ptn", "acgt\n");
+    const fs::path other = folder.Write("b.ptn", "tgca\n");
+    const fs::path target = folder / c.target;
+    if (c.target_exists) folder.Write(c.target, "the other file\n");
+    ConversionOutcome outcome;
+    {
+        const CaseInsensitiveListing listing(c.unlisted, c.unreadable_folder);
+        outcome = RunConversion(chain, other, target, kSymbols);
+    }
+    EXPECT_EQ(ReadBytes(chain), "acgt\n");
+    if (c.refused) {
+        EXPECT_EQ(outcome.kind, OutcomeKind::TargetIsSource);
+        EXPECT_EQ(outcome.message, kTargetIsSource);
+        EXPECT_EQ(ReadBytes(target), "the other file\n");
+    } else {
+        EXPECT_EQ(outcome.message, kSuccess);
+        EXPECT_EQ(ReadBytes(target), test_support::ModelCoordinateFile("acgt", "tgca", kSymbols));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, CaseVariantTest,
+    testing::Values(
+        // A case-insensitive folder: the target is the chain under another spelling.
+        CaseVariantCase{"TargetSpellingUnlisted", "A.PTN", true, {"A.PTN"}, false, true},
+        CaseVariantCase{"SourceSpellingUnlisted", "A.PTN", true, {"a.ptn"}, false, true},
+        CaseVariantCase{"RelativeSpelling", "./A.ptn", true, {"A.ptn"}, false, true},
+        // A folder that cannot be listed cannot show that the two are two files.
+        CaseVariantCase{"FolderCannotBeListed", "A.PTN", true, {}, true, true},
+        // A case-sensitive folder lists both: two files.
+        CaseVariantCase{"BothListed", "A.PTN", true, {}, false, false},
+        // A name that no file has yet is a new file.
+        CaseVariantCase{"NewTarget", "A.PTN", false, {}, false, false},
+        // More than case differs, or another folder: never taken for the chain.
+        CaseVariantCase{"NamesDifferBeyondCase", "A.PTX", true, {"A.PTX"}, false, false},
+        CaseVariantCase{"AnotherFolder", "sub/A.PTN", true, {"A.PTN"}, false, false}),
+    [](const testing::TestParamInfo<CaseVariantCase>& case_info) { return case_info.param.name; });
 
 struct PipeChainCase {
     const char* name;
