@@ -398,6 +398,18 @@ class TPlotWindowTest : public QObject {
         Find<QAction>(*window_, "exportAction")->trigger();
         QCOMPARE(dialogs_->errors.size(), 1);
         QVERIFY(dialogs_->errors.front().contains(QLatin1String("cannot be written")));
+
+        // The plot's own file under another name would be destroyed: refused, kept whole.
+        const QString same = folder_.filePath(QStringLiteral("same.png"));
+        QVERIFY(QFile::link(sample_, same));
+        dialogs_->exportAnswers.push_back(same);
+        Find<QAction>(*window_, "exportAction")->trigger();
+        QCOMPARE(dialogs_->errors.size(), 2);
+        QVERIFY(
+            dialogs_->errors.back().contains(QLatin1String("it is the same file as the input")));
+        QFile plot(sample_);
+        QVERIFY(plot.open(QIODevice::ReadOnly));
+        QCOMPARE(plot.readAll(), SamplePlot());
     }
 
     // The filter runs on the worker: the window shows the old cells until it is done, and

@@ -230,6 +230,17 @@ TEST_F(PlotWindowTest, ExportWritesTheViewAndReportsFailures) {
     ASSERT_EQ(shown.dialogs.errors.size(), 1u);
     EXPECT_NE(shown.dialogs.errors[0].find(L"folder.png"), std::wstring::npos);
     EXPECT_TRUE(std::filesystem::is_directory(folder));
+
+    // Nor is the plot's own coordinate file under another name: it stays whole.
+    const std::string plot_bytes = test_support::ReadBytes(good_);
+    const std::filesystem::path same = folder_ / L"same.png";
+    std::filesystem::create_hard_link(good_, same);
+    shown.dialogs.export_files.push_back(same.wstring());
+    shown.Command(kExportCommand);
+    ASSERT_EQ(shown.dialogs.errors.size(), 2u);
+    EXPECT_NE(shown.dialogs.errors[1].find(L"it is the same file as the input"),
+              std::wstring::npos);
+    EXPECT_EQ(test_support::ReadBytes(good_), plot_bytes);
 }
 
 // Files dropped from Explorer: one is a coordinate file, two are sequence files compared.
