@@ -529,6 +529,11 @@ struct FileReplacementAccess {
 int FileReplacement::Commit() {
     if (!file_.is_open()) return EBADF;
     if (in_place()) return Close(file_);
+    // On the disk before it takes the name, so that a crash cannot leave a name whose data
+    // never got out. What that costs is the wait for the disk, which writes the data anyway:
+    // 0.26 s against 0.08 s without it for the 285 MB coordinate file of two 20000-residue
+    // chains on the build VM's disk, nothing on tmpfs (coordinate_bench --runs 3 FOLDER
+    // 20000, best of 3).
     int error = Calls().fsync(file_.native()) == 0 ? 0 : errno;
     const int close_error = Close(file_);
     if (error == 0) error = close_error;

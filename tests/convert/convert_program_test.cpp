@@ -7,6 +7,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -253,5 +254,48 @@ TEST_F(ConvertProgram, UsageHelpAndVersion) {
     EXPECT_TRUE(version.out.starts_with("vexaron-convert " VEXARON_VERSION "\nCopyright"))
         << version.out;
 }
+
+#if !defined(_WIN32)
+// Ended part way through by the signals that end a program from a terminal or a job
+// system, the program leaves the old coordinate file under the target's name and nothing
+// beside it, and ends as the signal ends a program. Signalled once its file aside appears.
+TEST_F(ConvertProgram, EndedBySignalItLeavesTheOldTargetAndNothingBeside) {
+    // About 400 MB of pair lines if it ran to the end: far longer than the signal takes.
+    const std::string long_chain = folder_.Write("long.ptn", std::string(6000, 'a')).string();
+    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal_number);
+        folder_.Write("out.cor", "3\r\n3\r\n1,3\r\n");
+        const std::vector<std::string> names = test_support::NamesIn(folder_.path());
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t defaults;
+        sigemptyset(&defaults);
+        sigaddset(&defaults, signal_number);  // whatever this test was started with
+        posix_spawnattr_setsigdefault(&attributes, &defaults);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+        std::vector<std::string> words{VEXARON_CONVERT_PROGRAM, long_chain, long_chain, target_};
+        std::vector<char*> argv;
+        for (std::string& word : words) argv.push_back(word.data());
+        argv.push_back(nullptr);
+        pid_t child = 0;
+        ASSERT_EQ(::posix_spawn(&child, VEXARON_CONVERT_PROGRAM, nullptr, &attributes, argv.data(),
+                                environ),
+                  0);
+        posix_spawnattr_destroy(&attributes);
+        // Signalled once the file aside is there, or at once should the run end first.
+        int status = 0;
+        for (int waited = 0; waited < 10000; ++waited) {
+            if (test_support::NamesIn(folder_.path()).size() > names.size()) break;
+            if (::waitpid(child, &status, WNOHANG) == child) break;
+            ::usleep(1000);
+        }
+        ::kill(child, signal_number);
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << status;
+        EXPECT_EQ(test_support::ReadBytes(target_), "3\r\n3\r\n1,3\r\n");
+        EXPECT_EQ(test_support::NamesIn(folder_.path()), names);
+    }
+}
+#endif
 
 }  // namespace
