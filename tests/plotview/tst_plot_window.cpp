@@ -781,6 +781,10 @@ class TPlotWindowTest : public QObject {
         QVERIFY(reopened.wait(5000));
         QVERIFY(dialogs_->errors.isEmpty());
         QCOMPARE(window_->FileName(), latin1);
+
+        // The names an older version kept as text are read as well.
+        QSettings().setValue(QStringLiteral("recentFiles"), QStringList{sample_});
+        QVERIFY(window_->RecentFiles() == std::vector<std::filesystem::path>{QtPath(sample_)});
     }
 
     // The pointer's cell and the plot's size never run into each other or get cut.
