@@ -1,0 +1,302 @@
+// SPDX-License-Identifier: MIT
+#include "word_runs.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "plot_model.h"
+#include "run_filter.h"
+#include "sequence_file.h"
+#include "sequence_plot.h"
+
+namespace {
+
+using dotplot::FindWordRuns;
+using dotplot::RunSearch;
+using dotplot::Strand;
+using dotplot::WordRun;
+
+const std::filesystem::path kTutorialFolder = "/usr/share/doc/hmmer/examples/tutorial";
+
+char Lower(char byte) { return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte + 32) : byte; }
+
+bool ForwardPair(char a, char b) {
+    const char x = Lower(a);
+    return x >= 'a' && x <= 'z' && x == Lower(b);
+}
+
+// The reverse strand's pairs as a table of letters, written out apart from the search's.
+bool ReversePair(char a, char b) {
+    static const std::string kFrom = "acgturykmbdhvswnx";
+    static const std::string kTo = "tgcaayrmkvhdbswnx";
+    char x = Lower(a);
+    if (x == 'u') x = 't';
+    const std::size_t at = kFrom.find(Lower(b));
+    return at != std::string::npos && x == kTo[at];
+}
+
+char At(const std::string& text, std::int64_t index) {
+    return text[static_cast<std::size_t>(index)];
+}
+
+// Every maximal run of at least `minimum_run` pairs, diagonal by diagonal, cell by cell.
+std::vector<WordRun> PlainRuns(const std::string& one, const std::string& two,
+                               std::uint32_t minimum_run, bool forward, bool reverse) {
+    std::vector<WordRun> runs;
+    const auto n1 = static_cast<std::int64_t>(one.size());
+    const auto n2 = static_cast<std::int64_t>(two.size());
+    const auto close = [&](std::int64_t x, std::int64_t y, std::int64_t length, Strand strand) {
+        if (length >= minimum_run)
+            runs.push_back({static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y),
+                            static_cast<std::uint32_t>(length), strand});
+    };
+    if (forward) {
+        for (std::int64_t d = -n2; d <= n1; ++d) {
+            std::int64_t length = 0;
+            for (std::int64_t x = std::max<std::int64_t>(0, d); x < n1 && x - d < n2; ++x) {
+                if (ForwardPair(At(one, x), At(two, x - d))) {
+                    ++length;
+                } else {
+                    close(x - length, x - length - d, length, Strand::Forward);
+                    length = 0;
+                }
+            }
+            const std::int64_t end = std::min(n1, n2 + d);
+            close(end - length, end - length - d, length, Strand::Forward);
+        }
+    }
+    if (reverse) {
+        // Anti-diagonals x + y = s, walked with x rising.
+        for (std::int64_t s = 0; s <= n1 + n2 - 2; ++s) {
+            std::int64_t length = 0;
+            std::int64_t x = std::max<std::int64_t>(0, s - (n2 - 1));
+            for (; x < n1 && s - x >= 0; ++x) {
+                if (ReversePair(At(one, x), At(two, s - x))) {
+                    ++length;
+                } else {
+                    close(x - length, s - (x - length), length, Strand::Reverse);
+                    length = 0;
+                }
+            }
+            close(x - length, s - (x - length), length, Strand::Reverse);
+        }
+    }
+    std::sort(runs.begin(), runs.end(), dotplot::RunBefore);
+    return runs;
+}
+
+std::vector<WordRun> Search(const std::string& one, const std::string& two,
+                            std::uint32_t minimum_run, bool forward, bool reverse,
+                            unsigned threads) {
+    RunSearch search;
+    search.minimum_run = minimum_run;
+    search.forward = forward;
+    search.reverse = reverse;
+    search.threads = threads;
+    auto runs = FindWordRuns(one, two, search);
+    EXPECT_TRUE(runs.has_value());
+    return runs ? *runs : std::vector<WordRun>{};
+}
+
+std::string RandomText(std::mt19937_64& random, const std::string& alphabet, std::size_t length) {
+    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+    std::string text(length, ' ');
+    for (char& letter : text) letter = alphabet[pick(random)];
+    return text;
+}
+
+// Plants copies and reverse complements of stretches of `one` into `two`, so that runs of
+// every length occur beside the random ones.
+void PlantRepeats(std::mt19937_64& random, const std::string& one, std::string& two) {
+    if (one.size() < 4 || two.size() < 4) return;
+    static const std::string kFrom = "ACGTacgt";
+    static const std::string kTo = "TGCAtgca";
+    for (int copy = 0; copy < 6; ++copy) {
+        std::uniform_int_distribution<std::size_t> length_of(
+            2, std::min<std::size_t>(std::min(one.size(), two.size()), 60));
+        const std::size_t length = length_of(random);
+        const std::size_t from =
+            std::uniform_int_distribution<std::size_t>(0, one.size() - length)(random);
+        const std::size_t to =
+            std::uniform_int_distribution<std::size_t>(0, two.size() - length)(random);
+        std::string piece = one.substr(from, length);
+        if (copy % 2 == 1) {
+            std::reverse(piece.begin(), piece.end());
+            for (char& letter : piece)
+                if (const std::size_t at = kFrom.find(letter); at != std::string::npos)
+                    letter = kTo[at];
+        }
+        two.replace(to, length, piece);
+    }
+}
+
+struct RandomCase {
+    std::string name;
+    std::string alphabet;
+    std::uint32_t minimum_run;
+};
+
+class WordRunsRandom : public ::testing::TestWithParam<RandomCase> {};
+
+// Short words and long ones (the indexed words then lie apart), small alphabets whose runs
+// are long, both cases, bytes that pair with nothing, U against A on the reverse strand.
+TEST_P(WordRunsRandom, SameAsPlainModelOnBothStrandsForAnyThreadCount) {
+    const RandomCase& test_case = GetParam();
+    std::mt19937_64 random(test_case.minimum_run * 7919 + test_case.alphabet.size());
+    std::size_t runs_seen = 0;
+    for (int round = 0; round < 12; ++round) {
+        const std::size_t length1 = std::uniform_int_distribution<std::size_t>(0, 400)(random);
+        const std::size_t length2 = std::uniform_int_distribution<std::size_t>(0, 300)(random);
+        const std::string one = RandomText(random, test_case.alphabet, length1);
+        std::string two = RandomText(random, test_case.alphabet, length2);
+        PlantRepeats(random, one, two);
+        SCOPED_TRACE(one + " / " + two);
+        const std::vector<WordRun> expected =
+            PlainRuns(one, two, test_case.minimum_run, true, true);
+        runs_seen += expected.size();
+        for (const unsigned threads : {1U, 3U, 8U})
+            EXPECT_EQ(Search(one, two, test_case.minimum_run, true, true, threads), expected)
+                << threads << " threads";
+        const auto forward = PlainRuns(one, two, test_case.minimum_run, true, false);
+        EXPECT_EQ(Search(one, two, test_case.minimum_run, true, false, 2), forward);
+        const auto reverse = PlainRuns(one, two, test_case.minimum_run, false, true);
+        EXPECT_EQ(Search(one, two, test_case.minimum_run, false, true, 2), reverse);
+    }
+    EXPECT_GT(runs_seen, 10U);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Alphabets, WordRunsRandom,
+    ::testing::Values(RandomCase{"dna_k2", "ACGT", 2}, RandomCase{"dna_k3", "ACGTacgt", 3},
+                      RandomCase{"dna_k7", "ACGT", 7}, RandomCase{"two_letters_k12", "AT", 12},
+                      RandomCase{"two_letters_k13", "AaT", 13},
+                      RandomCase{"two_letters_k29", "AT", 29},
+                      RandomCase{"rna_and_iupac_k4", "ACGUTNRYKMBDHVSWX", 4},
+                      RandomCase{"protein_and_gaps_k2", "ACDEFGHIKLMNPQRSTVWY*-0\xE9", 2},
+                      RandomCase{"protein_k5", "ACDEFGHIKLmnpqrstvwy", 5}),
+    plot_test::NameOfCase);
+
+// The runs' cells are the cells the identity plot keeps under the minimum-run filter.
+plot_test::CellSet CellsOfRuns(const std::vector<WordRun>& runs) {
+    plot_test::CellSet cells;
+    for (const WordRun& run : runs)
+        for (std::uint32_t step = 0; step < run.length; ++step)
+            cells.insert(
+                {run.x + step, run.strand == Strand::Forward ? run.y + step : run.y - step});
+    return cells;
+}
+
+void ExpectSameAsFilteredPlot(const std::string& one, const std::string& two,
+                              std::uint32_t minimum_run) {
+    const dotplot::ReadResult plot = dotplot::ComputeSequencePlot(one, two);
+    ASSERT_EQ(plot.status, dotplot::ReadStatus::Loaded);
+    ASSERT_TRUE(plot.plot.exact());
+    const dotplot::CellStore filtered = dotplot::FilterRuns(plot.plot.cells, minimum_run);
+    EXPECT_EQ(CellsOfRuns(Search(one, two, minimum_run, true, false, 4)),
+              plot_test::CellsOf(filtered))
+        << "minimum run " << minimum_run;
+}
+
+TEST(WordRuns, SameCellsAsFilteredIdentityPlotOfRandomPairs) {
+    std::mt19937_64 random(26);
+    for (const std::uint32_t minimum_run : {2U, 3U, 6U, 15U}) {
+        std::string one = RandomText(random, "ACGTacgtN-", 700);
+        std::string two = RandomText(random, "ACGTacgtN*", 500);
+        PlantRepeats(random, one, two);
+        ExpectSameAsFilteredPlot(one, two, minimum_run);
+    }
+}
+
+TEST(WordRuns, SameCellsAsFilteredIdentityPlotOfRealSequences) {
+    if (!std::filesystem::exists(kTutorialFolder / "dna_target.fa"))
+        GTEST_SKIP() << "no HMMER tutorial files in " << kTutorialFolder << " (hmmer-examples)";
+    const auto human = dotplot::ReadSequenceFile(kTutorialFolder / "HBB_HUMAN");
+    const auto sevenless = dotplot::ReadSequenceFile(kTutorialFolder / "7LESS_DROME");
+    const auto dna = dotplot::ReadSequenceFile(kTutorialFolder / "dna_target.fa");
+    ASSERT_TRUE(human.ok && sevenless.ok && dna.ok);
+    for (const std::uint32_t minimum_run : {2U, 4U})
+        ExpectSameAsFilteredPlot(sevenless.sequence.residues, human.sequence.residues, minimum_run);
+    // Two stretches of a human chromosome, with their repeats.
+    const std::string& chromosome = dna.sequence.residues;
+    ExpectSameAsFilteredPlot(chromosome.substr(0, 6000), chromosome.substr(150000, 4000), 12);
+    ExpectSameAsFilteredPlot(chromosome.substr(0, 5000), chromosome.substr(0, 5000), 20);
+}
+
+TEST(WordRuns, RealChromosomeAgainstPlainModelOnBothStrands) {
+    if (!std::filesystem::exists(kTutorialFolder / "dna_target.fa"))
+        GTEST_SKIP() << "no HMMER tutorial files in " << kTutorialFolder << " (hmmer-examples)";
+    const auto dna = dotplot::ReadSequenceFile(kTutorialFolder / "dna_target.fa");
+    ASSERT_TRUE(dna.ok);
+    const std::string one = dna.sequence.residues.substr(20000, 1500);
+    const std::string two = dna.sequence.residues.substr(200000, 1200);
+    for (const std::uint32_t minimum_run : {8U, 20U})
+        EXPECT_EQ(Search(one, two, minimum_run, true, true, 0),
+                  PlainRuns(one, two, minimum_run, true, true));
+}
+
+TEST(WordRuns, LongerMinimumRunFiltersTheRunsFound) {
+    std::mt19937_64 random(5);
+    std::string one = RandomText(random, "ACG", 3000);
+    std::string two = RandomText(random, "ACGT", 2000);
+    PlantRepeats(random, one, two);
+    const std::vector<WordRun> at_four = Search(one, two, 4, true, true, 2);
+    for (const std::uint32_t larger : {5U, 9U, 30U})
+        EXPECT_EQ(dotplot::RunsOfAtLeast(at_four, larger), Search(one, two, larger, true, true, 2));
+}
+
+TEST(WordRuns, OneLongSelfRunIsFoundOnce) {
+    std::mt19937_64 random(9);
+    const std::string genome = RandomText(random, "ACGT", 300000);
+    const auto runs = Search(genome, genome, 20, true, false, 4);
+    ASSERT_FALSE(runs.empty());
+    EXPECT_EQ(std::count(runs.begin(), runs.end(), WordRun{0, 0, 300000, Strand::Forward}), 1);
+}
+
+TEST(WordRuns, ReportsProgressAndCancels) {
+    const std::string all_a(10000, 'A');
+    RunSearch search;
+    search.minimum_run = 20;
+    search.forward = true;
+    search.reverse = true;
+    std::uint64_t last = 0;
+    std::uint64_t told_total = 0;
+    const auto whole =
+        FindWordRuns(all_a, all_a, search, [&](std::uint64_t done, std::uint64_t total) {
+            EXPECT_GE(done, last);
+            last = done;
+            told_total = total;
+            return true;
+        });
+    ASSERT_TRUE(whole.has_value());
+    EXPECT_EQ(last, told_total);
+    EXPECT_EQ(told_total, 20000U);
+    // A run on every diagonal of at least 20 cells; all A against its reverse complement
+    // (all T) pairs nowhere.
+    EXPECT_EQ(whole->size(), 2U * (10000 - 20) + 1);
+    EXPECT_TRUE(std::all_of(whole->begin(), whole->end(),
+                            [](const WordRun& run) { return run.strand == Strand::Forward; }));
+    int calls = 0;
+    const auto stopped = FindWordRuns(all_a, all_a, search,
+                                      [&](std::uint64_t, std::uint64_t) { return ++calls < 2; });
+    EXPECT_FALSE(stopped.has_value());
+}
+
+TEST(WordRuns, TellsNucleotidesFromProteins) {
+    struct Case {
+        const char* residues;
+        bool nucleotide;
+    };
+    for (const Case& test_case :
+         {Case{"ACGTACGTAC", true}, Case{"acgunnACGT", true}, Case{"ACGTACGTAE", true},
+          Case{"ACGTACGTEE", false}, Case{"MKVLAAGIVG", false}, Case{"", false},
+          Case{"ACGT-ACGT-", false}})
+        EXPECT_EQ(dotplot::IsNucleotideSequence(test_case.residues), test_case.nucleotide)
+            << test_case.residues;
+}
+
+}  // namespace
