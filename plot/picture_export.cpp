@@ -8,6 +8,8 @@
 #include "input_file.h"
 #include "picture_file.h"
 #include "run_filter.h"
+#include "run_plot.h"
+#include "runs_table.h"
 #include "svg_picture.h"
 #include "system_files.h"
 #include "utf8_text.h"
@@ -142,7 +144,28 @@ std::string WritePicture(const std::filesystem::path& file, const PlotPicture& p
     return WritePicture(file, picture.content, PlotPixels(picture), toolkit, inputs);
 }
 
-ExportOutcome RunExport(const ExportRequest& request, const PictureToolkit& toolkit) {
+namespace {
+
+// The export of a plot whose content is runs: the runs table, or their picture.
+std::string WriteRuns(const ExportRequest& request, const LoadedPlot& loaded,
+                      const PictureToolkit& toolkit) {
+    const RunPlot& plot = *loaded.runs;
+    if (IsRunsTableFileName(request.output))
+        return WriteRunsTable(request.output,
+                              RunsTableOf(plot, loaded.sequence1->name, loaded.sequence2->name));
+    const PixelSize size = RunExportSize(plot, request.size);
+    const ViewRegion region =
+        FitRegion(static_cast<std::uint32_t>(plot.length1),
+                  static_cast<std::uint32_t>(plot.length2), size.width, size.height);
+    const PlotPicture picture = MakeRunPlotPicture(
+        plot, region, size.width, size.height, NamedContent(loaded.sequence1, loaded.sequence2));
+    return WritePicture(request.output, picture, toolkit, request.input);
+}
+
+}  // namespace
+
+ExportOutcome RunExport(const ExportRequest& request, const PictureToolkit& toolkit,
+                        const LoadProgress& progress) {
     ExportOutcome outcome;
     // Before the inputs are read, which may take long.
     if (std::string refusal = InputOverwriteRefusal(request.output, request.input);
@@ -150,12 +173,17 @@ ExportOutcome RunExport(const ExportRequest& request, const PictureToolkit& tool
         outcome.error = std::move(refusal);
         return outcome;
     }
-    const LoadedPlot loaded = LoadPlot(request.input);
+    const LoadedPlot loaded = LoadPlot(request.input, progress);
     if (loaded.read.status != ReadStatus::Loaded) {
         outcome.error = loaded.read.message;
         return outcome;
     }
     outcome.note = loaded.note;
+    if (loaded.runs) {
+        outcome.error = WriteRuns(request, loaded, toolkit);
+        if (outcome.error.empty()) outcome.exit_code = kExitSuccess;
+        return outcome;
+    }
     const DotPlot& plot = loaded.read.plot;
     if (std::string refusal = MinimumRunRefusal(plot, request.minimum_run); !refusal.empty()) {
         outcome.error = std::move(refusal);

@@ -127,8 +127,10 @@ struct ExportOutcome {
 };
 
 // The command line's export: refuses an output that is one of the inputs before reading
-// them, reads the files, filters by the minimum run (refused on a plot kept coarsely),
-// composes the whole plot at the asked size and writes it.
-[[nodiscard]] ExportOutcome RunExport(const ExportRequest& request, const PictureToolkit& toolkit);
+// them, reads the files, filters by the minimum run (refused on a plot kept coarsely; two
+// sequence files are searched for their runs instead), composes the whole plot at the asked
+// size and writes it, or writes the runs table. `progress` hears how the load goes.
+[[nodiscard]] ExportOutcome RunExport(const ExportRequest& request, const PictureToolkit& toolkit,
+                                      const LoadProgress& progress = {});
 
 }  // namespace dotplot

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "run_plot.h"
 #include "sequence_plot.h"
 
 namespace dotplot {
@@ -85,6 +86,86 @@ bool IsRecordNumber(std::string_view text) {
                        [](char digit) { return digit >= '0' && digit <= '9'; });
 }
 
+// The runs of the two sequences read into `loaded`, on the strands the source asks for.
+void SearchRuns(const PlotSource& source, LoadedPlot& loaded, const LoadProgress& progress) {
+    const std::string& residues1 = loaded.sequence1->residues;
+    const std::string& residues2 = loaded.sequence2->residues;
+    const bool nucleotide1 = IsNucleotideSequence(residues1);
+    const bool nucleotide2 = IsNucleotideSequence(residues2);
+    const bool nucleotides = nucleotide1 && nucleotide2;
+    const StrandChoice strand =
+        source.strand.value_or(nucleotides ? StrandChoice::Both : StrandChoice::Forward);
+    if (strand != StrandChoice::Forward && !nucleotides) {
+        const std::filesystem::path& protein =
+            nucleotide1 ? source.sequence_file2 : source.sequence_file1;
+        loaded.read.status = ReadStatus::Refused;
+        loaded.read.message = protein.filename().string() +
+                              " holds a protein sequence, which has one strand: only two "
+                              "nucleotide sequences are compared on their reverse strand.";
+        return;
+    }
+    if (nucleotide1 != nucleotide2) {
+        const std::filesystem::path& protein =
+            nucleotide1 ? source.sequence_file2 : source.sequence_file1;
+        const std::filesystem::path& nucleotide =
+            nucleotide1 ? source.sequence_file1 : source.sequence_file2;
+        AddToNote(loaded.note, protein.filename().string() + " holds a protein and " +
+                                   nucleotide.filename().string() +
+                                   " a nucleotide sequence: their letters are compared as "
+                                   "they stand, on one strand");
+    }
+    if (source.minimum_run < 2) {
+        // Every identical pair is a run of at least 1: as slow as the identity plot.
+        const IdentityPlotForecast forecast =
+            ForecastIdentityPlot(residues1, residues2, source.picture_side);
+        if (std::string refusal = SlowIdentityPlotRefusal(forecast, source.minimum_run_option);
+            !refusal.empty()) {
+            loaded.read.status = ReadStatus::Refused;
+            loaded.read.message = std::move(refusal);
+            return;
+        }
+    }
+    RunSearch search;
+    search.minimum_run = std::max<std::uint32_t>(source.minimum_run, 1);
+    search.forward = strand != StrandChoice::Reverse;
+    search.reverse = strand != StrandChoice::Forward;
+    std::optional<std::vector<WordRun>> runs = FindWordRuns(residues1, residues2, search, progress);
+    if (!runs) {
+        loaded.read.status = ReadStatus::Cancelled;
+        return;
+    }
+    auto plot = std::make_shared<RunPlot>();
+    plot->length1 = residues1.size();
+    plot->length2 = residues2.size();
+    plot->minimum_run = search.minimum_run;
+    plot->forward = search.forward;
+    plot->reverse = search.reverse;
+    plot->runs = std::move(*runs);
+    loaded.runs = std::move(plot);
+    loaded.read.status = ReadStatus::Loaded;
+    loaded.read.plot = DotPlot();
+    loaded.read.plot.length1 = residues1.size();
+    loaded.read.plot.length2 = residues2.size();
+}
+
+// Every identical pair of the two sequences read into `loaded`, where that is quick enough.
+void ComputeIdentityPlot(const PlotSource& source, LoadedPlot& loaded,
+                         const LoadProgress& progress) {
+    const IdentityPlotForecast forecast = ForecastIdentityPlot(
+        loaded.sequence1->residues, loaded.sequence2->residues, source.picture_side);
+    if (std::string refusal = SlowIdentityPlotRefusal(forecast, source.minimum_run_option);
+        !refusal.empty()) {
+        loaded.read.status = ReadStatus::Refused;
+        loaded.read.message = std::move(refusal);
+        return;
+    }
+    loaded.read =
+        ComputeSequencePlot(loaded.sequence1->residues, loaded.sequence2->residues, progress);
+    if (std::string dense = DenseIdentityPlotNote(forecast, source.minimum_run_option);
+        loaded.read.status == ReadStatus::Loaded && !dense.empty())
+        AddToNote(loaded.note, dense);
+}
+
 }  // namespace
 
 RecordChoice ChooseRecord(const std::vector<Sequence>& records, std::string_view wanted,
@@ -129,9 +210,10 @@ LoadedPlot LoadPlot(const PlotSource& source, const LoadProgress& progress) {
     LoadedPlot loaded;
     // Read first: they are small beside a plot, and a wrong one is told at once.
     if (source.HasSequences() && !ReadSequences(source, loaded)) return loaded;
-    if (source.ComparesSequences()) {
-        loaded.read =
-            ComputeSequencePlot(loaded.sequence1->residues, loaded.sequence2->residues, progress);
+    if (source.SearchesRuns()) {
+        SearchRuns(source, loaded, progress);
+    } else if (source.ComparesSequences()) {
+        ComputeIdentityPlot(source, loaded, progress);
     } else {
         loaded.read = ReadCoordinateFile(source.coordinate_file, progress);
         // A protein file opened alone is the likeliest slip of a new user.
@@ -148,6 +230,7 @@ LoadedPlot LoadPlot(const PlotSource& source, const LoadProgress& progress) {
     if (loaded.read.status != ReadStatus::Loaded) {
         loaded.sequence1.reset();
         loaded.sequence2.reset();
+        loaded.runs.reset();
         loaded.note.clear();
     }
     return loaded;

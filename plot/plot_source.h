@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 
 #include "coordinate_reader.h"
 #include "sequence_file.h"
+#include "word_runs.h"
 
 namespace dotplot {
 
@@ -30,18 +32,40 @@ struct PlotSource {
     std::string record1{};
     std::string record2{};
 
+    // Two sequence files compared with a minimum run of 2 or more are searched for their
+    // runs from the words they share rather than turned into every cell (a RunPlot).
+    std::uint32_t minimum_run = 1;
+    // Searched for runs whatever the minimum run, as the runs table wants them.
+    bool search_runs = false;
+    // The strands two sequences are compared on; nothing: both for two nucleotide
+    // sequences, the forward one otherwise.
+    std::optional<StrandChoice> strand = std::nullopt;
+    // The longer side of the picture the plot is first shown at, for telling an identity
+    // plot that would be too dense to read.
+    std::uint32_t picture_side = 1000;
+    // The option that gives a minimum run, as a refusal names it.
+    std::string minimum_run_option = "--min-run";
+
     [[nodiscard]] bool ComparesSequences() const { return coordinate_file.empty(); }
+    [[nodiscard]] bool SearchesRuns() const {
+        return ComparesSequences() && (minimum_run >= 2 || search_runs);
+    }
     [[nodiscard]] bool HasSequences() const { return !sequence_file1.empty(); }
 };
 
+struct RunPlot;
+
 struct LoadedPlot {
     ReadResult read;  // Loaded with the plot, or Refused with the message, or Cancelled
+    // Where the source searches runs: the plot's exact content; `read.plot` then holds the
+    // lengths alone, without cells.
+    std::shared_ptr<const RunPlot> runs;
     // The residues along the horizontal and the vertical axis, where known.
     std::optional<Sequence> sequence1;
     std::optional<Sequence> sequence2;
     // What the user should know about a plot that loaded: a file of several records of which
-    // the first is used because none was chosen, and gaps dropped from a record. Empty
-    // otherwise.
+    // the first is used because none was chosen, gaps dropped from a record, a protein
+    // compared with a nucleotide sequence, a plot dense at its size. Empty otherwise.
     std::string note;
 };
 
@@ -57,8 +81,8 @@ struct RecordChoice {
 [[nodiscard]] RecordChoice ChooseRecord(const std::vector<Sequence>& records,
                                         std::string_view wanted, const std::filesystem::path& file);
 
-// Told how much is done of how much (bytes of a coordinate file, or cells of a computed
-// plot); returning false cancels the load.
+// Told how much is done of how much (bytes of a coordinate file, cells of a computed plot,
+// or residues searched for runs); returning false cancels the load.
 using LoadProgress = std::function<bool(std::uint64_t done, std::uint64_t total)>;
 
 [[nodiscard]] LoadedPlot LoadPlot(const PlotSource& source, const LoadProgress& progress = {});

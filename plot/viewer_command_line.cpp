@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "picture_export.h"
+#include "runs_table.h"
 #include "utf8_text.h"
 
 namespace dotplot {
@@ -49,7 +50,8 @@ std::string UsageText() {
     return "Usage: vexaron-plot [FILE.cor [--chains CHAIN1 CHAIN2] | SEQ1 SEQ2] [--min-run K]\n"
            "       vexaron-plot FILE.cor [--chains CHAIN1 CHAIN2] -o OUT.png|OUT.svg\n"
            "                    [--size PIXELS] [--min-run K]\n"
-           "       vexaron-plot SEQ1 SEQ2 -o OUT.png|OUT.svg [--size PIXELS] [--min-run K]\n"
+           "       vexaron-plot SEQ1 SEQ2 -o OUT.png|OUT.svg|OUT.tsv [--size PIXELS]\n"
+           "                    [--min-run K] [--strand both|forward|reverse]\n"
            "       vexaron-plot --help | --version\n"
            "Shows the dot plot of a Vexaron coordinate file, or of two sequence files compared\n"
            "directly, or writes it as a picture whose longer side is PIXELS pixels (default\n"
@@ -57,7 +59,10 @@ std::string UsageText() {
            "A sequence file is FASTA, UniProt/Swiss-Prot or EMBL text, GenBank or GenPept,\n"
            "Stockholm, Clustal or a plain sequence, told by its content, any of them\n"
            "gzip-compressed, or a chain file (.ptn, the chain on its first line); two sequences\n"
-           "pair where they hold the same letter, upper or lower case alike. --record1 and\n"
+           "pair where they hold the same letter, upper or lower case alike. With --min-run K\n"
+           "their runs are found from the K-letter words they share, and two nucleotide\n"
+           "sequences are compared on both strands (--strand; the reverse strand's runs run\n"
+           "from lower left to upper right). OUT.tsv writes the runs as a table. --record1 and\n"
            "--record2 choose the record of the first and the second sequence file by its name\n"
            "or its number from 1 (default: the first). --chains names the sequence files of a\n"
            "coordinate file's two chains, so that the axes name the proteins and show their\n"
@@ -77,6 +82,7 @@ ViewerCommandLine ParseViewerCommandLine(const std::vector<std::string>& argumen
     std::vector<std::string> chains;
     std::string records[2];
     bool size_given = false;
+    std::optional<StrandChoice> strand;
     std::vector<std::string> given;  // the options seen, each by its long name
     for (std::size_t index = 0; index < arguments.size(); ++index) {
         const std::string& argument = arguments[index];
@@ -143,6 +149,14 @@ ViewerCommandLine ParseViewerCommandLine(const std::vector<std::string>& argumen
                 return line;
             }
             records[option == "--record1" ? 0 : 1] = value;
+        } else if (option == "--strand") {
+            if (!take_value() || (value != "both" && value != "forward" && value != "reverse")) {
+                line.error = "--strand needs both, forward or reverse";
+                return line;
+            }
+            strand = value == "both"      ? StrandChoice::Both
+                     : value == "forward" ? StrandChoice::Forward
+                                          : StrandChoice::Reverse;
         } else if (option == "--chains") {
             if (has_value || index + 2 >= arguments.size()) {
                 line.error = "--chains needs the two sequence files of the chains";
@@ -206,12 +220,26 @@ ViewerCommandLine ParseViewerCommandLine(const std::vector<std::string>& argumen
         (index == 0 ? source.record1 : source.record2) = records[index];
     }
     line.export_request.minimum_run = line.minimum_run;
+    const bool table = line.mode == ViewerCommandLine::Mode::Export &&
+                       IsRunsTableFileName(line.export_request.output);
+    if (strand && (files.size() != 2 || line.minimum_run < 2)) {
+        line.error = "--strand goes with two sequence files and --min-run K of 2 or more";
+        return line;
+    }
+    if (files.size() == 2 && line.mode == ViewerCommandLine::Mode::Export) {
+        source.minimum_run = line.minimum_run;
+        source.search_runs = table;
+        source.strand = strand;
+        source.picture_side = line.export_request.size;
+    }
     if (line.mode == ViewerCommandLine::Mode::Export) {
         if (IsEmpty(source)) {
             line.error = "-o needs a coordinate file or two sequence files to read";
-        } else if (!IsPictureFileName(line.export_request.output)) {
+        } else if (table && files.size() != 2) {
+            line.error = "-o FILE.tsv writes the runs of two sequence files";
+        } else if (!table && !IsPictureFileName(line.export_request.output)) {
             line.error = Utf8Of(line.export_request.output) +
-                         ": the picture's name must end in .png or .svg";
+                         ": the picture's name must end in .png or .svg, or .tsv for the runs";
         } else {
             line.export_request.input = source;
         }

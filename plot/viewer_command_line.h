@@ -3,7 +3,8 @@
 //   vexaron-plot [FILE.cor [--chains CHAIN1 CHAIN2] | SEQ1 SEQ2] [--min-run K]
 //                                                              opens the window
 //   vexaron-plot FILE.cor [--chains CHAIN1 CHAIN2] -o OUT.png|OUT.svg [--size PIXELS] [--min-run K]
-//   vexaron-plot SEQ1 SEQ2 -o OUT.png|OUT.svg [--size PIXELS] [--min-run K]
+//   vexaron-plot SEQ1 SEQ2 -o OUT.png|OUT.svg|OUT.tsv [--size PIXELS] [--min-run K]
+//                [--strand both|forward|reverse]
 //                                                              exports without a window
 //   vexaron-plot --help | -h, --version | -v
 // --record1 ID|N and --record2 ID|N choose the record of each sequence file (either form).
@@ -35,7 +36,7 @@ inline constexpr std::uint32_t kLargestMinimumRun = 100000;
 // A picture of the whole plot to write without a window.
 struct ExportRequest {
     PlotSource input;
-    std::filesystem::path output;             // ends in .png or .svg
+    std::filesystem::path output;             // ends in .png or .svg, or .tsv for the runs table
     std::uint32_t size = kDefaultExportSize;  // the plot's longer side in pixels
     std::uint32_t minimum_run = 1;
 };

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 // Starts vexaron-plot: with -o it writes the picture and ends, needing no display;
 // otherwise it shows the window, with the file given opened.
+#include <unistd.h>
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QIcon>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,7 @@
 #include "PlotWindow.h"
 #include "ProgramVersion.h"
 #include "picture_export.h"
+#include "terminal_progress.h"
 #include "viewer_command_line.h"
 
 namespace {
@@ -53,8 +57,23 @@ int main(int argc, char* argv[]) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         qInstallMessageHandler(KeepOnlySeriousMessages);
         QGuiApplication application(argc, argv);
-        const dotplot::ExportOutcome outcome =
-            dotplot::RunExport(line.export_request, TQtPictureToolkit());
+        // Progress only where someone watches: a terminal, not a pipe or a log.
+        std::optional<dotplot::TerminalProgress> progress;
+        if (isatty(fileno(stderr)) != 0)
+            progress.emplace([](std::string_view text) {
+                std::fwrite(text.data(), 1, text.size(), stderr);
+                std::fflush(stderr);
+            });
+        dotplot::ExportOutcome outcome;
+        if (progress) {
+            outcome = dotplot::RunExport(line.export_request, TQtPictureToolkit(),
+                                         [&progress](std::uint64_t done, std::uint64_t total) {
+                                             return (*progress)(done, total);
+                                         });
+            progress.reset();
+        } else {
+            outcome = dotplot::RunExport(line.export_request, TQtPictureToolkit());
+        }
         if (!outcome.error.empty()) PrintError(outcome.error);
         if (!outcome.note.empty()) PrintError(outcome.note);
         return outcome.exit_code;

@@ -10,9 +10,14 @@
 #include <vector>
 
 #include "plot_model.h"
+#include "plot_source.h"
+#include "raster.h"
 #include "run_filter.h"
+#include "run_plot.h"
+#include "runs_table.h"
 #include "sequence_file.h"
 #include "sequence_plot.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -22,6 +27,13 @@ using dotplot::Strand;
 using dotplot::WordRun;
 
 const std::filesystem::path kTutorialFolder = "/usr/share/doc/hmmer/examples/tutorial";
+
+// The first record of a sequence file, which must read.
+std::string FirstRecord(const std::filesystem::path& file) {
+    const dotplot::SequenceFileRead read = dotplot::ReadSequenceRecords(file);
+    EXPECT_TRUE(read.ok) << read.message;
+    return read.ok ? read.records.front().residues : std::string();
+}
 
 char Lower(char byte) { return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte + 32) : byte; }
 
@@ -215,14 +227,13 @@ TEST(WordRuns, SameCellsAsFilteredIdentityPlotOfRandomPairs) {
 TEST(WordRuns, SameCellsAsFilteredIdentityPlotOfRealSequences) {
     if (!std::filesystem::exists(kTutorialFolder / "dna_target.fa"))
         GTEST_SKIP() << "no HMMER tutorial files in " << kTutorialFolder << " (hmmer-examples)";
-    const auto human = dotplot::ReadSequenceFile(kTutorialFolder / "HBB_HUMAN");
-    const auto sevenless = dotplot::ReadSequenceFile(kTutorialFolder / "7LESS_DROME");
-    const auto dna = dotplot::ReadSequenceFile(kTutorialFolder / "dna_target.fa");
-    ASSERT_TRUE(human.ok && sevenless.ok && dna.ok);
+    const std::string human = FirstRecord(kTutorialFolder / "HBB_HUMAN");
+    const std::string sevenless = FirstRecord(kTutorialFolder / "7LESS_DROME");
+    const std::string chromosome = FirstRecord(kTutorialFolder / "dna_target.fa");
+    ASSERT_FALSE(human.empty() || sevenless.empty() || chromosome.empty());
     for (const std::uint32_t minimum_run : {2U, 4U})
-        ExpectSameAsFilteredPlot(sevenless.sequence.residues, human.sequence.residues, minimum_run);
+        ExpectSameAsFilteredPlot(sevenless, human, minimum_run);
     // Two stretches of a human chromosome, with their repeats.
-    const std::string& chromosome = dna.sequence.residues;
     ExpectSameAsFilteredPlot(chromosome.substr(0, 6000), chromosome.substr(150000, 4000), 12);
     ExpectSameAsFilteredPlot(chromosome.substr(0, 5000), chromosome.substr(0, 5000), 20);
 }
@@ -230,10 +241,10 @@ TEST(WordRuns, SameCellsAsFilteredIdentityPlotOfRealSequences) {
 TEST(WordRuns, RealChromosomeAgainstPlainModelOnBothStrands) {
     if (!std::filesystem::exists(kTutorialFolder / "dna_target.fa"))
         GTEST_SKIP() << "no HMMER tutorial files in " << kTutorialFolder << " (hmmer-examples)";
-    const auto dna = dotplot::ReadSequenceFile(kTutorialFolder / "dna_target.fa");
-    ASSERT_TRUE(dna.ok);
-    const std::string one = dna.sequence.residues.substr(20000, 1500);
-    const std::string two = dna.sequence.residues.substr(200000, 1200);
+    const std::string chromosome = FirstRecord(kTutorialFolder / "dna_target.fa");
+    ASSERT_GT(chromosome.size(), 201200U);
+    const std::string one = chromosome.substr(20000, 1500);
+    const std::string two = chromosome.substr(200000, 1200);
     for (const std::uint32_t minimum_run : {8U, 20U})
         EXPECT_EQ(Search(one, two, minimum_run, true, true, 0),
                   PlainRuns(one, two, minimum_run, true, true));
@@ -298,5 +309,149 @@ TEST(WordRuns, TellsNucleotidesFromProteins) {
         EXPECT_EQ(dotplot::IsNucleotideSequence(test_case.residues), test_case.nucleotide)
             << test_case.residues;
 }
+
+}  // namespace
+
+namespace {
+
+// A view of the runs counts what a view of their cells counts, zoomed in and out, with the
+// view's edges cutting runs anywhere.
+TEST(RunPlot, CountsTheCellsOfItsRunsAsTheRasterDoes) {
+    std::mt19937_64 random(31);
+    std::string one = RandomText(random, "ACGT", 900);
+    std::string two = RandomText(random, "ACGT", 700);
+    PlantRepeats(random, one, two);
+    dotplot::RunPlot plot;
+    plot.length1 = one.size();
+    plot.length2 = two.size();
+    plot.minimum_run = 3;
+    plot.reverse = true;
+    plot.runs = Search(one, two, 3, true, true, 2);
+    for (const std::optional<Strand> strand :
+         {std::optional<Strand>(Strand::Forward), std::optional<Strand>(Strand::Reverse)}) {
+        std::vector<WordRun> kept;
+        for (const WordRun& run : plot.runs)
+            if (run.strand == *strand) kept.push_back(run);
+        const dotplot::CellStore store = plot_test::StoreOf(900, 700, CellsOfRuns(kept));
+        for (const dotplot::ViewRegion region :
+             {dotplot::ViewRegion{0, 0, 1}, dotplot::ViewRegion{-3.5, 10.25, 0.37},
+              dotplot::ViewRegion{100.5, -20, 2.7}, dotplot::ViewRegion{0, 0, 7},
+              dotplot::ViewRegion{-200, 13.3, 31.9}}) {
+            const dotplot::CountRaster expected = dotplot::CountCells(store, region, 97, 81);
+            const dotplot::CountRaster counted =
+                dotplot::CountRunCells(plot, region, 97, 81, strand);
+            EXPECT_EQ(counted.counts, expected.counts) << region.cells_per_pixel;
+            EXPECT_EQ(counted.column_cells, expected.column_cells);
+            EXPECT_EQ(counted.row_cells, expected.row_cells);
+        }
+    }
+}
+
+TEST(RunPlot, TableRowsRunBackwardsOnTheReverseStrand) {
+    const dotplot::RunRecord forward = dotplot::RunRecordOf({4, 9, 5, Strand::Forward});
+    EXPECT_EQ(std::vector<std::uint64_t>(
+                  {forward.start1, forward.end1, forward.start2, forward.end2, forward.length}),
+              std::vector<std::uint64_t>({5, 9, 10, 14, 5}));
+    const dotplot::RunRecord reverse = dotplot::RunRecordOf({4, 9, 5, Strand::Reverse});
+    EXPECT_EQ(std::vector<std::uint64_t>(
+                  {reverse.start1, reverse.end1, reverse.start2, reverse.end2, reverse.length}),
+              std::vector<std::uint64_t>({5, 9, 10, 6, 5}));
+    dotplot::RunPlot plot;
+    plot.runs = {
+        {4, 9, 5, Strand::Forward}, {7, 1, 3, Strand::Forward}, {2, 30, 3, Strand::Reverse}};
+    EXPECT_EQ(dotplot::RunsTableText(dotplot::RunsTableOf(plot, "one", "two")),
+              "name1\tstart1\tend1\tname2\tstart2\tend2\tlength\tscore\n"
+              "one\t3\t5\ttwo\t31\t29\t3\t\n"
+              "one\t5\t9\ttwo\t10\t14\t5\t\n"
+              "one\t8\t10\ttwo\t2\t4\t3\t\n");
+}
+
+// Long DNA foretold as slow and unreadable before any cell is set, with a minimum run
+// that brings out what chance alone does not give; short proteins pass.
+TEST(RunPlot, ForecastsTheIdentityPlotFromLetterCounts) {
+    std::mt19937_64 random(3);
+    const std::string dna1 = RandomText(random, "ACGT", 300000);
+    const std::string dna2 = RandomText(random, "ACGT", 200000);
+    const dotplot::IdentityPlotForecast slow = dotplot::ForecastIdentityPlot(dna1, dna2, 1000);
+    EXPECT_NEAR(slow.pair_chance, 0.25, 0.01);
+    EXPECT_GT(slow.pixels_set, 0.99);
+    EXPECT_GE(slow.suggested_minimum_run, 10U);
+    EXPECT_LE(slow.suggested_minimum_run, 20U);
+    const std::string refusal = dotplot::SlowIdentityPlotRefusal(slow, "--min-run");
+    EXPECT_NE(refusal.find("--min-run " + std::to_string(slow.suggested_minimum_run)),
+              std::string::npos)
+        << refusal;
+    const std::string protein = RandomText(random, "ACDEFGHIKLMNPQRSTVWY", 400);
+    const auto quick = dotplot::ForecastIdentityPlot(protein, protein, 1000);
+    EXPECT_EQ(dotplot::SlowIdentityPlotRefusal(quick, "--min-run"), "");
+    EXPECT_EQ(dotplot::DenseIdentityPlotNote(quick, "--min-run"), "");
+    const std::string dna3 = RandomText(random, "ACGT", 20000);
+    const auto dense = dotplot::ForecastIdentityPlot(dna3, dna3, 1000);
+    EXPECT_EQ(dotplot::SlowIdentityPlotRefusal(dense, "--min-run"), "");
+    EXPECT_NE(dotplot::DenseIdentityPlotNote(dense, "--min-run"), "");
+}
+
+}  // namespace
+
+namespace {
+
+struct LoadCase {
+    std::string name;
+    std::string residues1;
+    std::string residues2;
+    std::optional<dotplot::StrandChoice> strand;
+    dotplot::ReadStatus status;
+    bool forward;
+    bool reverse;
+    std::string note_part;  // empty: no note
+};
+
+class RunPlotLoad : public ::testing::TestWithParam<LoadCase> {};
+
+// Which strands two sequence files are compared on, and what the user is told.
+TEST_P(RunPlotLoad, ChoosesStrandsByWhatTheSequencesAre) {
+    const LoadCase& test_case = GetParam();
+    const test_support::TempFolder folder;
+    dotplot::PlotSource source;
+    source.sequence_file1 = folder.Write("one.fa", ">one\n" + test_case.residues1 + "\n");
+    source.sequence_file2 = folder.Write("two.fa", ">two\n" + test_case.residues2 + "\n");
+    source.minimum_run = 4;
+    source.strand = test_case.strand;
+    const dotplot::LoadedPlot loaded = dotplot::LoadPlot(source);
+    ASSERT_EQ(loaded.read.status, test_case.status) << loaded.read.message;
+    if (test_case.status != dotplot::ReadStatus::Loaded) {
+        EXPECT_NE(loaded.read.message.find("one strand"), std::string::npos);
+        return;
+    }
+    ASSERT_TRUE(loaded.runs);
+    EXPECT_EQ(loaded.runs->forward, test_case.forward);
+    EXPECT_EQ(loaded.runs->reverse, test_case.reverse);
+    EXPECT_EQ(loaded.read.plot.length1, test_case.residues1.size());
+    EXPECT_EQ(loaded.runs->runs, PlainRuns(test_case.residues1, test_case.residues2, 4,
+                                           test_case.forward, test_case.reverse));
+    if (test_case.note_part.empty()) {
+        EXPECT_EQ(loaded.note, "");
+    } else {
+        EXPECT_NE(loaded.note.find(test_case.note_part), std::string::npos) << loaded.note;
+    }
+}
+
+using dotplot::StrandChoice;
+INSTANTIATE_TEST_SUITE_P(
+    Strands, RunPlotLoad,
+    ::testing::Values(LoadCase{"nucleotides_both", "ACGTTGCAAC", "GTTGCAACGT", std::nullopt,
+                               dotplot::ReadStatus::Loaded, true, true, ""},
+                      LoadCase{"nucleotides_forward", "ACGTTGCAAC", "GTTGCAACGT",
+                               StrandChoice::Forward, dotplot::ReadStatus::Loaded, true, false, ""},
+                      LoadCase{"nucleotides_reverse", "acguugcaac", "GTTGCAACGT",
+                               StrandChoice::Reverse, dotplot::ReadStatus::Loaded, false, true, ""},
+                      LoadCase{"proteins", "MKVLAAGIVG", "GIVGMKVLAA", std::nullopt,
+                               dotplot::ReadStatus::Loaded, true, false, ""},
+                      LoadCase{"protein_against_nucleotides", "MKVLAAGIVG", "ACGTACGTAC",
+                               std::nullopt, dotplot::ReadStatus::Loaded, true, false,
+                               "one.fa holds a protein and two.fa a nucleotide sequence"},
+                      LoadCase{"protein_reverse", "ACGTACGTAC", "MKVLAAGIVG", StrandChoice::Both,
+                               dotplot::ReadStatus::Refused, false, false, ""}),
+    plot_test::NameOfCase);
 
 }  // namespace
