@@ -13,6 +13,7 @@
 //
 //   word_run_bench VEXARON_PLOT [folder]   (default folder: the system's temporary folder)
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
