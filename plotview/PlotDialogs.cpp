@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
 #include <vector>
 
 #include "PlotFiles.h"
@@ -50,6 +52,50 @@ std::optional<std::filesystem::path> TQtPlotDialogs::ChooseExportFile(QWidget* o
     // A name typed without a known extension gets the one of the chosen filter.
     return dotplot::ExportFileName(
         *chosen, selected_filter == QString::fromUtf8(dotplot::kExportFilters[1].description));
+}
+
+std::optional<std::size_t> TQtPlotDialogs::ChooseRecord(
+    QWidget* owner, const QString& title, const std::vector<dotplot::RecordRow>& rows) {
+    QDialog dialog(owner);
+    dialog.setObjectName(QStringLiteral("recordDialog"));
+    dialog.setWindowTitle(title);
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* filter = new QLineEdit(&dialog);
+    filter->setObjectName(QStringLiteral("recordFilter"));
+    filter->setPlaceholderText(QString::fromUtf8(dotplot::kRecordFilterPlaceholder));
+    filter->setClearButtonEnabled(true);
+    auto* list = new QTreeWidget(&dialog);
+    list->setObjectName(QStringLiteral("recordList"));
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setHeaderLabels({QString::fromUtf8(dotplot::kRecordNameColumn),
+                           QString::fromUtf8(dotplot::kRecordLengthColumn),
+                           QString::fromUtf8(dotplot::kRecordDescriptionColumn)});
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    layout->addWidget(filter);
+    layout->addWidget(list);
+    layout->addWidget(buttons);
+    dialog.resize(640, 420);
+    const auto fill = [&] {
+        list->clear();
+        for (const dotplot::RecordRow& row :
+             dotplot::FilterRecordRows(rows, filter->text().toStdString())) {
+            auto* item = new QTreeWidgetItem(
+                list, {QtText(row.name), QString::number(row.length), QtText(row.description)});
+            item->setData(0, Qt::UserRole, QVariant::fromValue<qulonglong>(row.number));
+            item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+        }
+        if (list->topLevelItemCount() > 0) list->setCurrentItem(list->topLevelItem(0));
+        buttons->button(QDialogButtonBox::Ok)->setEnabled(list->currentItem() != nullptr);
+        list->resizeColumnToContents(0);
+    };
+    QObject::connect(filter, &QLineEdit::textChanged, &dialog, fill);
+    QObject::connect(list, &QTreeWidget::itemActivated, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    fill();
+    if (dialog.exec() != QDialog::Accepted || list->currentItem() == nullptr) return std::nullopt;
+    return static_cast<std::size_t>(list->currentItem()->data(0, Qt::UserRole).toULongLong());
 }
 
 std::optional<TGoToAnswer> TQtPlotDialogs::ChooseGoTo(QWidget* owner, std::uint64_t length1,

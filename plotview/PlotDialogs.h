@@ -11,7 +11,9 @@
 #include <filesystem>
 #include <optional>
 #include <utility>
+#include <vector>
 
+#include "record_list.h"
 #include "viewer_input.h"
 
 class QWidget;
@@ -34,6 +36,10 @@ class TPlotDialogs {
     ChooseSequenceFiles(QWidget* owner, const QString& title) = 0;
     // Positions within 1 to `length1` and 1 to `length2`, at least one of them; nothing
     // when the user cancelled.
+    // The number (from 1) of the record to use of those of a sequence file, listed in
+    // `rows`; nothing when the user cancelled. `title` names the file.
+    virtual std::optional<std::size_t> ChooseRecord(QWidget* owner, const QString& title,
+                                                    const std::vector<dotplot::RecordRow>& rows) = 0;
     virtual std::optional<TGoToAnswer> ChooseGoTo(QWidget* owner, std::uint64_t length1,
                                                   std::uint64_t length2) = 0;
     // Shows a modal error box and returns once the user has dismissed it.
@@ -49,6 +55,8 @@ class TQtPlotDialogs final : public TPlotDialogs {
     std::optional<std::filesystem::path> ChooseExportFile(QWidget* owner) override;
     std::optional<std::pair<std::filesystem::path, std::filesystem::path>> ChooseSequenceFiles(
         QWidget* owner, const QString& title) override;
+    std::optional<std::size_t> ChooseRecord(QWidget* owner, const QString& title,
+                                            const std::vector<dotplot::RecordRow>& rows) override;
     std::optional<TGoToAnswer> ChooseGoTo(QWidget* owner, std::uint64_t length1,
                                           std::uint64_t length2) override;
     void ShowError(QWidget* owner, const QString& text) override;

@@ -18,10 +18,12 @@
 #include <QToolBar>
 #include <QUrl>
 #include <algorithm>
+#include <utility>
 
 #include "PlotDialogs.h"
 #include "PlotView.h"
 #include "diagonal_run.h"
+#include "record_list.h"
 #include "vexaron_version.h"
 #include "viewer_command_line.h"
 #include "viewer_input.h"
@@ -207,12 +209,15 @@ void TPlotWindow::OpenFiles(const dotplot::PlotSource& files) {
 }
 
 void TPlotWindow::AttachChains(const std::filesystem::path& chain1,
-                               const std::filesystem::path& chain2) {
+                               const std::filesystem::path& chain2, std::string record1,
+                               std::string record2) {
     const dotplot::DotPlot* plot = view_->Plot();
     if (plot == nullptr || files_.coordinate_file.empty()) return;
     dotplot::PlotSource files = files_;
     files.sequence_file1 = chain1;
     files.sequence_file2 = chain2;
+    files.record1 = std::move(record1);
+    files.record2 = std::move(record2);
     // Two sequence files are read at once; only the coordinate file is worth a worker.
     auto attached = std::make_shared<dotplot::LoadedPlot>(dotplot::AttachSequences(files, *plot));
     if (attached->read.status != dotplot::ReadStatus::Loaded) {
@@ -368,18 +373,37 @@ void TPlotWindow::ChooseAndOpen() {
         OpenFile(*name);
 }
 
+bool TPlotWindow::AskForRecords(dotplot::PlotSource& files) {
+    for (auto [file, record] : {std::pair{&files.sequence_file1, &files.record1},
+                                std::pair{&files.sequence_file2, &files.record2}}) {
+        const std::optional<dotplot::RecordQuestion> question =
+            dotplot::RecordQuestionFor(*file, *record);
+        if (!question) continue;
+        const std::optional<std::size_t> number =
+            dialogs_.ChooseRecord(this, QtText(question->title), question->rows);
+        if (!number) return false;
+        *record = std::to_string(*number);
+    }
+    return true;
+}
+
 void TPlotWindow::ChooseAndCompare() {
     if (const auto names = dialogs_.ChooseSequenceFiles(this, Text(dotplot::kCompareTitle))) {
         dotplot::PlotSource files;
         files.sequence_file1 = names->first;
         files.sequence_file2 = names->second;
-        OpenFiles(files);
+        if (AskForRecords(files)) OpenFiles(files);
     }
 }
 
 void TPlotWindow::ChooseAndAttach() {
-    if (const auto names = dialogs_.ChooseSequenceFiles(this, Text(dotplot::kAttachTitle)))
-        AttachChains(names->first, names->second);
+    if (const auto names = dialogs_.ChooseSequenceFiles(this, Text(dotplot::kAttachTitle))) {
+        dotplot::PlotSource files;
+        files.sequence_file1 = names->first;
+        files.sequence_file2 = names->second;
+        if (AskForRecords(files))
+            AttachChains(files.sequence_file1, files.sequence_file2, files.record1, files.record2);
+    }
 }
 
 void TPlotWindow::ChooseAndExport() {
@@ -481,5 +505,6 @@ void TPlotWindow::dropEvent(QDropEvent* event) {
         dotplot::DroppedPlotSource(DroppedFiles(event->mimeData()));
     if (!dropped) return;
     event->acceptProposedAction();
-    OpenFiles(*dropped);
+    dotplot::PlotSource files = *dropped;
+    if (AskForRecords(files)) OpenFiles(files);
 }

@@ -45,7 +45,8 @@ class TPlotWindow : public QMainWindow, private dotplot::PlotJobsListener {
     void OpenFiles(const dotplot::PlotSource& files);
     // Reads two sequence files as the chains of the coordinate file shown; reports a refusal
     // in the error box and keeps what is shown.
-    void AttachChains(const std::filesystem::path& chain1, const std::filesystem::path& chain2);
+    void AttachChains(const std::filesystem::path& chain1, const std::filesystem::path& chain2,
+                      std::string record1 = {}, std::string record2 = {});
     // Sets the minimum-run box.
     void SetMinimumRun(std::uint32_t minimum_run);
     // Writes what the view shows to a PNG or SVG file; reports failures in the error box.
@@ -78,6 +79,9 @@ class TPlotWindow : public QMainWindow, private dotplot::PlotJobsListener {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    // Asks for the record of each sequence file of `files` that holds several and has none
+    // chosen yet; false when the user cancelled.
+    bool AskForRecords(dotplot::PlotSource& files);
     void ChooseAndOpen();
     void ChooseAndCompare();
     void ChooseAndAttach();

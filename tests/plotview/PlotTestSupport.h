@@ -21,6 +21,9 @@ class TFakePlotDialogs final : public TPlotDialogs {
     std::deque<QString> exportAnswers;
     std::deque<std::pair<QString, QString>> sequenceAnswers;
     std::deque<TGoToAnswer> goToAnswers;
+    std::deque<std::size_t> recordAnswers;
+    QStringList recordTitles;                        // of every record dialog shown
+    std::vector<dotplot::RecordRow> lastRecordRows;  // those the last one listed
     QStringList errors;
     QStringList abouts;
     QStringList copiedTexts;
@@ -37,6 +40,12 @@ class TFakePlotDialogs final : public TPlotDialogs {
         const auto names = Take(sequenceAnswers);
         if (!names) return std::nullopt;
         return std::make_pair(QtPath(names->first), QtPath(names->second));
+    }
+    std::optional<std::size_t> ChooseRecord(QWidget* /*owner*/, const QString& title,
+                                            const std::vector<dotplot::RecordRow>& rows) override {
+        recordTitles.append(title);
+        lastRecordRows = rows;
+        return Take(recordAnswers);
     }
     std::optional<TGoToAnswer> ChooseGoTo(QWidget* /*owner*/, std::uint64_t /*length1*/,
                                           std::uint64_t /*length2*/) override {

@@ -91,6 +91,11 @@ class TPlotCommandLineTest : public QObject {
         QTest::newRow("several records") << QStringList{"SEVERAL", "CHAIN", "-o", "OUT.png"} << 0
                                          << "several.fasta holds several records; the first, "
                                             "A, is shown";
+        QTest::newRow("record chosen")
+            << QStringList{"SEVERAL", "CHAIN", "--record1", "B", "-o", "OUT.png"} << 0 << "";
+        QTest::newRow("record not there")
+            << QStringList{"SEVERAL", "CHAIN", "--record1=3", "-o", "OUT.png"} << 1
+            << "DIR/several.fasta holds no record 3: its 2 records are A, B.";
         QTest::newRow("missing") << QStringList{"FASTA", "none.fa", "-o", "OUT.png"} << 1
                                  << "DIR/none.fa: cannot be opened: No such file or directory.";
         QTest::newRow("empty") << QStringList{"!", "CHAIN", "-o", "OUT.png"} << 1

@@ -816,7 +816,7 @@ class TPlotWindowTest : public QObject {
 
     // Two sequence files, by the menu, its shortcut or dropped together: the plot of their
     // letters, the proteins named in the title, on the axes and with the residues at the
-    // pointer, and the note that only the first of several records is shown.
+    // pointer; the record of a file of several asked for in a list.
     void comparesSequenceFiles_data() {
         QTest::addColumn<QString>("how");
         QTest::newRow("menu") << "menu";
@@ -830,6 +830,7 @@ class TPlotWindowTest : public QObject {
         const QString chain = WriteFile(folder_, QStringLiteral("other.ptn"), "tvEp*\n");
         QSignalSpy finished(window_.get(), &TPlotWindow::LoadFinished);
         dialogs_->sequenceAnswers.push_back({fasta, chain});
+        dialogs_->recordAnswers.push_back(1);
         if (how == QLatin1String("menu")) {
             Find<QAction>(*window_, "compareAction")->trigger();
         } else if (how == QLatin1String("shortcut")) {
@@ -859,9 +860,13 @@ class TPlotWindowTest : public QObject {
         QCOMPARE(picture.content.vertical_title, std::string("other.ptn (5)"));
         QCOMPARE(picture.content.horizontal_residues, std::string("VHLTPE"));
         QCOMPARE(picture.content.vertical_residues, std::string("tvEp*"));
-        QCOMPARE(
-            Find<QLabel>(*window_, "noteLabel")->text(),
-            QStringLiteral("globins.fa holds several records; the first, HBB_HUMAN, is shown"));
+        // Asked once, for the file of two records, which the list names with their lengths.
+        QCOMPARE(dialogs_->recordTitles, QStringList{"Choose the record of globins.fa"});
+        QCOMPARE(dialogs_->lastRecordRows.size(), 2U);
+        QCOMPARE(dialogs_->lastRecordRows[1].name, std::string("NEXT"));
+        QCOMPARE(dialogs_->lastRecordRows[0].length, 6U);
+        QCOMPARE(dialogs_->lastRecordRows[0].description, std::string("b"));
+        QCOMPARE(Find<QLabel>(*window_, "noteLabel")->text(), QString());
         QVERIFY(!Find<QAction>(*window_, "attachAction")->isEnabled());
 
         TPlotView& view = *window_->View();
@@ -878,6 +883,25 @@ class TPlotWindowTest : public QObject {
                  std::string("chain 1"));
         QCOMPARE(window_->View()->CurrentPicture().content.horizontal_residues, std::string());
         QVERIFY(!Find<QLabel>(*window_, "noteLabel")->isVisibleTo(window_.get()));
+    }
+
+    // The record chosen in the list is the one compared; cancelling the list opens nothing.
+    void comparesTheRecordChosen() {
+        const QString fasta =
+            WriteFile(folder_, QStringLiteral("pair.fa"), ">ONE\nVHLTP\n>TWO x\nKKW\n");
+        QSignalSpy finished(window_.get(), &TPlotWindow::LoadFinished);
+        dialogs_->sequenceAnswers.push_back({fasta, fasta});
+        Find<QAction>(*window_, "compareAction")->trigger();
+        QCOMPARE(dialogs_->recordTitles.size(), 1);  // cancelled at the first question
+        QVERIFY(!finished.wait(300));
+        QVERIFY(window_->View()->Plot() == nullptr);
+
+        dialogs_->sequenceAnswers.push_back({fasta, fasta});
+        dialogs_->recordAnswers = {2, 1};
+        Find<QAction>(*window_, "compareAction")->trigger();
+        QVERIFY(finished.wait(5000));
+        QCOMPARE(window_->windowTitle(), QStringLiteral("TWO vs ONE – Vexaron Plot"));
+        QCOMPARE(window_->View()->Plot()->length1, 3U);
     }
 
     void refusedSequenceFileKeepsThePlot() {
