@@ -38,8 +38,8 @@ class TPlotDialogs {
     // when the user cancelled.
     // The number (from 1) of the record to use of those of a sequence file, listed in
     // `rows`; nothing when the user cancelled. `title` names the file.
-    virtual std::optional<std::size_t> ChooseRecord(QWidget* owner, const QString& title,
-                                                    const std::vector<dotplot::RecordRow>& rows) = 0;
+    virtual std::optional<std::size_t> ChooseRecord(
+        QWidget* owner, const QString& title, const std::vector<dotplot::RecordRow>& rows) = 0;
     virtual std::optional<TGoToAnswer> ChooseGoTo(QWidget* owner, std::uint64_t length1,
                                                   std::uint64_t length2) = 0;
     // Shows a modal error box and returns once the user has dismissed it.
