@@ -2,21 +2,7 @@
 # The Windows program: a GUI-subsystem executable on the Win32 front end, its icon as the
 # resource MAINICON, its version resource and manifest. The toolchain links it statically,
 # so it needs no DLL that Windows does not ship.
-enable_language(RC)
-
-# Writes <name>_version.rc and <name>.manifest into the build folder: the version resource
-# and manifest of the Windows program `name`, described by `description`. A program's .rc
-# includes <name>_version.rc; the folder is on the include path of every target passed to
-# vexaron_win32_resources_for.
-function(vexaron_win32_version_resource name description)
-    set(VEXARON_MANIFEST_NAME ${name})
-    set(VEXARON_MANIFEST_DESCRIPTION ${description})
-    set(VEXARON_MANIFEST_FILE ${CMAKE_CURRENT_BINARY_DIR}/${name}.manifest)
-    configure_file(${PROJECT_SOURCE_DIR}/app/vexaron.manifest.in ${VEXARON_MANIFEST_FILE} @ONLY)
-    configure_file(${PROJECT_SOURCE_DIR}/app/version_info.rc.in
-                   ${CMAKE_CURRENT_BINARY_DIR}/${name}_version.rc @ONLY)
-endfunction()
-
+# vexaron_win32_version_resource comes from cmake/VexaronWin32Resources.cmake.
 vexaron_win32_version_resource(Vexaron "Vexaron - Proteinkettenvergleich")
 set(VEXARON_WIN32_RESOURCES ${CMAKE_CURRENT_SOURCE_DIR}/vexaron.rc CACHE INTERNAL
     "The Windows program's resources, also linked into the window tests")

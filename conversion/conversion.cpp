@@ -4,6 +4,7 @@
 #include <new>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "chain_file.h"
 #include "coordinate_file.h"
@@ -51,8 +52,8 @@ bool IsSameFile(const std::filesystem::path& target,
     return target_identity == source_identity || AreCaseVariantsOfOneFile(target, source);
 }
 
-ConversionOutcome Failure(const FileStatus& status) {
-    return {OutcomeKind::FileFailure, status.Message()};
+ConversionOutcome Failure(const FileStatus& status, OutcomeFile file) {
+    return {OutcomeKind::FileFailure, status.Message(), file};
 }
 
 // The whole run; may throw std::bad_alloc, and every file it opens is closed again when
@@ -66,18 +67,21 @@ ConversionOutcome Convert(const std::filesystem::path& name1, const std::filesys
     if (IsMissing(name3, kTargetPlaceholder))
         return {OutcomeKind::TargetMissing, "Es wurde keine Zieldatei angegeben"};
     // The system would use such a name cut short, which is not the file the user named.
-    if (platform::HasEmbeddedNul(name1) || platform::HasEmbeddedNul(name2) ||
-        platform::HasEmbeddedNul(name3))
-        return Failure(FileStatus::Failed(FailureKind::PathNotFound));
+    for (const auto& [name, file] :
+         {std::pair{&name1, OutcomeFile::Source1}, std::pair{&name2, OutcomeFile::Source2},
+          std::pair{&name3, OutcomeFile::Target}})
+        if (platform::HasEmbeddedNul(*name))
+            return Failure(FileStatus::Failed(FailureKind::PathNotFound), file);
     // Writing the coordinate file over a chain file would destroy the user's data.
     const std::optional<platform::FileIdentity> target_identity = platform::IdentifyFile(name3);
     if (IsSameFile(name3, target_identity, name1) || IsSameFile(name3, target_identity, name2))
-        return {OutcomeKind::TargetIsSource, "Die Zieldatei darf keine der Quelldateien sein"};
+        return {OutcomeKind::TargetIsSource, "Die Zieldatei darf keine der Quelldateien sein",
+                OutcomeFile::Target};
 
     const ReadChainResult chain1 = ReadChain(name1);
-    if (!chain1.status.ok()) return Failure(chain1.status);
+    if (!chain1.status.ok()) return Failure(chain1.status, OutcomeFile::Source1);
     const ReadChainResult chain2 = ReadChain(name2);
-    if (!chain2.status.ok()) return Failure(chain2.status);
+    if (!chain2.status.ok()) return Failure(chain2.status, OutcomeFile::Source2);
 
     // The run's memory comes first: running out of it must not cost the target anything.
     const SymbolTable table = FillSymbolTable(symbols);
@@ -86,11 +90,11 @@ ConversionOutcome Convert(const std::filesystem::path& name1, const std::filesys
     CoordinateFile target;
 
     if (FileStatus status = target.CreateCoordinateFile(name3); !status.ok())
-        return Failure(status);
+        return Failure(status, OutcomeFile::Target);
     if (FileStatus status = target.WriteLengthLine(chain1.chain.size()); !status.ok())
-        return Failure(status);
+        return Failure(status, OutcomeFile::Target);
     if (FileStatus status = target.WriteLengthLine(chain2.chain.size()); !status.ok())
-        return Failure(status);
+        return Failure(status, OutcomeFile::Target);
 
     PairRowTemplate row;
     std::size_t row_slot = table.symbols.size();  // no column yet
@@ -104,9 +108,10 @@ ConversionOutcome Convert(const std::filesystem::path& name1, const std::filesys
                      write_status = target.WritePairRow(p1, row);
                      return write_status.ok();
                  });
-    if (!write_status.ok()) return Failure(write_status);
+    if (!write_status.ok()) return Failure(write_status, OutcomeFile::Target);
 
-    if (FileStatus status = target.CloseCoordinateFile(); !status.ok()) return Failure(status);
+    if (FileStatus status = target.CloseCoordinateFile(); !status.ok())
+        return Failure(status, OutcomeFile::Target);
     return {OutcomeKind::Success, "Umwandlung erfolgreich abgeschlossen"};
 }
 

@@ -11,9 +11,16 @@ namespace conversion {
 
 enum class OutcomeKind { SourcesMissing, TargetMissing, TargetIsSource, Success, FileFailure };
 
+// Which of the three named files an outcome is about.
+enum class OutcomeFile { None, Source1, Source2, Target };
+
 struct ConversionOutcome {
     OutcomeKind kind;
     std::string message;  // exactly the text the message box shows, full stop included
+    // The file a failed file operation or a target that is a source concerns, so that a
+    // command line can name it beside the window's text; None where the outcome concerns no
+    // one file (success, a missing name, memory running out).
+    OutcomeFile file = OutcomeFile::None;
 };
 
 // The texts the three name fields show before the user has named a file; a name equal

@@ -6,6 +6,10 @@
 #include <optional>
 
 #include "form/layout.h"
+#include "form/outcome_box.h"
+#if defined(_WIN32)
+#include "code_page.h"
+#endif
 
 namespace convert {
 
@@ -63,21 +67,53 @@ std::vector<std::string> DefaultSymbols() {
     return symbols;
 }
 
+#if defined(_WIN32)
+std::optional<char> AnsiCodePageByte(std::uint32_t code_point) {
+    std::wstring character;
+    if (code_point < 0x10000) {
+        character.push_back(static_cast<wchar_t>(code_point));
+    } else {
+        const std::uint32_t offset = code_point - 0x10000;
+        character.push_back(static_cast<wchar_t>(0xD800 + (offset >> 10)));
+        character.push_back(static_cast<wchar_t>(0xDC00 + (offset & 0x3FFU)));
+    }
+    return platform::AnsiCodePageByte(character);
+}
+#endif
+
 }  // namespace
 
-SymbolsResult SymbolsFromArgument(std::string_view argument) {
+SymbolEncoding Latin1Encoding() {
+    return {[](std::uint32_t code_point) -> std::optional<char> {
+                if (code_point > 0xFF) return std::nullopt;
+                return static_cast<char>(code_point);
+            },
+            " is beyond U+00FF and has no one-byte code"};
+}
+
+SymbolEncoding SystemSymbolEncoding() {
+#if defined(_WIN32)
+    return {AnsiCodePageByte, " has no one-byte code in the system's code page (" +
+                                  std::to_string(platform::AnsiCodePage()) + ")"};
+#else
+    return Latin1Encoding();
+#endif
+}
+
+SymbolsResult SymbolsFromArgument(std::string_view argument, const SymbolEncoding& encoding) {
     SymbolsResult result;
     while (!argument.empty()) {
         std::size_t length = 1;
         char byte = argument[0];
         if (const std::optional<Decoded> decoded = DecodeMultiByte(argument)) {
-            if (decoded->code_point > 0xFF) {
+            const std::optional<char> encoded = encoding.byte_of(decoded->code_point);
+            if (!encoded) {
                 result.error = "--symbols: " + CodePointName(decoded->code_point) + " \"" +
-                               std::string(argument.substr(0, decoded->length)) +
-                               "\" is beyond U+00FF and has no one-byte code";
+                               std::string(argument.substr(0, decoded->length)) + "\"" +
+                               encoding.refusal;
                 return result;
             }
-            byte = static_cast<char>(decoded->code_point);
+            byte = *encoded;
             length = decoded->length;
         }
         result.symbols.emplace_back(1, byte);
@@ -87,7 +123,8 @@ SymbolsResult SymbolsFromArgument(std::string_view argument) {
     return result;
 }
 
-ConvertCommandLine ParseConvertCommandLine(const std::vector<std::string>& arguments) {
+ConvertCommandLine ParseConvertCommandLine(const std::vector<std::string>& arguments,
+                                           const SymbolEncoding& encoding) {
     ConvertCommandLine line;
     line.symbols = DefaultSymbols();
     std::vector<std::string> names;
@@ -120,7 +157,7 @@ ConvertCommandLine ParseConvertCommandLine(const std::vector<std::string>& argum
             } else {
                 value = argument.substr(std::string_view("--symbols=").size());
             }
-            SymbolsResult symbols = SymbolsFromArgument(value);
+            SymbolsResult symbols = SymbolsFromArgument(value, encoding);
             if (!symbols.ok) return fail(symbols.error);
             line.symbols = std::move(symbols.symbols);
         } else {
@@ -147,15 +184,38 @@ std::string ConvertUsageText() {
            "  --symbols SYMBOLS  the symbol list, one character an entry, in order (default\n"
            "                     \"" +
            std::string(form::kDefaultSymbols) +
-           "\"). Symbols are bytes: a UTF-8\n"
-           "                     character up to U+00FF stands for its Latin-1 byte, one\n"
-           "                     beyond U+00FF is refused, and bytes that are not valid\n"
-           "                     UTF-8 are taken as they are.\n"
+           "\"). Symbols are bytes: a character\n"
+           "                     stands for its Latin-1 byte (on Windows its byte in the\n"
+           "                     system's code page, as in the window: the euro sign is\n"
+           "                     0x80 in Windows-1252), one without a one-byte code is\n"
+           "                     refused, and bytes that are not valid UTF-8 are taken as\n"
+           "                     they are.\n"
            "  --                 ends the options, for file names starting with \"-\".\n"
            "\n"
            "Exit status: 0 when the coordinate file is written (nothing is printed), 1 when\n"
-           "the conversion fails (its message is printed on standard error), 2 for wrong\n"
-           "usage.\n";
+           "the conversion fails (the program, the file and the window's message are printed\n"
+           "on standard error), 2 for wrong usage.\n";
+}
+
+std::string OutcomeLine(const ConvertCommandLine& line,
+                        const conversion::ConversionOutcome& outcome) {
+    // The text of the box the window shows for this outcome; its caption is no concern here.
+    const form::TOutcomeBox box = form::BoxForOutcome(outcome, kProgramName);
+    std::string text = std::string(kProgramName) + ": ";
+    switch (outcome.file) {
+        case conversion::OutcomeFile::Source1:
+            text += line.chain1 + ": ";
+            break;
+        case conversion::OutcomeFile::Source2:
+            text += line.chain2 + ": ";
+            break;
+        case conversion::OutcomeFile::Target:
+            text += line.target + ": ";
+            break;
+        case conversion::OutcomeFile::None:
+            break;
+    }
+    return text + box.text + "\n";
 }
 
 }  // namespace convert

@@ -19,7 +19,6 @@
 #include "ProgramVersion.h"
 #include "conversion.h"
 #include "convert_command_line.h"
-#include "form/outcome_box.h"
 
 namespace {
 
@@ -48,6 +47,25 @@ std::vector<std::string> Arguments(int /*argc*/, char* /*argv*/[]) {
 std::filesystem::path FileName(const std::string& argument) {
     return std::filesystem::path(std::u8string(argument.begin(), argument.end()));
 }
+
+// UTF-8 text, lines ended by "\n". A console is given the characters themselves, whatever its
+// code page; a file or pipe the UTF-8 bytes, each line ended in CR LF by the stream's text
+// mode, as Windows text files end them.
+void Print(std::FILE* stream, const std::string& text) {
+    const HANDLE handle = ::GetStdHandle(stream == stderr ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
+    DWORD mode = 0;
+    if (handle != nullptr && handle != INVALID_HANDLE_VALUE && ::GetConsoleMode(handle, &mode)) {
+        const int size = ::MultiByteToWideChar(CP_UTF8, 0, text.data(),
+                                               static_cast<int>(text.size()), nullptr, 0);
+        std::wstring wide(static_cast<std::size_t>(std::max(size, 0)), L'\0');
+        ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                              size);
+        DWORD written = 0;
+        ::WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+        return;
+    }
+    std::fputs(text.c_str(), stream);
+}
 #else
 // The arguments as the system passed them, bytes.
 std::vector<std::string> Arguments(int argc, char* argv[]) {
@@ -55,6 +73,9 @@ std::vector<std::string> Arguments(int argc, char* argv[]) {
 }
 
 std::filesystem::path FileName(const std::string& argument) { return argument; }
+
+// Text as it stands, lines ended by "\n".
+void Print(std::FILE* stream, const std::string& text) { std::fputs(text.c_str(), stream); }
 #endif
 
 }  // namespace
@@ -64,14 +85,14 @@ int main(int argc, char* argv[]) {
     const convert::ConvertCommandLine line = convert::ParseConvertCommandLine(arguments);
     switch (line.mode) {
         case convert::ConvertCommandLine::Mode::Help:
-            std::fputs(convert::ConvertUsageText().c_str(), stdout);
+            Print(stdout, convert::ConvertUsageText());
             return 0;
         case convert::ConvertCommandLine::Mode::Version:
-            std::fputs(VersionText("vexaron-convert").c_str(), stdout);
+            Print(stdout, VersionText(convert::kProgramName));
             return 0;
         case convert::ConvertCommandLine::Mode::UsageError:
-            std::fprintf(stderr, "vexaron-convert: %s\n", line.error.c_str());
-            std::fputs(convert::ConvertUsageText().c_str(), stderr);
+            Print(stderr, std::string(convert::kProgramName) + ": " + line.error + "\n" +
+                              convert::ConvertUsageText());
             return 2;
         case convert::ConvertCommandLine::Mode::Convert:
             break;
@@ -79,8 +100,6 @@ int main(int argc, char* argv[]) {
     const conversion::ConversionOutcome outcome = conversion::RunConversion(
         FileName(line.chain1), FileName(line.chain2), FileName(line.target), line.symbols);
     if (outcome.kind == conversion::OutcomeKind::Success) return 0;
-    // The text of the box the window shows for this outcome; its caption is no concern here.
-    const form::TOutcomeBox box = form::BoxForOutcome(outcome, "vexaron-convert");
-    std::fprintf(stderr, "%s\n", box.text.c_str());
+    Print(stderr, convert::OutcomeLine(line, outcome));
     return 1;
 }

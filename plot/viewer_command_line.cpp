@@ -69,7 +69,10 @@ std::string UsageText() {
            "residues. FILE.cor - reads the standard input. Writing a picture needs no display.\n"
            "  --record1 ID|N, --record2 ID|N  the record of each sequence file to use\n"
            "  -h, --help     show this text and exit\n"
-           "  -v, --version  show the version and exit\n";
+           "  -v, --version  show the version and exit\n"
+           "  --             ends the options, for file names starting with \"-\"\n"
+           "Exit status: 0 when the picture is written, 1 when it is not (the program, the\n"
+           "file and the cause are printed on standard error), 2 for wrong usage.\n";
 }
 
 std::string ErrorLine(std::string_view text) {
@@ -84,8 +87,17 @@ ViewerCommandLine ParseViewerCommandLine(const std::vector<std::string>& argumen
     bool size_given = false;
     std::optional<StrandChoice> strand;
     std::vector<std::string> given;  // the options seen, each by its long name
+    bool options_ended = false;      // after "--" every argument is a file
     for (std::size_t index = 0; index < arguments.size(); ++index) {
         const std::string& argument = arguments[index];
+        if (options_ended) {
+            files.push_back(argument);
+            continue;
+        }
+        if (argument == "--") {
+            options_ended = true;
+            continue;
+        }
         std::string option = argument;
         std::string value;
         bool has_value = false;

@@ -10,7 +10,7 @@
 // --record1 ID|N and --record2 ID|N choose the record of each sequence file (either form).
 // Numbers are plain digits without a leading zero, as the coordinate file's own; every option
 // may be given once, "--name=value" or "--name value"; "-" as the file reads the standard
-// input.
+// input; "--" ends the options.
 #pragma once
 
 #include <cstdint>
@@ -25,9 +25,11 @@ namespace dotplot {
 
 inline constexpr char kViewerProgramName[] = "vexaron-plot";
 
-// The process's exit codes: the picture written (or the help or version shown), or not.
+// The process's exit codes: the picture written (or the help or version shown), or not, or
+// the arguments wrong, as vexaron-convert's.
 inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitFailure = 1;
+inline constexpr int kExitUsage = 2;
 
 inline constexpr std::uint32_t kDefaultExportSize = 1000;
 inline constexpr std::uint32_t kLargestExportSize = 16384;
@@ -48,7 +50,7 @@ struct ViewerCommandLine {
     std::uint32_t minimum_run = 1;  // the window's first minimum run
     ExportRequest export_request;   // Mode::Export only
     // What is wrong with the arguments (UTF-8, without the program's name); empty when they
-    // are fine. The front end prints ErrorLine(error) and UsageText() and exits kExitFailure.
+    // are fine. The front end prints ErrorLine(error) and UsageText() and exits kExitUsage.
     std::string error;
 };
 

@@ -42,7 +42,7 @@ int main(int argc, char* argv[]) {
     if (!line.error.empty()) {
         PrintError(line.error);
         std::fputs(dotplot::UsageText().c_str(), stderr);
-        return dotplot::kExitFailure;
+        return dotplot::kExitUsage;
     }
     if (line.mode == Mode::Help) {
         std::fputs(dotplot::UsageText().c_str(), stdout);

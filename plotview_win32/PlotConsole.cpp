@@ -44,6 +44,15 @@ void TConsoleOutput::Write(HANDLE handle, std::string_view text) {
         WriteConsoleW(handle, wide.c_str(), static_cast<DWORD>(wide.size()), &written, nullptr);
         return;
     }
+    // A file or pipe takes the UTF-8 bytes with each line ended in CR LF, as Windows text
+    // files end them and as vexaron-convert.exe's C library writes its lines.
+    std::string lines;
+    lines.reserve(text.size() + text.size() / 16);
+    for (const char character : text) {
+        if (character == '\n') lines.push_back('\r');
+        lines.push_back(character);
+    }
+    text = lines;
     while (!text.empty()) {
         const DWORD chunk = text.size() > INT_MAX ? INT_MAX : static_cast<DWORD>(text.size());
         DWORD written = 0;

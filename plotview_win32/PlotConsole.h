@@ -20,7 +20,8 @@ class TConsoleOutput {
     // Whether the text reaches a console, a pipe or a file; false: a message box shows it.
     [[nodiscard]] bool HasOutput() const { return output_ != nullptr; }
 
-    // UTF-8 text, its lines ended by "\n".
+    // UTF-8 text, its lines ended by "\n": a console shows the characters, a file or pipe
+    // gets the bytes with the lines ended in CR LF.
     void Out(std::string_view text);
     void Err(std::string_view text);
     // Where there is no output, shows what was written in one box, an error box where

@@ -42,7 +42,7 @@ int RunCommandLine(const dotplot::ViewerCommandLine& line) {
     if (!line.error.empty()) {
         console.Err(dotplot::ErrorLine(line.error));
         console.Err(dotplot::UsageText());
-        status = dotplot::kExitFailure;
+        status = dotplot::kExitUsage;
     } else if (line.mode == dotplot::ViewerCommandLine::Mode::Help) {
         console.Out(dotplot::UsageText());
     } else if (line.mode == dotplot::ViewerCommandLine::Mode::Version) {

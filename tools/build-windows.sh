@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Builds the Windows programs with MinGW-w64 into build-windows/ (the single static
-# build-windows/app/Vexaron.exe and build-windows/plotview_win32/vexaron-plot.exe, and the
-# test programs), with warnings as errors, and packs them: the installer
+# build-windows/app/Vexaron.exe, build-windows/plotview_win32/vexaron-plot.exe and
+# build-windows/convert/vexaron-convert.exe, and the test programs), with warnings as
+# errors, and packs them: the installer
 # build-windows/packaging/Vexaron-<version>-x64.msi and the portable
 # build-windows/packaging/Vexaron-<version>-x64.zip.
 #   --test   then runs every test there through ctest under Wine, in a new Wine prefix
@@ -40,10 +41,14 @@ cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-w64.cmake \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DVEXARON_BUILD_TESTS=ON \
     "${launcher[@]}"
 cmake --build "$build" --parallel "$jobs"
-for program in "$build/app/Vexaron.exe" "$build/plotview_win32/vexaron-plot.exe"; do
+# Each program with its subsystem: 2 for a window, which opens no console; 3 for the console
+# program vexaron-convert.exe.
+for entry in "$build/app/Vexaron.exe 2" "$build/plotview_win32/vexaron-plot.exe 2" \
+    "$build/convert/vexaron-convert.exe 3"; do
+    read -r program subsystem <<<"$entry"
     [[ -f $program ]] || continue
     # Copied alone to a Windows PC the program finds no MinGW runtime DLL: those must be
-    # linked in. Each is a 64-bit program of the GUI subsystem, which opens no console.
+    # linked in. Each is a 64-bit program, stripped of its symbol table.
     header=$(x86_64-w64-mingw32-objdump -p "$program")
     dlls=$(sed -n 's/^\s*DLL Name: //p' <<<"$header" | tr '\n' ' ')
     echo "Built $program ($(stat -c %s "$program") bytes), imports: $dlls"
@@ -51,13 +56,29 @@ for program in "$build/app/Vexaron.exe" "$build/plotview_win32/vexaron-plot.exe"
         echo "$program needs MinGW runtime DLLs; it must be linked statically" >&2
         exit 1
     fi
-    if ! grep -qE '^Subsystem\s+0*2\b' <<<"$header" || ! grep -q 'pei-x86-64' <<<"$header"; then
-        echo "$program is not a 64-bit Windows GUI program" >&2
+    if ! grep -qE "^Subsystem\s+0*$subsystem\b" <<<"$header" || ! grep -q 'pei-x86-64' <<<"$header"
+    then
+        echo "$program is not a 64-bit Windows program of subsystem $subsystem" >&2
+        exit 1
+    fi
+    if ! x86_64-w64-mingw32-objdump -t "$program" | grep -q '^no symbols'; then
+        echo "$program keeps its symbol table; it must be stripped" >&2
         exit 1
     fi
 done
 for package in "$build"/packaging/Vexaron-*-x64.msi "$build"/packaging/Vexaron-*-x64.zip; do
     [[ -f $package ]] && echo "Packed $package ($(stat -c %s "$package") bytes)"
+done
+# The zip holds every program the installer does.
+for zip in "$build"/packaging/Vexaron-*-x64.zip; do
+    [[ -f $zip ]] || continue
+    listing=$(unzip -Z1 "$zip")
+    for program in Vexaron.exe vexaron-plot.exe vexaron-convert.exe LICENSE.txt; do
+        if ! grep -qx "Vexaron/$program" <<<"$listing"; then
+            echo "$zip holds no Vexaron/$program" >&2
+            exit 1
+        fi
+    done
 done
 $run_tests || exit 0
 

@@ -46,7 +46,7 @@ windows_packages=(
     cmake make
     g++-mingw-w64-x86-64-posix googletest
     libz-mingw-w64-dev  # a static zlib for gzip-compressed sequence files
-    wixl msitools zip
+    wixl msitools zip unzip
 )
 windows_test_packages=(
     wine wine64 fonts-wine

@@ -5,6 +5,8 @@
 
 #include <climits>
 
+#include "code_page.h"
+
 namespace {
 
 int Length(std::size_t size) { return size > INT_MAX ? INT_MAX : static_cast<int>(size); }
@@ -31,21 +33,7 @@ std::string Utf8FromWide(std::wstring_view text) {
 }
 
 std::optional<char> AnsiSymbol(std::wstring_view character) {
-    if (character.empty() || character.size() > 2) return std::nullopt;
-    char bytes[8] = {};
-    BOOL usedDefault = FALSE;
-    int length =
-        WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, character.data(),
-                            Length(character.size()), bytes, sizeof bytes, nullptr, &usedDefault);
-    if (length == 0 && GetLastError() == ERROR_INVALID_PARAMETER) {
-        // A system whose ANSI code page is UTF-8 takes no default-character question; there
-        // every character has a code, and only ASCII has one of one byte.
-        usedDefault = FALSE;
-        length = WideCharToMultiByte(CP_ACP, 0, character.data(), Length(character.size()), bytes,
-                                     sizeof bytes, nullptr, nullptr);
-    }
-    if (length != 1 || usedDefault) return std::nullopt;
-    return bytes[0];
+    return platform::AnsiCodePageByte(character);
 }
 
 std::wstring SymbolText(char symbol) {

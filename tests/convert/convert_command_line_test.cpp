@@ -6,11 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "conversion.h"
 #include "form/layout.h"
+#if defined(_WIN32)
+#include <windows.h>
+#endif
 
 namespace {
 
 using convert::ConvertCommandLine;
+using convert::Latin1Encoding;
 using convert::ParseConvertCommandLine;
 using convert::SymbolsFromArgument;
 using Mode = ConvertCommandLine::Mode;
@@ -31,7 +36,8 @@ struct SymbolsCase {
 class SymbolsTest : public testing::TestWithParam<SymbolsCase> {};
 
 TEST_P(SymbolsTest, OneByteAnEntry) {
-    const convert::SymbolsResult result = SymbolsFromArgument(GetParam().argument);
+    const convert::SymbolsResult result =
+        SymbolsFromArgument(GetParam().argument, Latin1Encoding());
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(result.symbols, Entries(GetParam().bytes));
 }
@@ -52,12 +58,49 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SymbolsFromArgument, RefusesCharactersBeyondLatin1) {
     for (const std::string& argument : {"a\xE2\x82\xAC"s, "\xC4\x80"s, "\xF0\x9F\x98\x80"s}) {
-        const convert::SymbolsResult result = SymbolsFromArgument(argument);
+        const convert::SymbolsResult result = SymbolsFromArgument(argument, Latin1Encoding());
         EXPECT_FALSE(result.ok) << argument;
         EXPECT_NE(result.error.find("beyond U+00FF"), std::string::npos) << result.error;
     }
-    EXPECT_EQ(SymbolsFromArgument("\xE2\x82\xAC").error,
+    EXPECT_EQ(SymbolsFromArgument("\xE2\x82\xAC", Latin1Encoding()).error,
               "--symbols: U+20AC \"\xE2\x82\xAC\" is beyond U+00FF and has no one-byte code");
+}
+
+// Another encoding decides every character of two or more UTF-8 bytes, as the window's code
+// page does on Windows; ASCII and bytes that are no UTF-8 stay as they stand.
+TEST(SymbolsFromArgument, TakesTheBytesOfTheEncodingGiven) {
+    const convert::SymbolEncoding euro_only{[](std::uint32_t code_point) -> std::optional<char> {
+                                                if (code_point == 0x20AC) return '\x80';
+                                                return std::nullopt;
+                                            },
+                                            " has no byte here"};
+    const convert::SymbolsResult euro = SymbolsFromArgument("a\xE2\x82\xAC\xE9", euro_only);
+    ASSERT_TRUE(euro.ok) << euro.error;
+    EXPECT_EQ(euro.symbols, Entries("a\x80\xE9"));
+    EXPECT_EQ(SymbolsFromArgument("\xC3\xA9", euro_only).error,
+              "--symbols: U+00E9 \"\xC3\xA9\" has no byte here");
+    const ConvertCommandLine line =
+        ParseConvertCommandLine({"a", "b", "c", "--symbols=\xE2\x82\xAC"}, euro_only);
+    EXPECT_EQ(line.symbols, Entries("\x80"));
+}
+
+// On Windows the characters are those of the window's list, whose bytes are the system's
+// code page's: there "€" is 0x80, and a character the page lacks is refused.
+TEST(SymbolsFromArgument, SystemEncodingIsTheWindows) {
+#if defined(_WIN32)
+    if (GetACP() != 1252) GTEST_SKIP() << "the cases are written for code page 1252";
+    const convert::SymbolsResult euro = SymbolsFromArgument("\xE2\x82\xAC\xC3\xA9k");
+    ASSERT_TRUE(euro.ok) << euro.error;
+    EXPECT_EQ(euro.symbols, Entries("\x80\xE9k"));
+    EXPECT_EQ(SymbolsFromArgument("\xC4\x81").error,
+              "--symbols: U+0101 \"\xC4\x81\" has no one-byte code in the system's code page "
+              "(1252)");
+    EXPECT_EQ(SymbolsFromArgument("\xF0\x9F\x98\x80").ok, false);
+#else
+    const convert::SymbolsResult latin1 = SymbolsFromArgument("\xC3\xA9");
+    EXPECT_EQ(latin1.symbols, Entries("\xE9"));
+    EXPECT_FALSE(SymbolsFromArgument("\xE2\x82\xAC").ok);
+#endif
 }
 
 TEST(ParseConvertCommandLine, TakesNamesAndSymbols) {
@@ -109,9 +152,43 @@ TEST(ParseConvertCommandLine, ModesAndUsageErrors) {
               Mode::UsageError,
               "--symbols: U+0100 \"\xC4\x80\" is beyond U+00FF and has no one-byte code"},
          }) {
-        const ConvertCommandLine line = ParseConvertCommandLine(test.arguments);
+        const ConvertCommandLine line = ParseConvertCommandLine(test.arguments, Latin1Encoding());
         EXPECT_EQ(line.mode, test.mode) << testing::PrintToString(test.arguments);
         EXPECT_EQ(line.error, test.error);
+    }
+}
+
+// A failed run names the program and the file it concerns, as the command line named it,
+// before the window's own text.
+TEST(OutcomeLine, NamesTheProgramAndTheFile) {
+    const ConvertCommandLine line = ParseConvertCommandLine({"e.ptn", "-", "dir/out.cor"});
+    using conversion::OutcomeFile;
+    using conversion::OutcomeKind;
+    struct Case {
+        OutcomeKind kind;
+        const char* message;
+        OutcomeFile file;
+        const char* printed;
+    };
+    static constexpr Case kCases[] = {
+        {OutcomeKind::FileFailure, "File not found.", OutcomeFile::Source1,
+         "vexaron-convert: e.ptn: File not found.\n"},
+        {OutcomeKind::FileFailure, "I/O error 21.", OutcomeFile::Source2,
+         "vexaron-convert: -: I/O error 21.\n"},
+        {OutcomeKind::FileFailure, "Invalid filename.", OutcomeFile::Target,
+         "vexaron-convert: dir/out.cor: Invalid filename.\n"},
+        {OutcomeKind::TargetIsSource, "Die Zieldatei darf keine der Quelldateien sein",
+         OutcomeFile::Target,
+         "vexaron-convert: dir/out.cor: Die Zieldatei darf keine der Quelldateien sein\n"},
+        {OutcomeKind::FileFailure, "Out of memory.", OutcomeFile::None,
+         "vexaron-convert: Out of memory.\n"},
+        {OutcomeKind::SourcesMissing, "Es wurde keine oder nicht alle Quelldateien angegeben",
+         OutcomeFile::None,
+         "vexaron-convert: Es wurde keine oder nicht alle Quelldateien angegeben\n"},
+    };
+    for (const Case& test : kCases) {
+        const conversion::ConversionOutcome outcome{test.kind, test.message, test.file};
+        EXPECT_EQ(convert::OutcomeLine(line, outcome), test.printed);
     }
 }
 

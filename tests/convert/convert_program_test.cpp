@@ -26,6 +26,7 @@ extern char** environ;
 #include "conversion.h"
 #include "temp_folder.h"
 #if defined(_WIN32)
+#include "vexaron_version.h"
 #include "windows_programs.h"
 #endif
 
@@ -49,15 +50,16 @@ std::wstring Wide(const std::string& utf8) {
     return text;
 }
 
-// What the program printed; its output is in text mode, whose lines end in CR LF on
-// Windows, compared here as the LF the program wrote.
-std::string Drain(HANDLE pipe) {
+// What the program printed. Its lines end in CR LF, as Windows text files' do; unless `raw`,
+// they are compared here as the LF the program's texts hold.
+std::string Drain(HANDLE pipe, bool raw) {
     std::string text;
     char block[4096];
     DWORD count = 0;
     while (::ReadFile(pipe, block, sizeof block, &count, nullptr) && count > 0)
         text.append(block, count);
     ::CloseHandle(pipe);
+    if (raw) return text;
     std::string lines;
     for (std::size_t index = 0; index < text.size(); ++index)
         if (text[index] != '\r' || index + 1 >= text.size() || text[index + 1] != '\n')
@@ -73,7 +75,7 @@ std::filesystem::path ConvertProgramPath() {
            VEXARON_CONVERT_PROGRAM_FROM_TESTS;
 }
 
-ProgramRun RunProgram(const std::vector<std::string>& arguments) {
+ProgramRun RunProgram(const std::vector<std::string>& arguments, bool raw = false) {
     ProgramRun run;
     const std::filesystem::path program = ConvertProgramPath();
     std::wstring command_line = QuotedArgument(program.native());
@@ -100,8 +102,8 @@ ProgramRun RunProgram(const std::vector<std::string>& arguments) {
                          CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process);
     ::CloseHandle(out_write);
     ::CloseHandle(err_write);
-    std::thread error_reader([&] { run.err = Drain(err_read); });
-    run.out = Drain(out_read);
+    std::thread error_reader([&] { run.err = Drain(err_read, raw); });
+    run.out = Drain(out_read, raw);
     error_reader.join();
     if (!started) return run;
     DWORD status = 0;
@@ -212,17 +214,24 @@ TEST_F(ConvertProgram, NamesInAnyScript) {
     EXPECT_EQ(test_support::ReadBytes(target), "3\r\n3\r\n1,1\r\n2,2\r\n3,3\r\n");
 }
 
-TEST_F(ConvertProgram, FailuresPrintTheWindowsText) {
+// A failure prints the program, the file it concerns as named, and the window's text.
+TEST_F(ConvertProgram, FailuresNameTheFileBeforeTheWindowsText) {
     struct Case {
         std::vector<std::string> arguments;
         std::string err;
     };
+    const std::string missing = (folder_ / "missing.ptn").string();
+    const std::string no_folder = (folder_ / "no" / "out.cor").string();
     for (const Case& test : std::vector<Case>{
-             {{"", chain2_, target_}, "Es wurde keine oder nicht alle Quelldateien angegeben\n"},
-             {{chain1_, chain2_, ""}, "Es wurde keine Zieldatei angegeben\n"},
-             {{chain1_, chain2_, chain1_}, "Die Zieldatei darf keine der Quelldateien sein\n"},
-             {{(folder_ / "missing.ptn").string(), chain2_, target_}, "File not found.\n"},
-             {{chain1_, chain2_, (folder_ / "no" / "out.cor").string()}, "Invalid filename.\n"},
+             {{"", chain2_, target_},
+              "vexaron-convert: Es wurde keine oder nicht alle Quelldateien angegeben\n"},
+             {{chain1_, chain2_, ""}, "vexaron-convert: Es wurde keine Zieldatei angegeben\n"},
+             {{chain1_, chain2_, chain1_},
+              "vexaron-convert: " + chain1_ + ": Die Zieldatei darf keine der Quelldateien sein\n"},
+             {{missing, chain2_, target_}, "vexaron-convert: " + missing + ": File not found.\n"},
+             {{chain1_, missing, target_}, "vexaron-convert: " + missing + ": File not found.\n"},
+             {{chain1_, chain2_, no_folder},
+              "vexaron-convert: " + no_folder + ": Invalid filename.\n"},
          }) {
         const ProgramRun run = RunProgram(test.arguments);
         EXPECT_EQ(run.status, 1);
@@ -232,12 +241,74 @@ TEST_F(ConvertProgram, FailuresPrintTheWindowsText) {
     }
 }
 
+#if defined(_WIN32)
+// The symbols are the window's: a character of the system's code page is its byte there, so
+// "€" searches the chains for 0x80 in Windows-1252.
+TEST_F(ConvertProgram, SymbolsAreBytesOfTheWindowsCodePage) {
+    if (::GetACP() != 1252) GTEST_SKIP() << "the case is written for code page 1252";
+    const std::string euro_chain = folder_
+                                       .Write("euro.ptn",
+                                              "a\x80"
+                                              "b\r\n")
+                                       .string();
+    const auto expected = folder_ / "expected.cor";
+    ASSERT_EQ(conversion::RunConversion(euro_chain, euro_chain, expected, {"\x80"}).kind,
+              conversion::OutcomeKind::Success);
+    const ProgramRun run = RunProgram({euro_chain, euro_chain, target_, "--symbols=\xE2\x82\xAC"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(test_support::ReadBytes(target_), test_support::ReadBytes(expected));
+    EXPECT_EQ(test_support::ReadBytes(target_), "3\r\n3\r\n2,2\r\n");
+}
+
+// The program file carries its own version resource, as Explorer's Properties show it, and
+// the manifest that lets it take names longer than 260 characters.
+TEST(ConvertProgramFile, CarriesItsVersionAndTheLongPathManifest) {
+    const std::wstring file = ConvertProgramPath().wstring();
+    const DWORD size = ::GetFileVersionInfoSizeW(file.c_str(), nullptr);
+    std::vector<char> resource(size);
+    ASSERT_TRUE(size > 0 && ::GetFileVersionInfoW(file.c_str(), 0, size, resource.data()));
+    EXPECT_EQ(test_support::VersionString(resource, L"OriginalFilename"), L"vexaron-convert.exe");
+    EXPECT_EQ(test_support::VersionString(resource, L"ProductName"), L"Vexaron");
+    const std::string version = VEXARON_VERSION_STRING;
+    EXPECT_EQ(test_support::VersionString(resource, L"FileVersion"),
+              std::wstring(version.begin(), version.end()));
+
+    const HMODULE program = ::LoadLibraryExW(
+        file.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    ASSERT_NE(program, nullptr);
+    const HRSRC found =
+        ::FindResourceW(program, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));  // RT_MANIFEST
+    ASSERT_NE(found, nullptr);
+    const HGLOBAL loaded = ::LoadResource(program, found);
+    const std::string manifest(static_cast<const char*>(::LockResource(loaded)),
+                               ::SizeofResource(program, found));
+    ::FreeLibrary(program);
+    EXPECT_NE(manifest.find("longPathAware"), std::string::npos);
+    EXPECT_NE(manifest.find(">true</longPathAware>"), std::string::npos);
+    EXPECT_NE(manifest.find("name=\"Vexaron.vexaron-convert\""), std::string::npos);
+}
+
+// Redirected, every line ends as Windows text files end them, in CR LF, as vexaron-plot.exe
+// ends its lines too.
+TEST_F(ConvertProgram, RedirectedLinesEndInCrLf) {
+    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+             {(folder_ / "missing.ptn").string(), chain2_, target_}, {"--colour"}, {"--help"}}) {
+        const ProgramRun run = RunProgram(arguments, /*raw=*/true);
+        const std::string& text = run.out.empty() ? run.err : run.out;
+        ASSERT_TRUE(text.ends_with("\r\n")) << text;
+        for (std::size_t at = text.find('\n'); at != std::string::npos;
+             at = text.find('\n', at + 1))
+            EXPECT_EQ(text[at - 1], '\r') << text;
+    }
+}
+#endif
+
 TEST_F(ConvertProgram, UsageHelpAndVersion) {
     for (const auto& arguments : std::vector<std::vector<std::string>>{
              {},
              {chain1_, chain2_},
              {chain1_, chain2_, target_, "--colour"},
-             {chain1_, chain2_, target_, "--symbols", "a\xE2\x82\xAC"}}) {
+             {chain1_, chain2_, target_, "--symbols", "a\xD0\x96"}}) {
         const ProgramRun run = RunProgram(arguments);
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.out, "");

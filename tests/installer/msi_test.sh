@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # The Windows installer under Wine, in the prefix tools/build-windows.sh set up:
 #   msi_test.sh <msi> <wxs> <stage folder> <version>
-# Installs the package quietly and looks for both programs, the license, the Start menu
+# Installs the package quietly and looks for the three programs, the license, the Start menu
 # shortcuts, the Apps & features entry with version and publisher, and .cor associated with
 # vexaron-plot.exe, whose registered open command then draws a coordinate file; installs
 # the same version rebuilt over it, which must replace it; then a newer package from the
@@ -53,13 +53,15 @@ shortcut() {  # name: whether the Start menu has it
 }
 
 [[ -f $stage/vexaron-plot.exe ]] || fail "the package holds no vexaron-plot.exe"
+[[ -f $stage/vexaron-convert.exe ]] || fail "the package holds no vexaron-convert.exe"
 # A newer version of the same package, which must upgrade the installed one in place, and
 # the same version built again, which has a product code of its own.
 IFS=. read -r major minor patch <<<"$version"
 newer="$major.$minor.$((patch + 1))"
 package() {  # version output
     (cd "$stage" && wixl -a x64 -D Version="$1" -D VexaronExe=Vexaron.exe \
-        -D PlotExe=vexaron-plot.exe -D IconFile=vexaron.ico -D LicenseFile=LICENSE.txt \
+        -D PlotExe=vexaron-plot.exe -D ConvertExe=vexaron-convert.exe -D IconFile=vexaron.ico \
+        -D LicenseFile=LICENSE.txt \
         -o "$2" "$wxs" 2>/dev/null)
 }
 package "$newer" "$work/newer.msi" || fail "the newer package cannot be built"
@@ -78,6 +80,17 @@ opens_cor_files() {
         -o "$(windows_path "$work")\sample.png" </dev/null >/dev/null 2>&1 && [[ -s $work/sample.png ]]
 }
 
+# The installed vexaron-convert.exe converts two chains from a script.
+converts_chains() {
+    printf 'acd\r\n' >"$work/one.ptn"
+    printf 'dca\r\n' >"$work/two.ptn"
+    rm -f "$work/pair.cor"
+    wine "$folder/vexaron-convert.exe" "$(windows_path "$work/one.ptn")" \
+        "$(windows_path "$work/two.ptn")" "$(windows_path "$work")\pair.cor" \
+        </dev/null >/dev/null 2>&1 &&
+        [[ $(cat "$work/pair.cor" 2>/dev/null) == $'3\r\n3\r\n1,3\r\n2,2\r\n3,1\r' ]]
+}
+
 echo "--- install $version"
 msiexec /i "$(windows_path "$msi")" /qn || fail "msiexec /i exits with $?"
 [[ -f $folder/Vexaron.exe ]] || fail "no Program Files\\Vexaron\\Vexaron.exe"
@@ -87,6 +100,9 @@ shortcut Vexaron || fail "no Start menu shortcut Vexaron.lnk"
 cmp -s "$folder/vexaron-plot.exe" "$stage/vexaron-plot.exe" ||
     fail "vexaron-plot.exe is missing or differs from the built one"
 shortcut "Vexaron Plot" || fail "no Start menu shortcut Vexaron Plot.lnk"
+cmp -s "$folder/vexaron-convert.exe" "$stage/vexaron-convert.exe" ||
+    fail "vexaron-convert.exe is missing or differs from the built one"
+converts_chains || fail "the installed vexaron-convert.exe does not convert two chains"
 reg_query 'HKCR\.cor' | grep -q 'REG_SZ.*Vexaron.Koordinatendatei' || fail ".cor is not associated"
 reg_query 'HKCR\Vexaron.Koordinatendatei' | grep -q 'REG_SZ.*Vexaron-Koordinatendatei$' ||
     fail "the file type is not named Vexaron-Koordinatendatei"
@@ -108,7 +124,8 @@ msiexec /i "$(windows_path "$work/newer.msi")" /qn || fail "msiexec /i of the ne
 [[ $(uninstall_entries) == 1 ]] || fail "after the upgrade Apps & features lists Vexaron $(uninstall_entries) times"
 entry=$(vexaron_entry)
 grep -q "DisplayVersion.*REG_SZ.*$newer" <<<"$entry" || fail "Apps & features: not version $newer"
-[[ -f $folder/Vexaron.exe && -f $folder/vexaron-plot.exe ]] || fail "programs missing after the upgrade"
+[[ -f $folder/Vexaron.exe && -f $folder/vexaron-plot.exe && -f $folder/vexaron-convert.exe ]] ||
+    fail "programs missing after the upgrade"
 shortcut Vexaron && shortcut "Vexaron Plot" || fail "shortcuts missing after the upgrade"
 opens_cor_files || fail "after the upgrade .cor files do not open with vexaron-plot.exe"
 

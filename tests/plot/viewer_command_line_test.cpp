@@ -224,12 +224,33 @@ TEST(PlotCommandLine, NamesAreTakenAsTheyStand) {
 #endif
 }
 
+// After "--" every argument is a file, even one that looks like an option.
+TEST(PlotCommandLine, DashesEndTheOptions) {
+    ViewerCommandLine line = ParseViewerCommandLine({"--min-run", "2", "--", "-x.cor"});
+    ASSERT_EQ(line.error, "");
+    EXPECT_EQ(line.mode, Mode::Window);
+    EXPECT_EQ(line.files.coordinate_file, "-x.cor");
+    EXPECT_EQ(line.minimum_run, 2U);
+
+    line = ParseViewerCommandLine({"--", "--help", "-o"});
+    ASSERT_EQ(line.error, "");
+    EXPECT_EQ(line.mode, Mode::Window);
+    EXPECT_EQ(line.files.sequence_file1, "--help");
+    EXPECT_EQ(line.files.sequence_file2, "-o");
+
+    line = ParseViewerCommandLine({"-o", "x.png", "--", "-"});
+    ASSERT_EQ(line.error, "");
+    EXPECT_EQ(line.mode, Mode::Export);
+    EXPECT_EQ(line.export_request.input.coordinate_file, "-");
+}
+
 TEST(PlotCommandLine, UsageAndErrorLines) {
     EXPECT_EQ(dotplot::ErrorLine("--size needs -o"), "vexaron-plot: --size needs -o\n");
     const std::string usage = dotplot::UsageText();
     EXPECT_EQ(usage.rfind("Usage: vexaron-plot ", 0), 0U);
     EXPECT_EQ(usage.back(), '\n');
     EXPECT_NE(usage.find("-o OUT.png|OUT.svg"), std::string::npos);
+    EXPECT_NE(usage.find("2 for wrong usage"), std::string::npos);
 }
 
 }  // namespace

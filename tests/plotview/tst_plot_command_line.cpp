@@ -80,8 +80,8 @@ class TPlotCommandLineTest : public QObject {
     void comparesSequenceFiles_data() {
         // FASTA, CHAIN, SEVERAL, COR and OUT stand for files; "!" starts a file's own bytes.
         QTest::addColumn<QStringList>("arguments");
-        QTest::addColumn<int>("exitCode");
-        QTest::addColumn<QString>("err");  // what stderr says after "vexaron-plot: "
+        QTest::addColumn<int>("exitCode");  // 1: failed, 2: wrong usage
+        QTest::addColumn<QString>("err");   // what stderr says after "vexaron-plot: "
         QTest::newRow("png") << QStringList{"FASTA", "CHAIN", "-o", "OUT.png"} << 0 << "";
         QTest::newRow("svg, options")
             << QStringList{"CHAIN", "FASTA", "--size", "200", "--min-run=2", "-o", "OUT.svg"} << 0
@@ -110,17 +110,17 @@ class TPlotCommandLineTest : public QObject {
             << "DIR/two.ptn holds 4 residues, but chain 1 of DIR/pair.cor has 5 positions; the "
                "files do not belong together.";
         QTest::newRow("two coordinate files")
-            << QStringList{"COR", "CHAIN", "-o", "OUT.png"} << 1
+            << QStringList{"COR", "CHAIN", "-o", "OUT.png"} << 2
             << "DIR/pair.cor: only one coordinate file can be given; two files are sequence "
                "files to compare";
-        QTest::newRow("three files") << QStringList{"FASTA", "CHAIN", "CHAIN", "-o", "OUT.png"} << 1
+        QTest::newRow("three files") << QStringList{"FASTA", "CHAIN", "CHAIN", "-o", "OUT.png"} << 2
                                      << "at most two files can be given";
         QTest::newRow("chains with sequences")
-            << QStringList{"FASTA", "CHAIN", "--chains", "FASTA", "CHAIN", "-o", "OUT.png"} << 1
+            << QStringList{"FASTA", "CHAIN", "--chains", "FASTA", "CHAIN", "-o", "OUT.png"} << 2
             << "--chains goes with a coordinate file";
         QTest::newRow("chains alone") << QStringList{"--chains", "FASTA", "CHAIN", "-o", "OUT.png"}
-                                      << 1 << "--chains needs the coordinate file";
-        QTest::newRow("one chain") << QStringList{"COR", "-o", "OUT.png", "--chains", "FASTA"} << 1
+                                      << 2 << "--chains needs the coordinate file";
+        QTest::newRow("one chain") << QStringList{"COR", "-o", "OUT.png", "--chains", "FASTA"} << 2
                                    << "--chains needs the two sequence files";
     }
     void comparesSequenceFiles() {
@@ -185,8 +185,8 @@ class TPlotCommandLineTest : public QObject {
 
     void exitsAndWrites_data() {
         QTest::addColumn<QStringList>("arguments");  // GOOD, BAD and OUT stand for files
-        QTest::addColumn<int>("exitCode");
-        QTest::addColumn<QString>("error");  // a part of what stderr says; empty: silent
+        QTest::addColumn<int>("exitCode");           // 1: failed, 2: wrong usage
+        QTest::addColumn<QString>("error");          // a part of what stderr says; empty: silent
         QTest::newRow("png") << QStringList{"GOOD", "-o", "OUT.png"} << 0 << "";
         QTest::newRow("svg") << QStringList{"GOOD", "-o", "OUT.svg"} << 0 << "";
         QTest::newRow("options") << QStringList{"--min-run",  "2",  "GOOD",
@@ -197,45 +197,49 @@ class TPlotCommandLineTest : public QObject {
             << "bad.cor, line 4: expected a comma after position 1, found \";\".";
         QTest::newRow("missing file") << QStringList{"NONE", "-o", "OUT.png"} << 1
                                       << "none.cor: cannot be opened: No such file or directory.";
-        QTest::newRow("other picture") << QStringList{"GOOD", "-o", "OUT.jpg"} << 1
+        QTest::newRow("other picture") << QStringList{"GOOD", "-o", "OUT.jpg"} << 2
                                        << "the picture's name must end in .png or .svg";
-        QTest::newRow("no -o value") << QStringList{"GOOD", "-o"} << 1 << "-o needs the name";
-        QTest::newRow("no input") << QStringList{"-o", "OUT.png"} << 1
+        QTest::newRow("no -o value") << QStringList{"GOOD", "-o"} << 2 << "-o needs the name";
+        QTest::newRow("no input") << QStringList{"-o", "OUT.png"} << 2
                                   << "-o needs a coordinate file";
-        QTest::newRow("size zero") << QStringList{"GOOD", "-o", "OUT.png", "--size", "0"} << 1
+        QTest::newRow("size zero") << QStringList{"GOOD", "-o", "OUT.png", "--size", "0"} << 2
                                    << "--size needs a number of pixels";
-        QTest::newRow("size text") << QStringList{"GOOD", "-o", "OUT.png", "--size", "big"} << 1
+        QTest::newRow("size text") << QStringList{"GOOD", "-o", "OUT.png", "--size", "big"} << 2
                                    << "--size needs a number of pixels";
-        QTest::newRow("min-run zero") << QStringList{"GOOD", "-o", "OUT.png", "--min-run=0"} << 1
+        QTest::newRow("min-run zero") << QStringList{"GOOD", "-o", "OUT.png", "--min-run=0"} << 2
                                       << "--min-run needs a run length";
         QTest::newRow("unknown option")
-            << QStringList{"GOOD", "-o", "OUT.png", "--colour"} << 1 << "unknown option --colour";
+            << QStringList{"GOOD", "-o", "OUT.png", "--colour"} << 2 << "unknown option --colour";
+        // After "--" an option's name is a file's.
+        QTest::newRow("file after --") << QStringList{"-o", "OUT.png", "--", "--colour"} << 1
+                                       << "vexaron-plot: --colour: cannot be opened: No such file "
+                                          "or directory.";
         QTest::newRow("two files")
-            << QStringList{"GOOD", "BAD", "-o", "OUT.png"} << 1 << "only one coordinate file";
+            << QStringList{"GOOD", "BAD", "-o", "OUT.png"} << 2 << "only one coordinate file";
         QTest::newRow("coarse plot") << QStringList{"COARSE", "-o", "OUT.png"} << 0 << "";
         QTest::newRow("coarse plot, min-run")
             << QStringList{"COARSE", "-o", "OUT.png", "--min-run", "2"} << 1
             << "Minimum run needs the exact cells; this plot is kept at 2 positions a cell.";
         QTest::newRow("size without -o")
-            << QStringList{"GOOD", "--size", "10"} << 1 << "--size needs -o";
+            << QStringList{"GOOD", "--size", "10"} << 2 << "--size needs -o";
         // A repeated option would silently override the first.
-        QTest::newRow("-o twice") << QStringList{"GOOD", "-o", "OUT.png", "-o", "OUT-b.png"} << 1
+        QTest::newRow("-o twice") << QStringList{"GOOD", "-o", "OUT.png", "-o", "OUT-b.png"} << 2
                                   << "-o can be given only once";
         QTest::newRow("-o and --output")
-            << QStringList{"GOOD", "-o", "OUT.png", "--output=OUT-b.png"} << 1
+            << QStringList{"GOOD", "-o", "OUT.png", "--output=OUT-b.png"} << 2
             << "--output can be given only once";
         QTest::newRow("size twice")
-            << QStringList{"GOOD", "-o", "OUT.png", "--size", "10", "--size=20"} << 1
+            << QStringList{"GOOD", "-o", "OUT.png", "--size", "10", "--size=20"} << 2
             << "--size can be given only once";
         QTest::newRow("min-run twice")
-            << QStringList{"GOOD", "-o", "OUT.png", "--min-run", "2", "--min-run", "2"} << 1
+            << QStringList{"GOOD", "-o", "OUT.png", "--min-run", "2", "--min-run", "2"} << 2
             << "--min-run can be given only once";
         // Plain digits only, as the file's own numbers.
         for (const char* size : {"+10", "010", " 7", "7 ", "1e3", "0x10", "-5", "16385"})
             QTest::newRow(qPrintable(QStringLiteral("size \"%1\"").arg(QLatin1String(size))))
-                << QStringList{"GOOD", "-o", "OUT.png", "--size", QLatin1String(size)} << 1
+                << QStringList{"GOOD", "-o", "OUT.png", "--size", QLatin1String(size)} << 2
                 << "--size needs a number of pixels from 1 to 16384";
-        QTest::newRow("min-run +2") << QStringList{"GOOD", "-o", "OUT.png", "--min-run=+2"} << 1
+        QTest::newRow("min-run +2") << QStringList{"GOOD", "-o", "OUT.png", "--min-run=+2"} << 2
                                     << "--min-run needs a run length";
         // What is no regular file is refused as the picture and left alone.
         QTest::newRow("to a device") << QStringList{"GOOD", "-o", "FULL"} << 1

@@ -159,7 +159,7 @@ TEST_P(ExitCodeTest, ExitsAsOnLinuxAndWritesNoPictureOnFailure) {
     }
 }
 
-const std::string kVersionLine = "vexaron-plot " VEXARON_VERSION_STRING "\n";
+const std::string kVersionLine = "vexaron-plot " VEXARON_VERSION_STRING "\r\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ExitCodeTest,
@@ -170,13 +170,13 @@ INSTANTIATE_TEST_SUITE_P(
         TFailureCase{"missing", {L"NONE", L"-o", L"OUT.png"}, 1, "none.cor: cannot be opened", ""},
         TFailureCase{"otherPicture",
                      {L"GOOD", L"-o", L"OUT.jpg"},
-                     1,
+                     2,
                      "the picture's name must end in .png or .svg",
                      ""},
-        TFailureCase{"noOutputName", {L"GOOD", L"-o"}, 1, "-o needs the name", ""},
+        TFailureCase{"noOutputName", {L"GOOD", L"-o"}, 2, "-o needs the name", ""},
         TFailureCase{"sizeZero",
                      {L"GOOD", L"-o", L"OUT.png", L"--size", L"0"},
-                     1,
+                     2,
                      "--size needs a number of pixels",
                      ""},
         TFailureCase{"coarseRun",
@@ -184,7 +184,12 @@ INSTANTIATE_TEST_SUITE_P(
                      1,
                      "Minimum run needs the exact cells",
                      ""},
-        TFailureCase{"unknownOption", {L"--colour"}, 1, "unknown option --colour", ""},
+        TFailureCase{"unknownOption", {L"--colour"}, 2, "unknown option --colour", ""},
+        TFailureCase{"fileAfterDashes",
+                     {L"-o", L"OUT.png", L"--", L"--colour"},
+                     1,
+                     "--colour: cannot be opened",
+                     ""},
         TFailureCase{"help", {L"--help"}, 0, "", "Usage: vexaron-plot"},
         TFailureCase{"version", {L"-v"}, 0, "", kVersionLine}),
     [](const testing::TestParamInfo<TFailureCase>& test) { return std::string(test.param.label); });
@@ -200,11 +205,25 @@ TEST_F(CommandLineTest, FailuresNameTheFileAndTheCause) {
         {coarse_.wstring(), L"--min-run", L"2", L"-o", (folder_ / L"x.png").wstring()});
     EXPECT_EQ(coarse.err,
               "vexaron-plot: Minimum run needs the exact cells; this plot is kept at 2 positions "
-              "a cell.\n");
+              "a cell.\r\n");
     // A picture's name with characters of any script is written as it stands.
     const std::filesystem::path wide = folder_ / L"Bild-\u00e4\u0416\u4e2d.png";
     EXPECT_EQ(RunPlotProgram({good_.wstring(), L"-o", wide.wstring()}).exit_code, 0u);
     EXPECT_TRUE(std::filesystem::exists(wide));
+}
+
+// Redirected, every line ends as Windows text files end them, in CR LF, as
+// vexaron-convert.exe ends its lines too.
+TEST_F(CommandLineTest, RedirectedLinesEndInCrLf) {
+    for (const std::vector<std::wstring>& arguments : std::vector<std::vector<std::wstring>>{
+             {bad_.wstring(), L"-o", (folder_ / L"x.png").wstring()}, {L"--colour"}, {L"--help"}}) {
+        const TProgramRun run = RunPlotProgram(arguments);
+        const std::string& text = run.out.empty() ? run.err : run.out;
+        ASSERT_TRUE(text.ends_with("\r\n")) << text;
+        for (std::size_t at = text.find('\n'); at != std::string::npos;
+             at = text.find('\n', at + 1))
+            EXPECT_EQ(text[at - 1], '\r') << text;
+    }
 }
 
 }  // namespace
