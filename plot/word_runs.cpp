@@ -272,32 +272,6 @@ bool RunBefore(const WordRun& a, const WordRun& b) {
     return a.y < b.y;
 }
 
-bool IsNucleotideSequence(std::string_view residues) {
-    if (residues.empty()) return false;
-    std::uint64_t nucleotides = 0;
-    for (const char residue : residues) {
-        switch (residue) {
-            case 'A':
-            case 'C':
-            case 'G':
-            case 'T':
-            case 'U':
-            case 'N':
-            case 'a':
-            case 'c':
-            case 'g':
-            case 't':
-            case 'u':
-            case 'n':
-                ++nucleotides;
-                break;
-            default:
-                break;
-        }
-    }
-    return nucleotides * 10 >= std::uint64_t{residues.size()} * 9;
-}
-
 std::optional<std::vector<WordRun>> FindWordRuns(std::string_view residues1,
                                                  std::string_view residues2,
                                                  const RunSearch& search,

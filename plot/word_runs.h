@@ -49,10 +49,6 @@ struct WordRun {
 // The order the runs are kept in: by strand, then x, then y.
 [[nodiscard]] bool RunBefore(const WordRun& a, const WordRun& b);
 
-// Whether a sequence is of nucleotides: at least 90 % of its residues are A, C, G, T, U or N,
-// case ignored. An empty sequence is not.
-[[nodiscard]] bool IsNucleotideSequence(std::string_view residues);
-
 // Told now and then how many residues of sequence 2 are searched of how many (both strands
 // counted); returning false stops the search.
 using RunSearchProgress = std::function<bool(std::uint64_t done, std::uint64_t total)>;

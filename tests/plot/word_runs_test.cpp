@@ -297,19 +297,6 @@ TEST(WordRuns, ReportsProgressAndCancels) {
     EXPECT_FALSE(stopped.has_value());
 }
 
-TEST(WordRuns, TellsNucleotidesFromProteins) {
-    struct Case {
-        const char* residues;
-        bool nucleotide;
-    };
-    for (const Case& test_case :
-         {Case{"ACGTACGTAC", true}, Case{"acgunnACGT", true}, Case{"ACGTACGTAE", true},
-          Case{"ACGTACGTEE", false}, Case{"MKVLAAGIVG", false}, Case{"", false},
-          Case{"ACGT-ACGT-", false}})
-        EXPECT_EQ(dotplot::IsNucleotideSequence(test_case.residues), test_case.nucleotide)
-            << test_case.residues;
-}
-
 }  // namespace
 
 namespace {
