@@ -34,12 +34,12 @@ class TPlotDialogs {
     // or nothing when the user cancelled. `title` says what they are for.
     virtual std::optional<std::pair<std::filesystem::path, std::filesystem::path>>
     ChooseSequenceFiles(QWidget* owner, const QString& title) = 0;
-    // Positions within 1 to `length1` and 1 to `length2`, at least one of them; nothing
-    // when the user cancelled.
     // The number (from 1) of the record to use of those of a sequence file, listed in
     // `rows`; nothing when the user cancelled. `title` names the file.
     virtual std::optional<std::size_t> ChooseRecord(
         QWidget* owner, const QString& title, const std::vector<dotplot::RecordRow>& rows) = 0;
+    // Positions within 1 to `length1` and 1 to `length2`, at least one of them; nothing
+    // when the user cancelled.
     virtual std::optional<TGoToAnswer> ChooseGoTo(QWidget* owner, std::uint64_t length1,
                                                   std::uint64_t length2) = 0;
     // Shows a modal error box and returns once the user has dismissed it.
