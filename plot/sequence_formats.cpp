@@ -446,6 +446,21 @@ std::string_view FormatName(SequenceFormat format) {
     return "plain sequence";
 }
 
+bool IsNucleotideSequence(std::string_view residues) {
+    if (residues.empty()) return false;
+    std::size_t plain_bases = 0;
+    for (const char residue : residues) {
+        const char upper =
+            (residue >= 'a' && residue <= 'z') ? static_cast<char>(residue - 32) : residue;
+        if (std::string_view("ACGTUN").find(upper) != std::string_view::npos) {
+            ++plain_bases;
+        } else if (std::string_view("RYSWKMBDHV").find(upper) == std::string_view::npos) {
+            return false;
+        }
+    }
+    return plain_bases * 10 >= residues.size() * 9;
+}
+
 bool HasNoFormatSignature(std::string_view text) {
     return !FormatOfSignature(WithoutByteOrderMark(text));
 }

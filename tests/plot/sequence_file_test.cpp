@@ -372,6 +372,15 @@ TEST(ReadSequenceRecords, RefusesWhatCannotBeRead) {
                   ": cannot be read: " + platform::ErrorText(platform::kErrorIsFolder) + ".");
 }
 
+TEST(SequenceFormats, TellsNucleotidesFromProteins) {
+    for (const char* bases : {"ACGT", "acgtn", "ACGUUAGC", "ACGTACGTAR", "gatcctccatatacaacggt"})
+        EXPECT_TRUE(dotplot::IsNucleotideSequence(bases)) << bases;
+    // Proteins, also one of nucleotide codes only but with too many ambiguous ones, a stop,
+    // and nothing at all.
+    for (const char* residues : {"MKVLAAGHHE", "VHLTPEEKSAVTALWGKV", "ACGTRYKMSW", "ACGT*", ""})
+        EXPECT_FALSE(dotplot::IsNucleotideSequence(residues)) << residues;
+}
+
 TEST(ReadSequenceRecords, KnowsTheExtensionsOfSequenceFiles) {
     for (const char* name : {"a.fasta", "a.FA", "b.ptn", "c.gb", "d.sto.gz", "e.aln", "f.embl"})
         EXPECT_TRUE(dotplot::HasSequenceExtension(name)) << name;
