@@ -326,7 +326,50 @@ TEST_F(ConvertProgram, UsageHelpAndVersion) {
         << version.out;
 }
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+// Ended part way through by a console's Ctrl+Break, the program leaves the old coordinate
+// file under the target's name and nothing beside it. Signalled once its file aside appears.
+TEST_F(ConvertProgram, EndedByCtrlBreakItLeavesTheOldTargetAndNothingBeside) {
+    // About 400 MB of pair lines if it ran to the end: far longer than the event takes.
+    const std::string long_chain = folder_.Write("long.ptn", std::string(6000, 'a')).string();
+    folder_.Write("out.cor", "3\r\n3\r\n1,3\r\n");
+    const std::vector<std::string> names = test_support::NamesIn(folder_.path());
+    const std::filesystem::path program = ConvertProgramPath();
+    std::wstring command_line = QuotedArgument(program.native());
+    for (const std::string& argument : {long_chain, long_chain, target_})
+        command_line += L" " + QuotedArgument(Wide(argument));
+    // A console of this test's own to share: the event goes to the processes on it.
+    if (::GetConsoleWindow() == nullptr && !::AllocConsole() &&
+        ::GetLastError() != ERROR_ACCESS_DENIED)
+        GTEST_SKIP() << "no console to send Ctrl+Break on";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(::CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, FALSE,
+                                 CREATE_NEW_PROCESS_GROUP, nullptr, nullptr, &startup, &process));
+    for (int waited = 0; waited < 10000; ++waited) {
+        if (test_support::NamesIn(folder_.path()).size() > names.size()) break;
+        if (::WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0) break;
+        ::Sleep(1);
+    }
+    const bool sent = ::GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, process.dwProcessId);
+    const DWORD send_error = ::GetLastError();
+    const bool ended = sent && ::WaitForSingleObject(process.hProcess, 20000) == WAIT_OBJECT_0;
+    if (!ended) ::TerminateProcess(process.hProcess, 99);
+    ::WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD status = 0;
+    ::GetExitCodeProcess(process.hProcess, &status);
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    // Wine 8 sends no console events to other processes (ERROR_INVALID_ACCESS).
+    if (!sent) GTEST_SKIP() << "Ctrl+Break cannot be sent here: error " << send_error;
+    EXPECT_TRUE(ended);
+    // The system's handler ends the program with STATUS_CONTROL_C_EXIT.
+    EXPECT_EQ(status, 0xC000013AU);
+    EXPECT_EQ(test_support::ReadBytes(target_), "3\r\n3\r\n1,3\r\n");
+    EXPECT_EQ(test_support::NamesIn(folder_.path()), names);
+}
+#else
 // Ended part way through by the signals that end a program from a terminal or a job
 // system, the program leaves the old coordinate file under the target's name and nothing
 // beside it, and ends as the signal ends a program. Signalled once its file aside appears.
