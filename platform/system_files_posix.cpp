@@ -580,6 +580,18 @@ ReplacementStart BeginReplacement(const std::filesystem::path& name) {
             return start;
         }
         CloseQuietly(probe);
+        // A sticky folder (/tmp, say) lets only the file's owner, the folder's owner and
+        // root replace a file in it: another user's file that this one may write is written
+        // in place, as it would be in a folder that takes no new file.
+        struct stat folder {};
+        const std::filesystem::path folder_name =
+            target.path.has_parent_path() ? target.path.parent_path() : ".";
+        const uid_t user = ::geteuid();
+        if (Calls().stat(folder_name.c_str(), &folder) == 0 && (folder.st_mode & S_ISVTX) != 0 &&
+            user != 0 && target.info.st_uid != user && folder.st_uid != user) {
+            write_in_place();
+            return start;
+        }
     }
     const int error = FileReplacementAccess::WriteAside(start.replacement, target);
     if (error == 0) return start;

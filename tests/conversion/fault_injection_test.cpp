@@ -197,6 +197,23 @@ TEST_F(PermissionTest, AWritableTargetInAFolderThatTakesNoNewFileIsWrittenInPlac
     EXPECT_EQ(NamesIn(folder_ / "closed"), std::vector<std::string>{"out.cor"});
 }
 
+// A sticky folder such as /tmp lets nobody but a file's owner replace it: another user's
+// file that this user may write is written in place.
+TEST_F(PermissionTest, AnotherUsersWritableTargetInAStickyFolderIsWrittenInPlace) {
+    fs::create_directory(folder_ / "shared");
+    const fs::path target =
+        folder_.Write("shared/out.cor", "old contents, longer than the new\r\n");
+    fs::permissions(target, fs::perms::all);
+    fs::permissions(folder_ / "shared", fs::perms::all | fs::perms::sticky_bit);
+    if (::geteuid() != 0) GTEST_SKIP() << "the target must belong to another user: run as root";
+    EXPECT_EQ(RunWithoutPrivileges(
+                  [&] { return RunConversion(chain1_, chain2_, target, kSymbols).message; }),
+              kSuccess);
+    EXPECT_EQ(ReadBytes(target),
+              "8\r\n4\r\n1,4\r\n5,4\r\n2,3\r\n6,3\r\n3,2\r\n7,2\r\n4,1\r\n8,1\r\n");
+    EXPECT_EQ(NamesIn(folder_ / "shared"), std::vector<std::string>{"out.cor"});
+}
+
 TEST_F(FaultInjectionTest, AChainFileReplacedBetweenRunsIsReadAnew) {
     ASSERT_EQ(RunConversion(chain1_, chain2_, target_, kSymbols).message, kSuccess);
     const std::string first = ReadBytes(target_);
