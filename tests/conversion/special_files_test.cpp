@@ -361,8 +361,10 @@ TEST_F(SpecialFileTest, ATargetPipeWhoseReaderGoesAwayFails) {
     const pid_t reader = StartHelper([&] {
         const int fd = ::open(pipe_.c_str(), O_RDONLY | O_NONBLOCK);
         if (fd < 0 || ::write(ready[1], "r", 1) != 1) return 1;
-        // Gone before the run's first write has got through: it fills the pipe and waits.
-        ::usleep(300 * 1000);
+        // Gone once the run's first write has begun, before it has got through: the
+        // write fills the pipe and waits, however long the run took to get there.
+        pollfd data{fd, POLLIN, 0};
+        if (::poll(&data, 1, -1) != 1) return 1;
         return ::close(fd);
     });
     char byte = 0;
