@@ -501,15 +501,16 @@ struct FileReplacementAccess {
         const mode_t mode = target.exists ? (target.info.st_mode & 07777) : 0666;
         std::filesystem::path temporary;
         {
-            // Remembered before an interruption can see it.
+            // Remembered before an interruption can see it, and by the replacement before
+            // anything that may throw, so that it is removed however this ends.
             const InterruptionsHeldBack held_back;
             const int fd = CreateTemporary(target.path, mode, temporary);
             if (fd < 0) return errno;
             replacement.file_ = File(fd);
-            replacement.removed_if_interrupted_ = RemovedIfInterrupted(temporary);
+            replacement.temporary_ = std::move(temporary);
+            replacement.removed_if_interrupted_ = RemovedIfInterrupted(replacement.temporary_);
         }
         const int fd = replacement.file_.native();
-        replacement.temporary_ = std::move(temporary);
         replacement.target_ = target.path;
         if (target.exists) {
             // The replaced file's group, where this user may give it (a member of it may);

@@ -502,15 +502,16 @@ struct FileReplacementAccess {
         const DWORD kept = target.exists ? (target.attributes & kKept) : 0;
         std::filesystem::path temporary;
         {
-            // Remembered before an interruption can see it.
+            // Remembered before an interruption can see it, and by the replacement before
+            // anything that may throw, so that it is removed however this ends.
             const InterruptionsHeldBack held_back;
             OpenResult created =
                 CreateTemporary(target.path, kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL, temporary);
             if (created.error != 0) return created.error;
             replacement.file_ = std::move(created.file);
-            replacement.removed_if_interrupted_ = RemovedIfInterrupted(temporary);
+            replacement.temporary_ = std::move(temporary);
+            replacement.removed_if_interrupted_ = RemovedIfInterrupted(replacement.temporary_);
         }
-        replacement.temporary_ = std::move(temporary);
         replacement.target_ = target.path;
         return 0;
     }
