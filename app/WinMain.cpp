@@ -9,6 +9,7 @@
 #include "Unit1.h"
 #include "Win32ApplicationTitle.h"
 #include "Win32UserDialogs.h"
+#include "start_folder_win32.h"
 #include "wide_text.h"
 
 int WINAPI WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, LPSTR /*commandLine*/,
@@ -17,6 +18,7 @@ int WINAPI WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, LPSTR /*comma
     // cursor up. Without this the system would, after five seconds, swap the window for a
     // "not responding" ghost with the arrow cursor.
     DisableProcessWindowsGhosting();
+    MoveToStartFolder();
     const std::wstring applicationTitle = RunningApplicationTitle();
     try {
         TWin32UserDialogs dialogs;

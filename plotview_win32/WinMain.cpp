@@ -8,7 +8,11 @@
 #include <shellapi.h>
 
 #include <exception>
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include "PictureGdi.h"
@@ -17,7 +21,9 @@
 #include "PlotWindow.h"
 #include "ProgramVersion.h"
 #include "WicPng.h"
+#include "input_file.h"
 #include "picture_export.h"
+#include "start_folder_win32.h"
 #include "viewer_command_line.h"
 #include "viewer_texts.h"
 #include "wide_text.h"
@@ -60,13 +66,25 @@ int RunCommandLine(const dotplot::ViewerCommandLine& line) {
 }
 
 int RunWindow(const dotplot::ViewerCommandLine& line, int show_command) {
+    dotplot::PlotSource files = line.files;
+    if (const std::optional<std::filesystem::path> start = ShortcutStartFolder()) {
+        // The files a shortcut names are found where it started the program.
+        for (std::filesystem::path* file :
+             {&files.coordinate_file, &files.sequence_file1, &files.sequence_file2}) {
+            std::error_code error;
+            if (!file->empty() && !dotplot::NamesStandardInput(*file))
+                if (std::filesystem::path whole = std::filesystem::absolute(*file, error); !error)
+                    *file = std::move(whole);
+        }
+        SetCurrentDirectoryW(start->c_str());
+    }
     // The file dialogs and the imaging component want COM on the window's thread.
     const TComSession com;
     TWin32PlotDialogs dialogs;
     TPlotWindow window(dialogs, TPlotOnDestroy::EndMessageLoop);
     window.SetMinimumRun(line.minimum_run);
     window.Show(show_command);
-    if (!dotplot::IsEmpty(line.files)) window.OpenFiles(line.files);
+    if (!dotplot::IsEmpty(files)) window.OpenFiles(files);
     return RunPlotMessageLoop(window);
 }
 

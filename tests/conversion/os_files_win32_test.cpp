@@ -483,5 +483,42 @@ TEST(Win32PermissionTest, AReadOnlyTargetIsRefusedAndLeftAsItWas) {
     ::SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
+// What each device name gives, as the Windows notes tell it: a character device that is
+// there is refused with "I/O error 50." before anything is read or written; a name whose
+// device this PC lacks fails as Windows opens it, "File not found." (no printer port behind
+// LPT1 or PRN here); CON, the console, is there only for a program with a console, and
+// without one cannot be opened, "I/O error 6." (the handle is invalid).
+TEST(Win32DeviceTest, EachDeviceNameGivesTheTextTheNotesTell) {
+    const test_support::TempFolder folder;
+    const fs::path chain = folder.Write("one.ptn", "acd\r\n");
+    const fs::path target = folder / "out.cor";
+    const HANDLE console_input =
+        ::CreateFileW(L"CONIN$", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                      OPEN_EXISTING, 0, nullptr);
+    const bool has_console = console_input != INVALID_HANDLE_VALUE;
+    if (has_console) ::CloseHandle(console_input);
+    const HANDLE printer_port =
+        ::CreateFileW(L"\\\\.\\LPT1", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (printer_port != INVALID_HANDLE_VALUE) {
+        ::CloseHandle(printer_port);
+        GTEST_SKIP() << "this PC has a printer port behind LPT1";
+    }
+    struct Case {
+        const char* device;
+        std::string message;
+    };
+    for (const Case& test : std::vector<Case>{
+             {"NUL", "I/O error 50."},
+             {"CON", has_console ? "I/O error 50." : "I/O error 6."},
+             {"LPT1", "File not found."},
+             {"PRN", "File not found."},
+             {"lpt1.cor", "File not found."},
+         }) {
+        EXPECT_EQ(RunConversion(test.device, chain, target, kDefaultSymbols).message, test.message)
+            << test.device << " as a chain";
+        EXPECT_FALSE(fs::exists(target)) << test.device;
+    }
+}
+
 }  // namespace
 }  // namespace conversion

@@ -12,8 +12,9 @@
 set -uo pipefail
 
 msi=$1 wxs=$2 stage=$3 version=$4
-if [[ -z ${WINEPREFIX:-} ]] || ! command -v wine >/dev/null || ! command -v wixl >/dev/null; then
-    echo "skipped: needs wine, wixl and the Wine prefix of tools/build-windows.sh --test"
+if [[ -z ${WINEPREFIX:-} ]] || ! command -v wine >/dev/null || ! command -v wixl >/dev/null ||
+    ! command -v msiinfo >/dev/null; then
+    echo "skipped: needs wine, wixl, msiinfo and the Wine prefix of tools/build-windows.sh --test"
     exit 77
 fi
 
@@ -90,6 +91,13 @@ converts_chains() {
         </dev/null >/dev/null 2>&1 &&
         [[ $(cat "$work/pair.cor" 2>/dev/null) == $'3\r\n3\r\n1,3\r\n2,2\r\n3,1\r' ]]
 }
+
+# The shortcuts start the programs in their own folder: the window programs take that as
+# the sign to move to the user's Documents folder, which only they can find for each user.
+shortcut_folders=$(msiinfo export "$msi" Shortcut 2>/dev/null | tr -d '\r' |
+    awk -F'\t' 'NR > 3 { print $1 "=" $12 }' | sort | tr '\n' ' ')
+[[ $shortcut_folders == "PlotShortcut=INSTALLFOLDER VexaronShortcut=INSTALLFOLDER " ]] ||
+    fail "the shortcuts do not start in the install folder: $shortcut_folders"
 
 echo "--- install $version"
 msiexec /i "$(windows_path "$msi")" /qn || fail "msiexec /i exits with $?"
