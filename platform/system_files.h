@@ -320,9 +320,10 @@ struct [[nodiscard]] ReplaceResult {
 // bytes go to a temporary file beside the target, with a short name whatever the target's
 // length, moved over it once complete and on the disk, so a failure leaves neither a
 // partial file nor the temporary one behind, nor does an interruption (RemovedIfInterrupted).
-// A replaced file keeps its permissions. Where the folder takes no new file but the file
-// itself is writable, the file is overwritten in place, after its room has been reserved
-// where the file system allows.
+// A replaced file keeps its permissions. Where the folder takes no new file, or on POSIX is
+// a sticky folder that lets no one but the file's owner and its own replace another user's
+// file, but the file itself is writable, the file is overwritten in place, after its room
+// has been reserved where the file system allows.
 ReplaceResult ReplaceFileContents(const std::filesystem::path& name, std::string_view bytes);
 
 }  // namespace platform

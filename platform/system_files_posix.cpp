@@ -453,6 +453,19 @@ int CreateTemporary(const std::filesystem::path& target, mode_t mode,
     return -1;
 }
 
+// Whether the existing file's folder lets this user write the file but not replace it: a
+// sticky folder (/tmp, say) lets only the file's owner, the folder's owner and root replace
+// a file in it, so another user's file that this one may write is written in place, as it
+// would be in a folder that takes no new file.
+bool FolderKeepsItFromBeingReplaced(const Target& target) {
+    struct stat folder {};
+    const std::filesystem::path folder_name =
+        target.path.has_parent_path() ? target.path.parent_path() : ".";
+    const uid_t user = ::geteuid();
+    return Calls().stat(folder_name.c_str(), &folder) == 0 && (folder.st_mode & S_ISVTX) != 0 &&
+           user != 0 && target.info.st_uid != user && folder.st_uid != user;
+}
+
 // Overwrites the existing regular file itself, for a folder that takes no new file. Its
 // room is reserved first, so a full disk is found before any byte of the old file is lost.
 ReplaceResult WriteInPlace(const Target& target, std::string_view bytes) {
@@ -581,15 +594,7 @@ ReplacementStart BeginReplacement(const std::filesystem::path& name) {
             return start;
         }
         CloseQuietly(probe);
-        // A sticky folder (/tmp, say) lets only the file's owner, the folder's owner and
-        // root replace a file in it: another user's file that this one may write is written
-        // in place, as it would be in a folder that takes no new file.
-        struct stat folder {};
-        const std::filesystem::path folder_name =
-            target.path.has_parent_path() ? target.path.parent_path() : ".";
-        const uid_t user = ::geteuid();
-        if (Calls().stat(folder_name.c_str(), &folder) == 0 && (folder.st_mode & S_ISVTX) != 0 &&
-            user != 0 && target.info.st_uid != user && folder.st_uid != user) {
+        if (FolderKeepsItFromBeingReplaced(target)) {
             write_in_place();
             return start;
         }
@@ -617,6 +622,7 @@ ReplaceResult ReplaceFileContents(const std::filesystem::path& name, std::string
         const int probe = OpenRetrying(target.path, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (probe < 0) return ReplaceResult::FromError(errno);
         Calls().close(probe);
+        if (FolderKeepsItFromBeingReplaced(target)) return WriteInPlace(target, bytes);
     }
 
     FileReplacement replacement;

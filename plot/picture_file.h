@@ -5,9 +5,10 @@
 // untouched, as are a write-protected picture and a link that another user planted in a
 // shared folder. The bytes go to a temporary file beside the target, renamed over it once
 // complete, so a failure leaves neither a partial picture nor the temporary file behind, nor
-// does an interruption (SIGINT, SIGTERM). Where the folder takes no new file but the file
-// itself is writable, the file is overwritten in place, after its room has been reserved
-// where the file system allows (platform::ReplaceFileContents).
+// does an interruption (SIGINT, SIGTERM). Where the folder takes no new file, or does not
+// let the file be replaced (another user's file in /tmp), but the file itself is writable,
+// the file is overwritten in place, after its room has been reserved where the file system
+// allows (platform::ReplaceFileContents).
 #pragma once
 
 #include <filesystem>

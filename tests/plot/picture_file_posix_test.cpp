@@ -146,6 +146,27 @@ TEST(PictureFile, AWriteProtectedPictureIsRefusedAndKept) {
     EXPECT_EQ(ReadBytes(writable), "new");
 }
 
+// A sticky folder (/tmp) lets no one but its owner and the file's replace another user's
+// picture; where this user may write it, it is written in place, and stays that user's.
+TEST(PictureFile, AnotherUsersWritablePictureInASharedFolderIsWrittenInPlace) {
+    if (::geteuid() != 0) GTEST_SKIP() << "another user's picture needs root to be made";
+    TempFolder folder;
+    fs::permissions(folder.path(), fs::perms::all);
+    const fs::path shared = folder / "shared";
+    fs::create_directory(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    const fs::path picture = folder.Write("shared/view.png", "an older and longer picture");
+    ASSERT_EQ(::chmod(picture.c_str(), 0666), 0);
+    if (RunWithoutPrivileges([] { return std::string("ok"); }) != "ok")
+        GTEST_SKIP() << "cannot run as an unprivileged user here";
+    EXPECT_EQ(RunWithoutPrivileges([&] { return WritePictureFile(picture, "new"); }), "");
+    EXPECT_EQ(ReadBytes(picture), "new");
+    struct stat info {};
+    ASSERT_EQ(::stat(picture.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 0U);
+    EXPECT_EQ(NamesIn(shared), std::vector<std::string>{"view.png"});
+}
+
 // A link in a sticky, world-writable folder (/tmp) is followed only where Linux's
 // fs.protected_symlinks would follow it: made by this user or by the folder's owner, and
 // refused whether the kernel's protection is on or not.
