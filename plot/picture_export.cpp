@@ -10,6 +10,7 @@
 #include "run_filter.h"
 #include "run_plot.h"
 #include "runs_table.h"
+#include "similarity_export.h"
 #include "svg_picture.h"
 #include "system_files.h"
 #include "utf8_text.h"
@@ -166,6 +167,7 @@ std::string WriteRuns(const ExportRequest& request, const LoadedPlot& loaded,
 
 ExportOutcome RunExport(const ExportRequest& request, const PictureToolkit& toolkit,
                         const LoadProgress& progress) {
+    if (IsSimilarityExport(request)) return RunSimilarityExport(request, toolkit);
     ExportOutcome outcome;
     // Before the inputs are read, which may take long.
     if (std::string refusal = InputOverwriteRefusal(request.output, request.input);

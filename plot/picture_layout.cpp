@@ -72,6 +72,8 @@ BottomRows RowsOf(const PictureContent& content) {
         rows.shade_row = true;
         rows.shades = content.legend_shades;
         rows.notes.push_back(PixelSizeNote(content.region.cells_per_pixel, content.scale));
+        rows.notes.insert(rows.notes.end(), content.legend_notes.begin(),
+                          content.legend_notes.end());
     }
     if (const std::string note = CoarseNote(content.scale); !note.empty())
         rows.notes.push_back(note);

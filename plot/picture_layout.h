@@ -103,6 +103,8 @@ struct PictureContent {
     std::string vertical_residues;
     bool show_legend = true;
     std::vector<LegendShade> legend_shades;
+    // Further lines of the legend, after the pixel size: how a similarity plot is scored.
+    std::vector<std::string> legend_notes;
 };
 
 struct PictureMargins {

@@ -245,6 +245,13 @@ LoadedPlot AttachSequences(const PlotSource& source, const DotPlot& plot) {
     return loaded;
 }
 
+LoadedPlot ReadSourceSequences(const PlotSource& source) {
+    LoadedPlot loaded;
+    if (!ReadSequences(source, loaded)) return loaded;
+    loaded.read.status = ReadStatus::Loaded;
+    return loaded;
+}
+
 std::string ShownResidues(const std::optional<Sequence>& sequence) {
     if (!sequence) return {};
     std::string shown = sequence->residues;

@@ -92,6 +92,10 @@ using LoadProgress = std::function<bool(std::uint64_t done, std::uint64_t total)
 // note (`read.plot` stays empty), or Refused.
 [[nodiscard]] LoadedPlot AttachSequences(const PlotSource& source, const DotPlot& plot);
 
+// Reads the source's two sequence files alone, for a plot computed from them by other
+// means: Loaded with the sequences and the note (`read.plot` stays empty), or Refused.
+[[nodiscard]] LoadedPlot ReadSourceSequences(const PlotSource& source);
+
 // A sequence's residues as the picture and the status bar show them, one character a
 // position: printable ASCII as it stands, any other byte as "?" (a chain file may hold
 // Latin-1 or other bytes, which never pair and have no one-byte form in UTF-8 text).

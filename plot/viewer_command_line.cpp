@@ -26,6 +26,24 @@ bool ParsePositive(std::string_view text, std::uint32_t largest, std::uint32_t& 
     return true;
 }
 
+// A whole number, as a threshold is given: an optional "-", then plain digits without a
+// leading zero (or 0 itself), within +-largest.
+bool ParseScore(std::string_view text, std::int32_t largest, std::int32_t& value) {
+    bool negative = false;
+    if (!text.empty() && text.front() == '-') {
+        negative = true;
+        text.remove_prefix(1);
+    }
+    if (text == "0") {
+        value = 0;
+        return !negative;
+    }
+    std::uint32_t magnitude = 0;
+    if (!ParsePositive(text, static_cast<std::uint32_t>(largest), magnitude)) return false;
+    value = negative ? -static_cast<std::int32_t>(magnitude) : static_cast<std::int32_t>(magnitude);
+    return true;
+}
+
 bool StartsWith(std::string_view text, std::string_view start) {
     return text.substr(0, start.size()) == start;
 }
@@ -52,6 +70,8 @@ std::string UsageText() {
            "                    [--size PIXELS] [--min-run K]\n"
            "       vexaron-plot SEQ1 SEQ2 -o OUT.png|OUT.svg|OUT.tsv [--size PIXELS]\n"
            "                    [--min-run K] [--strand both|forward|reverse]\n"
+           "       vexaron-plot SEQ1 SEQ2 --matrix NAME|FILE [--window W] [--threshold T]\n"
+           "                    [--min-run K] -o OUT.png|OUT.svg|OUT.tsv [--size PIXELS]\n"
            "       vexaron-plot --help | --version\n"
            "Shows the dot plot of a Vexaron coordinate file, or of two sequence files compared\n"
            "directly, or writes it as a picture whose longer side is PIXELS pixels (default\n"
@@ -68,6 +88,12 @@ std::string UsageText() {
            "coordinate file's two chains, so that the axes name the proteins and show their\n"
            "residues. FILE.cor - reads the standard input. Writing a picture needs no display.\n"
            "  --record1 ID|N, --record2 ID|N  the record of each sequence file to use\n"
+           "--matrix scores every pair of residues with a substitution matrix (blosum45,\n"
+           "blosum50, blosum62, blosum80, blosum90, pam30, pam70, pam250, identity, or a file\n"
+           "in NCBI's format) and sums the scores over windows of W pairs along each diagonal\n"
+           "(default 10): a cell shows the best window through it, shaded by score, or with\n"
+           "--threshold T set where that reaches T; --min-run K then keeps the set cells on\n"
+           "diagonal runs of at least K. OUT.tsv writes the plot's runs as a table.\n"
            "  -h, --help     show this text and exit\n"
            "  -v, --version  show the version and exit\n"
            "  --             ends the options, for file names starting with \"-\"\n"
@@ -131,7 +157,30 @@ ViewerCommandLine ParseViewerCommandLine(const std::vector<std::string>& argumen
             }
             given.push_back(name);
         }
-        if (option == "-o" || option == "--output") {
+        if (option == "--matrix") {
+            if (!take_value() || value.empty()) {
+                line.error = "--matrix needs the name of a substitution matrix or its file";
+                return line;
+            }
+            line.export_request.similarity.matrix = value;
+        } else if (option == "--window") {
+            std::uint32_t window = 0;
+            if (!take_value() || !ParsePositive(value, kLargestWindow, window)) {
+                line.error =
+                    "--window needs a number of pairs from 1 to " + std::to_string(kLargestWindow);
+                return line;
+            }
+            line.export_request.similarity.window = window;
+        } else if (option == "--threshold") {
+            std::int32_t threshold = 0;
+            if (!take_value() || !ParseScore(value, kLargestThreshold, threshold)) {
+                line.error = "--threshold needs a whole score from -" +
+                             std::to_string(kLargestThreshold) + " to " +
+                             std::to_string(kLargestThreshold);
+                return line;
+            }
+            line.export_request.similarity.threshold = threshold;
+        } else if (option == "-o" || option == "--output") {
             if (!take_value() || value.empty()) {
                 line.error = "-o needs the name of the picture to write";
                 return line;
@@ -238,17 +287,46 @@ ViewerCommandLine ParseViewerCommandLine(const std::vector<std::string>& argumen
         line.error = "--strand goes with two sequence files and --min-run K of 2 or more";
         return line;
     }
-    if (files.size() == 2 && line.mode == ViewerCommandLine::Mode::Export) {
+    if (files.size() == 2 && line.mode == ViewerCommandLine::Mode::Export &&
+        !line.export_request.similarity.Scored()) {
         source.minimum_run = line.minimum_run;
         source.search_runs = table;
         source.strand = strand;
         source.picture_side = line.export_request.size;
     }
+    const SimilarityOptions& similarity = line.export_request.similarity;
+    if (!similarity.Scored()) {
+        for (const char* needs_matrix : {"--window", "--threshold"}) {
+            if (std::find(given.begin(), given.end(), needs_matrix) != given.end()) {
+                line.error = std::string(needs_matrix) + " needs --matrix";
+                return line;
+            }
+        }
+    } else {
+        if (strand) {
+            line.error = "--strand goes with identity plots, not with --matrix";
+            return line;
+        }
+        if (!source.ComparesSequences() || IsEmpty(source)) {
+            line.error = "--matrix needs two sequence files to compare";
+            return line;
+        }
+        if (line.minimum_run > 1 && !similarity.threshold) {
+            line.error = "--min-run needs --threshold on a plot scored by a matrix";
+            return line;
+        }
+        if (line.mode != ViewerCommandLine::Mode::Export) {
+            line.error = "--matrix needs -o: the window shows identity plots only";
+            return line;
+        }
+        if (IsRunsTableFileName(line.export_request.output) && !similarity.threshold) {
+            line.error = "a runs table needs --threshold: without one no cell is set";
+            return line;
+        }
+    }
     if (line.mode == ViewerCommandLine::Mode::Export) {
         if (IsEmpty(source)) {
             line.error = "-o needs a coordinate file or two sequence files to read";
-        } else if (table && files.size() != 2) {
-            line.error = "-o FILE.tsv writes the runs of two sequence files";
         } else if (!table && !IsPictureFileName(line.export_request.output)) {
             line.error = Utf8Of(line.export_request.output) +
                          ": the picture's name must end in .png or .svg, or .tsv for the runs";

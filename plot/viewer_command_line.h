@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "plot_source.h"
+#include "similarity_options.h"
 
 namespace dotplot {
 
@@ -41,6 +42,7 @@ struct ExportRequest {
     std::filesystem::path output;             // ends in .png or .svg, or .tsv for the runs table
     std::uint32_t size = kDefaultExportSize;  // the plot's longer side in pixels
     std::uint32_t minimum_run = 1;
+    SimilarityOptions similarity;  // scored by a matrix where one is named
 };
 
 struct ViewerCommandLine {

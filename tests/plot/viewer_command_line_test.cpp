@@ -89,9 +89,9 @@ const Case kCases[] = {
      "x.jpg: the picture's name must end in .png or .svg, or .tsv for the runs"},
     {"runs table", {"a.fa", "b.fa", "-o", "runs.TSV", "--min-run", "20"}, Mode::Export, ""},
     {"runs table of a coordinate file",
-     {"a.cor", "-o", "runs.tsv"},
+     {"a.cor", "-o", "runs.tsv", "--min-run", "4"},
      Mode::Export,
-     "-o FILE.tsv writes the runs of two sequence files"},
+     ""},
     {"strand",
      {"a.fa", "b.fa", "--min-run=12", "--strand", "reverse", "-o", "x.png"},
      Mode::Export,
@@ -109,6 +109,73 @@ const Case kCases[] = {
      {"a.cor", "--min-run=3", "--strand", "both"},
      Mode::Window,
      "--strand goes with two sequence files and --min-run K of 2 or more"},
+    {"scored", {"a.fa", "b.fa", "--matrix", "BLOSUM62", "-o", "x.png"}, Mode::Export, ""},
+    {"scored and cut",
+     {"a.fa", "b.fa", "--matrix=my.mat", "--window=1000", "--threshold", "-32000", "--min-run", "5",
+      "-o", "x.tsv"},
+     Mode::Export,
+     ""},
+    {"threshold zero",
+     {"a.fa", "b.fa", "--matrix", "pam30", "--threshold=0", "-o", "x.svg"},
+     Mode::Export,
+     ""},
+    {"window without a matrix",
+     {"a.fa", "b.fa", "--window", "5", "-o", "x.png"},
+     Mode::Export,
+     "--window needs --matrix"},
+    {"threshold without a matrix",
+     {"a.fa", "b.fa", "--threshold", "5", "-o", "x.png"},
+     Mode::Export,
+     "--threshold needs --matrix"},
+    {"strand with a matrix",
+     {"a.fa", "b.fa", "--matrix", "blosum62", "--threshold", "5", "--min-run", "3", "--strand",
+      "both", "-o", "x.png"},
+     Mode::Export,
+     "--strand goes with identity plots, not with --matrix"},
+    {"matrix with a coordinate file",
+     {"a.cor", "--matrix", "blosum62", "-o", "x.png"},
+     Mode::Export,
+     "--matrix needs two sequence files to compare"},
+    {"matrix without a name",
+     {"a.fa", "b.fa", "--matrix=", "-o", "x.png"},
+     Mode::Export,
+     "--matrix needs the name of a substitution matrix or its file"},
+    {"matrix in the window",
+     {"a.fa", "b.fa", "--matrix", "blosum62"},
+     Mode::Window,
+     "--matrix needs -o: the window shows identity plots only"},
+    {"minimum run without a threshold",
+     {"a.fa", "b.fa", "--matrix", "blosum62", "--min-run", "3", "-o", "x.png"},
+     Mode::Export,
+     "--min-run needs --threshold on a plot scored by a matrix"},
+    {"runs table without a threshold",
+     {"a.fa", "b.fa", "--matrix", "blosum62", "-o", "x.tsv"},
+     Mode::Export,
+     "a runs table needs --threshold: without one no cell is set"},
+    {"window zero",
+     {"a.fa", "b.fa", "--matrix", "blosum62", "--window", "0", "-o", "x.png"},
+     Mode::Export,
+     "--window needs a number of pairs from 1 to 1000"},
+    {"window too long",
+     {"a.fa", "b.fa", "--matrix", "blosum62", "--window=1001", "-o", "x.png"},
+     Mode::Export,
+     "--window needs a number of pairs from 1 to 1000"},
+    {"threshold not a number",
+     {"a.fa", "b.fa", "--matrix", "blosum62", "--threshold", "2.5", "-o", "x.png"},
+     Mode::Export,
+     "--threshold needs a whole score from -32000 to 32000"},
+    {"threshold minus zero",
+     {"a.fa", "b.fa", "--matrix", "blosum62", "--threshold", "-0", "-o", "x.png"},
+     Mode::Export,
+     "--threshold needs a whole score from -32000 to 32000"},
+    {"threshold too high",
+     {"a.fa", "b.fa", "--matrix", "blosum62", "--threshold", "32001", "-o", "x.png"},
+     Mode::Export,
+     "--threshold needs a whole score from -32000 to 32000"},
+    {"threshold twice",
+     {"a.fa", "b.fa", "--matrix", "blosum62", "--threshold", "1", "--threshold=2", "-o", "x.png"},
+     Mode::Export,
+     "--threshold can be given only once"},
     {"-o twice",
      {"a.cor", "-o", "x.png", "--output", "y.png"},
      Mode::Export,
@@ -251,6 +318,19 @@ TEST(PlotCommandLine, UsageAndErrorLines) {
     EXPECT_EQ(usage.back(), '\n');
     EXPECT_NE(usage.find("-o OUT.png|OUT.svg"), std::string::npos);
     EXPECT_NE(usage.find("2 for wrong usage"), std::string::npos);
+}
+
+TEST(PlotCommandLine, TakesTheScoring) {
+    const ViewerCommandLine line =
+        ParseViewerCommandLine({"a.fa", "b.fa", "--matrix", "Blosum62", "--window", "12",
+                                "--threshold=-3", "-o", "x.png"});
+    ASSERT_EQ(line.error, "");
+    EXPECT_EQ(line.export_request.similarity.matrix, "Blosum62");
+    EXPECT_EQ(line.export_request.similarity.window, 12U);
+    EXPECT_EQ(line.export_request.similarity.threshold, -3);
+    const ViewerCommandLine plain = ParseViewerCommandLine({"a.fa", "b.fa", "-o", "x.png"});
+    EXPECT_FALSE(plain.export_request.similarity.Scored());
+    EXPECT_EQ(plain.export_request.similarity.window, dotplot::kDefaultWindow);
 }
 
 }  // namespace

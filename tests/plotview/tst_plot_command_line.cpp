@@ -192,6 +192,8 @@ class TPlotCommandLineTest : public QObject {
         QTest::newRow("options") << QStringList{"--min-run",  "2",  "GOOD",
                                                 "--size=300", "-o", "OUT.PNG"}
                                  << 0 << "";
+        // Arguments that make no sense end with 2, as vexaron-convert's do; files that cannot
+        // be read or written with 1.
         QTest::newRow("refused file")
             << QStringList{"BAD", "-o", "OUT.png"} << 1
             << "bad.cor, line 4: expected a comma after position 1, found \";\".";
@@ -349,6 +351,56 @@ class TPlotCommandLineTest : public QObject {
         QCOMPARE(grey(1, 0), 255);
         QCOMPARE(grey(4, 0), minimumRun == 1 ? 0 : 255);
         QCOMPARE(qGray(image.pixel(2, image.height() - 2)), 255);  // the margin is white
+    }
+
+    // The runs as a table, of an identity plot and of one scored by a matrix, and the
+    // similarity plot's picture with its scoring in the legend.
+    void similarityPlotsAndRunsTables() {
+        const QString identity = folder_.filePath(QStringLiteral("identity.tsv"));
+        QCOMPARE(RunProgram({good_, "-o", identity}).exitCode, 0);
+        QFile identity_file(identity);
+        QVERIFY(identity_file.open(QIODevice::ReadOnly));
+        QCOMPARE(identity_file.readAll(),
+                 QByteArray("name1\tstart1\tend1\tname2\tstart2\tend2\tlength\tscore\n"
+                            "chain 1\t1\t3\tchain 2\t1\t3\t3\t\n"
+                            "chain 1\t5\t5\tchain 2\t1\t1\t1\t\n"));
+        Run run = RunProgram({coarse_, "-o", folder_.filePath(QStringLiteral("coarse.tsv"))});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains("the runs cannot be told exactly"), run.err.constData());
+
+        // MK against mk scores 5 + 5; no other two pairs reach 10.
+        const QString scored = folder_.filePath(QStringLiteral("scored.tsv"));
+        run = RunProgram({fasta_, chain_, "--matrix", "BLOSUM62", "--window", "2", "--threshold",
+                          "10", "-o", scored});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.err, QByteArray());
+        QFile scored_file(scored);
+        QVERIFY(scored_file.open(QIODevice::ReadOnly));
+        QCOMPARE(scored_file.readAll(),
+                 QByteArray("name1\tstart1\tend1\tname2\tstart2\tend2\tlength\tscore\n"
+                            "ONE\t1\t2\ttwo.ptn\t1\t2\t2\t10\n"));
+
+        const QString svg = folder_.filePath(QStringLiteral("scored.svg"));
+        QCOMPARE(RunProgram({fasta_, chain_, "--matrix", "pam250", "--window", "2", "--threshold",
+                             "5", "--min-run", "2", "-o", svg})
+                     .exitCode,
+                 0);
+        QFile svg_file(svg);
+        QVERIFY(svg_file.open(QIODevice::ReadOnly));
+        const QByteArray text = svg_file.readAll();
+        QVERIFY2(text.contains("PAM250, window 2, threshold 5, minimum run 2"), text.constData());
+
+        const QString matrix = WriteFile(folder_, QStringLiteral("bad.mat"), "  A C\nA 1 x\n");
+        run = RunProgram({fasta_, chain_, "--matrix", matrix, "-o",
+                          folder_.filePath(QStringLiteral("bad-matrix.png"))});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains("bad.mat, line 2: \"x\" is no whole number."),
+                 run.err.constData());
+        QVERIFY(!QFile::exists(folder_.filePath(QStringLiteral("bad-matrix.png"))));
+        run = RunProgram({fasta_, chain_, "--matrix", "blosum62", "--window", "0", "-o",
+                          folder_.filePath(QStringLiteral("window.png"))});
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.contains("--window needs a number of pairs"), run.err.constData());
     }
 
     // "-" reads the standard input; a named pipe that no program writes to ends the export
