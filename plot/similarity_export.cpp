@@ -68,6 +68,18 @@ bool IsSimilarityExport(const ExportRequest& request) {
 ExportOutcome RunSimilarityExport(const ExportRequest& request, const PictureToolkit& toolkit) {
     const bool table = IsRunsTableFileName(request.output);
     const SimilarityOptions& options = request.similarity;
+    // Before the inputs are read, which may take long: the output must not destroy one of
+    // them, the matrix file included.
+    if (std::string refusal = InputOverwriteRefusal(request.output, request.input);
+        !refusal.empty())
+        return Failed(std::move(refusal));
+    if (options.Scored() && !BuiltInMatrix(options.matrix)) {
+        PlotSource matrix_file;
+        matrix_file.sequence_file1 = PathFromUtf8(options.matrix);
+        if (std::string refusal = InputOverwriteRefusal(request.output, matrix_file);
+            !refusal.empty())
+            return Failed(std::move(refusal));
+    }
     if (!options.Scored()) return IdentityRunsExport(request);
     if (table && !options.threshold) {
         return Failed(Utf8Of(request.output) +
@@ -128,7 +140,8 @@ ExportOutcome RunSimilarityExport(const ExportRequest& request, const PictureToo
         }
     }
     const GreyPixels pixels{greys.data(), size.width, size.height, size.width};
-    return Written(WritePicture(request.output, content, pixels, toolkit), loaded.note);
+    return Written(WritePicture(request.output, content, pixels, toolkit, request.input),
+                   loaded.note);
 }
 
 }  // namespace dotplot
