@@ -33,9 +33,13 @@ using CarryStep = void (*)(Lane* out, const Lane* prev, const Lane* add, const L
 // out[i] = max(a[i], b[i]); out may be a.
 using MaxStep = void (*)(Lane* out, const Lane* a, const Lane* b, std::size_t count);
 
+// out[i] = max(out[i], a[i], b[i]): a pixel row's best so far with two more rows.
+using Max3Step = void (*)(Lane* out, const Lane* a, const Lane* b, std::size_t count);
+
 struct RowSteps {
     CarryStep carry;
     MaxStep max;
+    Max3Step max3;
 };
 
 void CarryPortable(Lane* out, const Lane* prev, const Lane* add, const Lane* sub,
@@ -45,6 +49,10 @@ void CarryPortable(Lane* out, const Lane* prev, const Lane* add, const Lane* sub
 
 void MaxPortable(Lane* out, const Lane* a, const Lane* b, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) out[i] = std::max(a[i], b[i]);
+}
+
+void Max3Portable(Lane* out, const Lane* a, const Lane* b, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) out[i] = std::max(out[i], std::max(a[i], b[i]));
 }
 
 #if defined(VEXARON_SCORE_X86)
@@ -68,6 +76,18 @@ void MaxSse2(Lane* out, const Lane* a, const Lane* b, std::size_t count) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_max_epi16(x, y));
     }
     MaxPortable(out + i, a + i, b + i, count - i);
+}
+
+void Max3Sse2(Lane* out, const Lane* a, const Lane* b, std::size_t count) {
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m128i o = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                         _mm_max_epi16(o, _mm_max_epi16(x, y)));
+    }
+    Max3Portable(out + i, a + i, b + i, count - i);
 }
 
 __attribute__((target("avx2"))) void CarryAvx2(Lane* out, const Lane* prev, const Lane* add,
@@ -94,6 +114,19 @@ __attribute__((target("avx2"))) void MaxAvx2(Lane* out, const Lane* a, const Lan
     MaxPortable(out + i, a + i, b + i, count - i);
 }
 
+__attribute__((target("avx2"))) void Max3Avx2(Lane* out, const Lane* a, const Lane* b,
+                                              std::size_t count) {
+    std::size_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        const __m256i o = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + i));
+        const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i));
+        const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                            _mm256_max_epi16(o, _mm256_max_epi16(x, y)));
+    }
+    Max3Portable(out + i, a + i, b + i, count - i);
+}
+
 bool HasAvx2() {
     static const bool has = [] {
         __builtin_cpu_init();
@@ -116,12 +149,12 @@ RowSteps StepsOf(ScoreKernel kernel) {
     switch (kernel) {
 #if defined(VEXARON_SCORE_X86)
         case ScoreKernel::Sse2:
-            return {CarrySse2, MaxSse2};
+            return {CarrySse2, MaxSse2, Max3Sse2};
         case ScoreKernel::Avx2:
-            return {CarryAvx2, MaxAvx2};
+            return {CarryAvx2, MaxAvx2, Max3Avx2};
 #endif
         default:
-            return {CarryPortable, MaxPortable};
+            return {CarryPortable, MaxPortable, Max3Portable};
     }
 }
 
@@ -222,13 +255,14 @@ struct ScoreTileWork {
     const AxisMap& rows;
     ScoreRaster& raster;
 
-    std::size_t row_width = 0;      // E columns: the tile's cells and W - 1 more
-    std::vector<Lane> block;        // W rows: E, then R in place
-    std::vector<Lane> prefix;       // W rows: P
-    std::vector<Lane> suffix;       // W rows: R of the block before
-    std::vector<Lane> last_e;       // E of the row before
-    std::vector<Lane> cells;        // the scores of one row of cells
-    std::vector<Lane> column_best;  // the highest score of each column within a pixel row
+    std::size_t row_width = 0;        // E columns: the tile's cells and W - 1 more
+    std::vector<Lane> sums;           // W rows: E of the block
+    std::vector<Lane> sums_before;    // W rows: E of the block before, whose last row the
+                                      // block's first carries on from
+    std::vector<Lane> prefix;         // W rows: P
+    std::vector<Lane> suffix;         // W rows: R
+    std::vector<Lane> suffix_before;  // W rows: R of the block before
+    std::vector<Lane> column_best;    // the highest score of each column within a pixel row
     std::vector<Lane> pixel_row;
 
     Lane* Row(std::vector<Lane>& rows_of, std::size_t row) {
@@ -247,12 +281,17 @@ struct ScoreTileWork {
 
     // E of row y over the columns [x0, x0 + row_width), from E of the row before where given.
     void SumRow(std::size_t x0, std::size_t y, const Lane* previous, Lane* out) const {
-        std::fill(out, out + row_width + 1, kNone);
         const std::size_t window = engine.window_;
-        if (y + 1 < window || y >= engine.length2_) return;
-        const std::size_t first = std::max(x0, std::size_t{window} - 1);
-        const std::size_t end = std::min(x0 + row_width, engine.length1_);
-        if (first >= end) return;
+        const std::size_t first =
+            std::min(std::max(x0, std::size_t{window} - 1) - x0, row_width) + x0;
+        const std::size_t end = std::max(std::min(x0 + row_width, engine.length1_), first);
+        if (y + 1 < window || y >= engine.length2_ || first >= end) {
+            std::fill(out, out + row_width + 1, kNone);
+            return;
+        }
+        // Only the columns without a window are filled: the rest is written below.
+        std::fill(out, out + (first - x0), kNone);
+        std::fill(out + (end - x0), out + row_width + 1, kNone);
         if (previous == nullptr || y + 1 == window) {
             for (std::size_t x = first; x < end; ++x) out[x - x0] = DirectSum(x, y);
             return;
@@ -272,11 +311,8 @@ struct ScoreTileWork {
         const std::size_t tile_width = x1 - x0;
         row_width = tile_width + window - 1;
         const std::size_t stride = row_width + kRowSlack;
-        block.assign(window * stride, kNone);
-        prefix.assign(window * stride, kNone);
-        suffix.assign(window * stride, kNone);
-        last_e.assign(stride, kNone);
-        cells.assign(tile_width + kRowSlack, kNone);
+        for (std::vector<Lane>* rows_of : {&sums, &sums_before, &prefix, &suffix, &suffix_before})
+            rows_of->assign(window * stride, kNone);
         column_best.assign(tile_width + kRowSlack, kNone);
         const std::uint32_t first_pixel_column = columns.first_pixel[x0 - columns.first_cell];
         const std::uint32_t end_pixel_column = columns.end_pixel[x1 - 1 - columns.first_cell];
@@ -286,7 +322,7 @@ struct ScoreTileWork {
             std::min<std::size_t>(std::size_t{y1} + window - 1, engine.length2_);
         const std::size_t first_block = y0 / window;
         const std::size_t last_block = (std::size_t{y1} + window - 2) / window + 1;
-        bool have_previous = false;
+        const Lane* previous = nullptr;  // E of the row before, where computed
         std::uint32_t pending_pixel_row = ~std::uint32_t{0};
         const auto flush = [&]() {
             if (pending_pixel_row == ~std::uint32_t{0}) return;
@@ -311,7 +347,9 @@ struct ScoreTileWork {
             std::fill(column_best.begin(), column_best.end(), kNone);
             pending_pixel_row = ~std::uint32_t{0};
         };
-        const auto emit = [&](std::size_t y, const Lane* scores) {
+        // Takes row y of cells, the highest of `first` and `second`, into the pixel row it
+        // falls in (`second` null: `first` alone).
+        const auto emit = [&](std::size_t y, const Lane* first, const Lane* second) {
             const std::size_t row_index = y - rows.first_cell;
             const std::uint32_t pixel = rows.first_pixel[row_index];
             if (rows.end_pixel[row_index] <= pixel) return;  // covers no pixel
@@ -320,49 +358,48 @@ struct ScoreTileWork {
                 pending_pixel_row = pixel;
             }
             pending_row_cell = y;
-            steps.max(column_best.data(), column_best.data(), scores, tile_width);
+            if (second == nullptr)
+                steps.max(column_best.data(), column_best.data(), first, tile_width);
+            else
+                steps.max3(column_best.data(), first, second, tile_width);
         };
 
         for (std::size_t b = first_block; b <= last_block; ++b) {
             for (std::size_t r = 0; r < window; ++r) {
                 const std::size_t y = b * window + r;
-                Lane* const e = Row(block, r);
+                Lane* const e = Row(sums, r);
                 if (y < y0 || y >= sums_end) {
                     std::fill(e, e + row_width + 1, kNone);
                     continue;
                 }
-                SumRow(x0, y, have_previous ? last_e.data() : nullptr, e);
-                std::copy(e, e + row_width + 1, last_e.begin());
-                have_previous = true;
+                SumRow(x0, y, previous, e);
+                previous = e;
             }
             // P: the highest E from the block's first row down to each cell.
-            std::copy(Row(block, 0), Row(block, 0) + row_width + 1, Row(prefix, 0));
+            std::copy(Row(sums, 0), Row(sums, 0) + row_width + 1, Row(prefix, 0));
             for (std::size_t r = 1; r < window; ++r) {
                 Lane* const p = Row(prefix, r);
-                p[0] = Row(block, r)[0];
-                steps.max(p + 1, Row(block, r) + 1, Row(prefix, r - 1), row_width - 1);
+                p[0] = Row(sums, r)[0];
+                steps.max(p + 1, Row(sums, r) + 1, Row(prefix, r - 1), row_width - 1);
                 p[row_width] = kNone;
             }
             // R: the highest E from each cell down to the block's last row.
-            for (std::size_t r = window - 1; r-- > 0;) {
-                steps.max(Row(block, r), Row(block, r), Row(block, r + 1) + 1, row_width);
-            }
+            std::copy(Row(sums, window - 1), Row(sums, window - 1) + row_width + 1,
+                      Row(suffix, window - 1));
+            for (std::size_t r = window - 1; r-- > 0;)
+                steps.max(Row(suffix, r), Row(sums, r), Row(suffix, r + 1) + 1, row_width);
             // The rows of the block before are complete now.
             if (b > first_block) {
                 for (std::size_t r = 0; r < window; ++r) {
                     const std::size_t y = (b - 1) * window + r;
                     if (y < y0 || y >= y1) continue;
-                    const Lane* const r_row = Row(suffix, r);
-                    if (r == 0) {
-                        emit(y, r_row);
-                    } else {
-                        steps.max(cells.data(), r_row, Row(prefix, r - 1) + (window - 1),
-                                  tile_width);
-                        emit(y, cells.data());
-                    }
+                    emit(y, Row(suffix_before, r),
+                         r == 0 ? nullptr : Row(prefix, r - 1) + (window - 1));
                 }
             }
-            std::swap(block, suffix);
+            std::swap(suffix, suffix_before);
+            // The last row of this block stays where `previous` points.
+            std::swap(sums, sums_before);
         }
         flush();
     }
