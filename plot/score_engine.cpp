@@ -247,7 +247,10 @@ std::vector<Span> CutAxis(const AxisMap& map, std::uint32_t target) {
 // cover. E is the sum of the window that ends in a cell; the cell's score is the highest E
 // over the W cells from it down its diagonal. Blocks of W rows, aligned on the plot's rows,
 // give that highest value in two pieces: a suffix maximum R within the cell's block, and a
-// prefix maximum P within the next block.
+// prefix maximum P within the next block. (The block's sums kept beside the block before
+// instead of copied row by row, only the columns without a window filled and a pixel row's
+// best taken from R and P in one step: the whole 20,000 x 20,000 plot at 1000 pixels, best
+// of 7, three rounds side by side on the shared machine, 83-90 ms -> 58-81 ms.)
 struct ScoreTileWork {
     const ScoreEngine& engine;
     RowSteps steps;
