@@ -141,6 +141,7 @@ void SearchRuns(const PlotSource& source, LoadedPlot& loaded, const LoadProgress
     plot->forward = search.forward;
     plot->reverse = search.reverse;
     plot->runs = std::move(*runs);
+    IndexRuns(*plot);
     loaded.runs = std::move(plot);
     loaded.read.status = ReadStatus::Loaded;
     loaded.read.plot = DotPlot();

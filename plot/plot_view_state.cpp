@@ -24,8 +24,33 @@ PlotViewState::PlotViewState(PlotAreaOf plot_area_of)
 bool PlotViewState::SetPlot(std::shared_ptr<const DotPlot> plot) {
     plot_ = std::move(plot);
     shown_ = plot_ ? std::shared_ptr<const CellStore>(plot_, &plot_->cells) : nullptr;
+    runs_.reset();
     minimum_run_ = 1;
     return Fit();
+}
+
+bool PlotViewState::SetRunPlot(std::shared_ptr<const DotPlot> plot,
+                               std::shared_ptr<const RunPlot> runs, bool keep_region) {
+    const bool same_size = plot_ && plot && runs && plot_->length1 == plot->length1 &&
+                           plot_->length2 == plot->length2 && (runs_ || plot_->exact());
+    const ViewRegion region = region_;
+    const bool fitted = fitted_;
+    SetPlot(runs ? std::move(plot) : nullptr);
+    runs_ = plot_ ? std::move(runs) : nullptr;
+    if (runs_) minimum_run_ = runs_->minimum_run;
+    if (keep_region && same_size && !fitted) {
+        region_ = region;
+        fitted_ = false;
+        return true;
+    }
+    return Fit();
+}
+
+bool PlotViewState::SetRuns(std::shared_ptr<const RunPlot> runs) {
+    if (!runs_ || !runs) return false;
+    runs_ = std::move(runs);
+    minimum_run_ = runs_->minimum_run;
+    return true;
 }
 
 bool PlotViewState::SetShownCells(std::uint32_t minimum_run,
@@ -116,6 +141,10 @@ ViewRect PlotViewState::PlotArea() const {
 
 ViewFrame PlotViewState::Frame() const {
     const ViewRect area = PlotArea();
+    if (runs_)
+        return {static_cast<std::uint32_t>(std::max<std::uint64_t>(runs_->length1, 1)),
+                static_cast<std::uint32_t>(std::max<std::uint64_t>(runs_->length2, 1)),
+                AreaSide(area.width), AreaSide(area.height)};
     return ViewFrameOf(plot_.get(), AreaSide(area.width), AreaSide(area.height));
 }
 
@@ -123,6 +152,7 @@ PlotPicture PlotViewState::Picture() const {
     const ViewRect area = PlotArea();
     const std::uint32_t width = AreaSide(area.width);
     const std::uint32_t height = AreaSide(area.height);
+    if (runs_) return MakeRunPlotPicture(*runs_, region_, width, height, base_);
     return plot_ ? MakePlotPicture(*plot_, *shown_, region_, width, height, base_)
                  : EmptyViewPicture(base_, region_, width, height);
 }
@@ -147,6 +177,9 @@ std::optional<StoredCell> PlotViewState::PointerCell() const {
 
 std::string PlotViewState::DescribeCellAt(ViewPoint point) const {
     const std::optional<StoredCell> cell = CellAt(point);
+    if (cell && runs_)
+        return DescribeRunCell(*runs_, cell->x, cell->y, base_.horizontal_residues,
+                               base_.vertical_residues);
     if (!cell || !shown_) return {};
     return DescribeCell(*plot_, *shown_, minimum_run_, cell->x, cell->y, base_.horizontal_residues,
                         base_.vertical_residues);

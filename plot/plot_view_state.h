@@ -17,6 +17,7 @@
 #include "coordinate_reader.h"
 #include "picture_layout.h"
 #include "plot_source.h"
+#include "run_plot.h"
 #include "view_navigation.h"
 #include "view_region.h"
 
@@ -53,6 +54,14 @@ class PlotViewState {
     bool SetPlot(std::shared_ptr<const DotPlot> plot);
     [[nodiscard]] const DotPlot* Plot() const { return plot_.get(); }
     [[nodiscard]] const std::shared_ptr<const DotPlot>& SharedPlot() const { return plot_; }
+    // Shows a plot whose exact content is runs, drawn from them at every zoom; `plot` holds
+    // its lengths. Null shows nothing. `keep_region` keeps the part in view (where the plot is
+    // as large as the one shown), as when only the minimum run changed.
+    bool SetRunPlot(std::shared_ptr<const DotPlot> plot, std::shared_ptr<const RunPlot> runs,
+                    bool keep_region = false);
+    // Shows other runs of the same plot (those of a larger minimum run, say).
+    bool SetRuns(std::shared_ptr<const RunPlot> runs);
+    [[nodiscard]] const RunPlot* Runs() const { return runs_.get(); }
     // Shows `cells`, the plot's cells on diagonal runs of at least `minimum_run`; nothing
     // changes without a plot or cells.
     bool SetShownCells(std::uint32_t minimum_run, std::shared_ptr<const CellStore> cells);
@@ -116,6 +125,7 @@ class PlotViewState {
     PlotAreaOf plot_area_of_;
     std::shared_ptr<const DotPlot> plot_;
     std::shared_ptr<const CellStore> shown_;
+    std::shared_ptr<const RunPlot> runs_;  // where the plot's content is runs
     std::uint32_t minimum_run_ = 1;
     std::shared_ptr<const LoadedPlot> sequences_;  // never null
     PictureContent base_;                          // titles, residues, the legend's switch

@@ -183,7 +183,135 @@ std::string AboutSeconds(double seconds) {
     return "about " + std::to_string(std::lround(seconds / 60)) + " min";
 }
 
+std::int64_t DiagonalOf(const WordRun& run) {
+    return run.strand == Strand::Forward ? std::int64_t{run.x} - std::int64_t{run.y}
+                                         : std::int64_t{run.x} + std::int64_t{run.y};
+}
+
+bool PairsForward(char a, char b) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    return lower(a) >= 'a' && lower(a) <= 'z' && lower(a) == lower(b);
+}
+
+std::string Positions(std::uint64_t x, std::uint64_t y) {
+    return std::to_string(x + 1) + "," + std::to_string(y + 1);
+}
+
+std::string PositionWithResidue(std::uint64_t cell, std::string_view residues) {
+    std::string text = std::to_string(cell + 1);
+    if (cell < residues.size()) {
+        text += ' ';
+        text += residues[cell];
+    }
+    return text;
+}
+
+std::string SignedNumber(std::int64_t value) {
+    // A true minus sign, as the status bar's other texts have.
+    if (value < 0) return "\u2212" + std::to_string(-value);
+    return std::to_string(value);
+}
+
 }  // namespace
+
+void IndexRuns(RunPlot& plot) {
+    plot.by_diagonal.resize(plot.runs.size());
+    for (std::size_t index = 0; index < plot.runs.size(); ++index)
+        plot.by_diagonal[index] = static_cast<std::uint32_t>(index);
+    const std::vector<WordRun>& runs = plot.runs;
+    std::sort(plot.by_diagonal.begin(), plot.by_diagonal.end(),
+              [&runs](std::uint32_t a, std::uint32_t b) {
+                  const WordRun& first = runs[a];
+                  const WordRun& second = runs[b];
+                  if (first.strand != second.strand) return first.strand < second.strand;
+                  if (DiagonalOf(first) != DiagonalOf(second))
+                      return DiagonalOf(first) < DiagonalOf(second);
+                  return first.x < second.x;
+              });
+}
+
+RunPlot RunPlotOfAtLeast(const RunPlot& plot, std::uint32_t minimum_run) {
+    RunPlot kept;
+    kept.length1 = plot.length1;
+    kept.length2 = plot.length2;
+    kept.minimum_run = std::max(minimum_run, plot.minimum_run);
+    kept.forward = plot.forward;
+    kept.reverse = plot.reverse;
+    kept.runs = RunsOfAtLeast(plot.runs, kept.minimum_run);
+    IndexRuns(kept);
+    return kept;
+}
+
+std::vector<WordRun> RunsThrough(const RunPlot& plot, std::uint32_t x, std::uint32_t y) {
+    std::vector<WordRun> through;
+    for (const Strand strand : {Strand::Forward, Strand::Reverse}) {
+        const std::int64_t diagonal = strand == Strand::Forward ? std::int64_t{x} - std::int64_t{y}
+                                                                : std::int64_t{x} + std::int64_t{y};
+        // The last run of this strand and diagonal starting at or left of x: runs of one
+        // diagonal never overlap, so only it can hold the cell.
+        const auto after = std::upper_bound(
+            plot.by_diagonal.begin(), plot.by_diagonal.end(), std::make_pair(strand, diagonal),
+            [&plot, x](const std::pair<Strand, std::int64_t>& key, std::uint32_t index) {
+                const WordRun& run = plot.runs[index];
+                if (key.first != run.strand) return key.first < run.strand;
+                if (key.second != DiagonalOf(run)) return key.second < DiagonalOf(run);
+                return x < run.x;
+            });
+        if (after == plot.by_diagonal.begin()) continue;
+        const WordRun& run = plot.runs[*(after - 1)];
+        if (run.strand == strand && DiagonalOf(run) == diagonal &&
+            x < run.x + std::uint64_t{run.length})
+            through.push_back(run);
+    }
+    return through;
+}
+
+std::string DescribeRunCell(const RunPlot& plot, std::uint32_t x, std::uint32_t y,
+                            std::string_view residues1, std::string_view residues2) {
+    std::string text = "p1 = " + PositionWithResidue(x, residues1) +
+                       ", p2 = " + PositionWithResidue(y, residues2) + ": ";
+    const std::vector<WordRun> runs = RunsThrough(plot, x, y);
+    if (runs.empty()) {
+        const std::string minimum = std::to_string(plot.minimum_run);
+        if (x < residues1.size() && y < residues2.size())
+            return text + (PairsForward(residues1[x], residues2[y]) ? "set, on no run of " + minimum
+                                                                    : "on no run of " + minimum);
+        return text + "on no run of " + minimum;
+    }
+    for (std::size_t index = 0; index < runs.size(); ++index) {
+        const WordRun& run = runs[index];
+        const std::uint64_t last_x = std::uint64_t{run.x} + run.length - 1;
+        if (index > 0) text += "; ";
+        if (run.strand == Strand::Forward) {
+            const std::uint64_t last_y = std::uint64_t{run.y} + run.length - 1;
+            text += "run of " + std::to_string(run.length) + " from (" + Positions(run.x, run.y) +
+                    ") to (" + Positions(last_x, last_y) +
+                    "), p1 \u2212 p2 = " + SignedNumber(std::int64_t{run.x} - std::int64_t{run.y});
+        } else {
+            const std::uint64_t last_y = std::uint64_t{run.y} + 1 - run.length;
+            text += "reverse-strand run of " + std::to_string(run.length) + " from (" +
+                    Positions(run.x, run.y) + ") to (" + Positions(last_x, last_y) +
+                    "), p1 + p2 = " + std::to_string(std::uint64_t{run.x} + run.y + 2);
+        }
+    }
+    return text;
+}
+
+std::string DescribeRunPlot(const RunPlot& plot,
+                            const std::function<std::string(std::uint64_t)>& format) {
+    const auto count = [&format](std::uint64_t value) {
+        return format ? format(value) : WithThousands(value);
+    };
+    std::string text = count(plot.length1) + " \u00d7 " + count(plot.length2) + " positions, " +
+                       count(plot.runs.size()) + (plot.runs.size() == 1 ? " run" : " runs") +
+                       " of at least " + std::to_string(plot.minimum_run);
+    if (plot.forward && plot.reverse)
+        text += " (" + count(plot.RunCount(Strand::Forward)) + " forward, " +
+                count(plot.RunCount(Strand::Reverse)) + " on the reverse strand)";
+    else if (plot.reverse)
+        text += " on the reverse strand";
+    return text + ", " + count(plot.CellCount()) + " cells";
+}
 
 std::uint64_t RunPlot::CellCount(std::optional<Strand> strand) const {
     std::uint64_t cells = 0;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,12 +26,39 @@ struct RunPlot {
     bool forward = true;            // the strands compared
     bool reverse = false;
     std::vector<WordRun> runs;  // sorted by RunBefore
+    // The runs' indexes ordered by strand, then diagonal (x - y forward, x + y reverse),
+    // then x: where the run through a cell is found. Filled by IndexRuns.
+    std::vector<std::uint32_t> by_diagonal;
 
     // The cells on the runs of one strand, or of both where `strand` is empty; a cell on a
     // run of either strand counts once for each.
     [[nodiscard]] std::uint64_t CellCount(std::optional<Strand> strand = std::nullopt) const;
     [[nodiscard]] std::uint64_t RunCount(Strand strand) const;
 };
+
+// Builds `plot.by_diagonal` for the runs it holds.
+void IndexRuns(RunPlot& plot);
+
+// The plot's runs of at least `minimum_run` (not below the plot's own), indexed: a larger
+// minimum run filters the runs found without a new search.
+[[nodiscard]] RunPlot RunPlotOfAtLeast(const RunPlot& plot, std::uint32_t minimum_run);
+
+// The runs through cell (x, y): at most one a strand, forward first. Needs the index.
+[[nodiscard]] std::vector<WordRun> RunsThrough(const RunPlot& plot, std::uint32_t x,
+                                               std::uint32_t y);
+
+// What the status bar says of cell (x, y): its positions (with their residues where known,
+// one character a position) and the runs through it — "p1 = 13 A, p2 = 23 A: run of 25 from
+// (11,21) to (35,45), p1 − p2 = −10", a reverse-strand one "reverse-strand run of 25 from
+// (11,45) to (35,21), p1 + p2 = 56" — or, where none passes, whether the residues pair.
+[[nodiscard]] std::string DescribeRunCell(const RunPlot& plot, std::uint32_t x, std::uint32_t y,
+                                          std::string_view residues1 = {},
+                                          std::string_view residues2 = {});
+
+// The plot's summary for the status bar: "330,000 × 330,000 positions, 43 runs of at least
+// 20 (21 forward, 22 on the reverse strand), 61,225 cells", numbers through `format`.
+[[nodiscard]] std::string DescribeRunPlot(const RunPlot& plot,
+                                          const std::function<std::string(std::uint64_t)>& format);
 
 // Counts the runs' cells under each pixel, with the raster's own rules (CountCells): zoomed
 // out every cell counts in the pixel its middle falls in, zoomed in a cell covers every pixel

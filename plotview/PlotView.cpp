@@ -42,6 +42,19 @@ void TPlotView::SetPlot(std::shared_ptr<const dotplot::DotPlot> plot) {
     emit RegionChanged();
 }
 
+void TPlotView::SetRunPlot(std::shared_ptr<const dotplot::DotPlot> plot,
+                           std::shared_ptr<const dotplot::RunPlot> runs, bool keep_region) {
+    Redraw(state_.SetRunPlot(std::move(plot), std::move(runs), keep_region));
+    ReportPointer();
+    emit RegionChanged();
+}
+
+void TPlotView::SetRuns(std::shared_ptr<const dotplot::RunPlot> runs) {
+    if (!state_.SetRuns(std::move(runs))) return;
+    Redraw(true);
+    ReportPointer();
+}
+
 void TPlotView::SetShownCells(std::uint32_t minimum_run,
                               std::shared_ptr<const dotplot::CellStore> cells) {
     if (!state_.SetShownCells(minimum_run, std::move(cells))) return;

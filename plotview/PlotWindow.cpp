@@ -24,6 +24,7 @@
 #include "PlotView.h"
 #include "diagonal_run.h"
 #include "record_list.h"
+#include "terminal_progress.h"
 #include "vexaron_version.h"
 #include "viewer_command_line.h"
 #include "viewer_input.h"
@@ -203,8 +204,19 @@ void TPlotWindow::OpenFile(const std::filesystem::path& file_name) {
     OpenFiles(files);
 }
 
+dotplot::PlotSource TPlotWindow::WithMinimumRun(dotplot::PlotSource files) const {
+    // Two sequences are searched for their runs at the box's minimum run; a refusal of a
+    // plot too slow to make points to the box.
+    if (files.ComparesSequences()) {
+        files.minimum_run = static_cast<std::uint32_t>(std::max(minimum_run_->value(), 1));
+        files.minimum_run_option = "a minimum run of";
+    }
+    return files;
+}
+
 void TPlotWindow::OpenFiles(const dotplot::PlotSource& files) {
-    jobs_->StartLoad(files);
+    load_started_ = std::chrono::steady_clock::now();
+    jobs_->StartLoad(WithMinimumRun(files));
     UpdateBusy();
 }
 
@@ -250,6 +262,10 @@ void TPlotWindow::ShowProgress(std::uint64_t done, std::uint64_t total) {
     if (!permille) return;
     progress_->setRange(0, 1000);
     progress_->setValue(*permille);
+    // The share done and the time left, as the command line tells them on a terminal.
+    const double elapsed =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - load_started_).count();
+    progress_->setFormat(QtText(dotplot::TerminalProgress::LineFor(done, total, elapsed)));
 }
 
 void TPlotWindow::OnLoadProgress(std::uint64_t done, std::uint64_t total) {
@@ -292,7 +308,31 @@ void TPlotWindow::OnLoadFinished(const dotplot::PlotSource& source,
             auto plot = std::shared_ptr<const dotplot::DotPlot>(result, &result->read.plot);
             jobs_->CancelFilter();
             filtered_.Reset(plot);
+            const bool same_files =
+                files.sequence_file1 == files_.sequence_file1 &&
+                files.sequence_file2 == files_.sequence_file2 && files.record1 == files_.record1 &&
+                files.record2 == files_.record2 && files.coordinate_file == files_.coordinate_file;
             files_ = files;
+            searched_runs_ = result->runs;
+            if (searched_runs_) {
+                // A plot made of runs: its box stays on, and changing it filters or searches.
+                plot_label_->setText(
+                    QtText(dotplot::DescribeRunPlot(*searched_runs_, LocaleCount)));
+                plot_label_->setToolTip(plot_label_->text());
+                minimum_run_->setEnabled(true);
+                minimum_run_->setToolTip(Text(dotplot::kMinimumRunToolTip));
+                view_->SetRunPlot(std::move(plot), searched_runs_, same_files);
+                ShowSequences(std::move(result));
+                for (QAction* action : plot_actions_) action->setEnabled(true);
+                attach_action_->setEnabled(false);
+                view_->repaint();
+                UpdateTitle();
+                view_->setFocus();
+                // The box may have moved on while the search ran.
+                SequenceRunChanged(static_cast<std::uint32_t>(std::max(minimum_run_->value(), 1)));
+                emit ShownCellsChanged();
+                break;
+            }
             plot_label_->setText(QtText(dotplot::DescribePlot(*plot, LocaleCount)));
             plot_label_->setToolTip(plot_label_->text());
             // A coarse plot shows all its cells; its box says 1 and is off, and both say why.
@@ -322,8 +362,17 @@ void TPlotWindow::OnLoadFinished(const dotplot::PlotSource& source,
         case dotplot::ReadStatus::Refused:
             UpdateBusy();
             dialogs_.ShowError(this, QtText(result->read.message));
+            if (view_->Plot() != nullptr && source.ComparesSequences()) {
+                // The box shows what the view shows.
+                const QSignalBlocker blocker(minimum_run_);
+                minimum_run_->setValue(static_cast<int>(view_->MinimumRun()));
+            }
             break;
         case dotplot::ReadStatus::Cancelled:
+            if (view_->Plot() != nullptr && source.ComparesSequences()) {
+                const QSignalBlocker blocker(minimum_run_);
+                minimum_run_->setValue(static_cast<int>(view_->MinimumRun()));
+            }
             statusBar()->showMessage(QtText(dotplot::LoadCancelledText(source)),
                                      dotplot::kStatusMessageMs);
             break;
@@ -332,10 +381,34 @@ void TPlotWindow::OnLoadFinished(const dotplot::PlotSource& source,
     emit LoadFinished();
 }
 
+void TPlotWindow::SequenceRunChanged(std::uint32_t minimum_run) {
+    if (searched_runs_ && minimum_run >= 2 && minimum_run >= searched_runs_->minimum_run) {
+        // The runs found hold those of every larger minimum run.
+        if (view_->Runs() != nullptr && view_->Runs()->minimum_run == minimum_run) return;
+        auto kept = std::make_shared<const dotplot::RunPlot>(
+            dotplot::RunPlotOfAtLeast(*searched_runs_, minimum_run));
+        plot_label_->setText(QtText(dotplot::DescribeRunPlot(*kept, LocaleCount)));
+        plot_label_->setToolTip(plot_label_->text());
+        view_->SetRuns(std::move(kept));
+        emit ShownCellsChanged();
+        return;
+    }
+    if (!searched_runs_ && minimum_run < 2) return;  // the identity plot shows already
+    // Shorter runs than were searched for, or the identity plot: found anew on the worker,
+    // with progress and Cancel.
+    load_started_ = std::chrono::steady_clock::now();
+    jobs_->StartLoad(WithMinimumRun(files_));
+    UpdateBusy();
+}
+
 void TPlotWindow::MinimumRunChanged(int value) {
     const auto minimum_run = static_cast<std::uint32_t>(std::max(value, 1));
     const std::shared_ptr<const dotplot::DotPlot>& plot = view_->SharedPlot();
     if (!plot) return;
+    if (files_.ComparesSequences()) {
+        SequenceRunChanged(minimum_run);
+        return;
+    }
     if (std::shared_ptr<const dotplot::CellStore> known = filtered_.Find(minimum_run)) {
         jobs_->CancelFilter();
         view_->SetShownCells(minimum_run, std::move(known));
@@ -343,6 +416,7 @@ void TPlotWindow::MinimumRunChanged(int value) {
         emit ShownCellsChanged();
         return;
     }
+    load_started_ = std::chrono::steady_clock::now();
     jobs_->StartFilter(plot, minimum_run);
     UpdateBusy();
 }

@@ -9,6 +9,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "coordinate_reader.h"
 #include "plot_jobs.h"
 #include "plot_source.h"
+#include "run_plot.h"
 
 class QAction;
 class QLabel;
@@ -102,6 +104,10 @@ class TPlotWindow : public QMainWindow, private dotplot::PlotJobsListener {
                           std::shared_ptr<const dotplot::CellStore> cells) override;
     void ShowProgress(std::uint64_t done, std::uint64_t total);
     void MinimumRunChanged(int value);
+    // The minimum run of two sequences compared changed: the runs found filtered, or searched
+    // anew on the worker.
+    void SequenceRunChanged(std::uint32_t minimum_run);
+    [[nodiscard]] dotplot::PlotSource WithMinimumRun(dotplot::PlotSource files) const;
     void CancelWork();
     void UpdateBusy();
     void UpdateTitle();
@@ -123,6 +129,10 @@ class TPlotWindow : public QMainWindow, private dotplot::PlotJobsListener {
     QList<QAction*> plot_actions_;     // enabled once a plot shows
     dotplot::PlotSource files_;        // of the plot shown
     dotplot::FilteredCells filtered_;  // of the plot shown, by minimum run
+    // The runs of the sequences compared at the minimum run searched, which larger ones
+    // filter; null where the plot shown is not made of runs.
+    std::shared_ptr<const dotplot::RunPlot> searched_runs_;
+    std::chrono::steady_clock::time_point load_started_;
     // Last, so that it goes first: no worker's report reaches a window half gone.
     std::unique_ptr<dotplot::PlotJobs> jobs_;
 };

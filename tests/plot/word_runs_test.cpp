@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -440,5 +441,66 @@ INSTANTIATE_TEST_SUITE_P(
                       LoadCase{"protein_reverse", "ACGTACGTAC", "MKVLAAGIVG", StrandChoice::Both,
                                dotplot::ReadStatus::Refused, false, false, ""}),
     plot_test::NameOfCase);
+
+}  // namespace
+
+namespace {
+
+dotplot::RunPlot IndexedPlot(const std::string& one, const std::string& two,
+                             std::uint32_t minimum_run) {
+    dotplot::RunPlot plot;
+    plot.length1 = one.size();
+    plot.length2 = two.size();
+    plot.minimum_run = minimum_run;
+    plot.reverse = true;
+    plot.runs = Search(one, two, minimum_run, true, true, 2);
+    dotplot::IndexRuns(plot);
+    return plot;
+}
+
+// The run through every cell, found by the index, against the runs walked cell by cell.
+TEST(RunPlot, FindsTheRunsThroughACell) {
+    std::mt19937_64 random(77);
+    std::string one = RandomText(random, "ACGT", 300);
+    std::string two = RandomText(random, "ACGT", 200);
+    PlantRepeats(random, one, two);
+    const dotplot::RunPlot plot = IndexedPlot(one, two, 3);
+    std::map<std::pair<std::uint32_t, std::uint32_t>, std::vector<WordRun>> expected;
+    for (const Strand strand : {Strand::Forward, Strand::Reverse})
+        for (const WordRun& run : plot.runs)
+            if (run.strand == strand)
+                for (std::uint32_t step = 0; step < run.length; ++step)
+                    expected[{run.x + step,
+                              strand == Strand::Forward ? run.y + step : run.y - step}]
+                        .push_back(run);
+    for (std::uint32_t x = 0; x < 300; ++x)
+        for (std::uint32_t y = 0; y < 200; ++y) {
+            const auto found = expected.find({x, y});
+            ASSERT_EQ(dotplot::RunsThrough(plot, x, y),
+                      found == expected.end() ? std::vector<WordRun>{} : found->second)
+                << x << "," << y;
+        }
+}
+
+TEST(RunPlot, DescribesTheCellAndItsRuns) {
+    // "ACGTT" at 1-5 of one is at 3-7 of two; its reverse complement AACGT (with CC after
+    // it, which GG pairs with) at 10-14; ACGT, its own reverse complement, pairs twice more.
+    const std::string one = "ACGTTGG";
+    const std::string two = "CCACGTTCCAACGTCC";
+    const dotplot::RunPlot plot = IndexedPlot(one, two, 4);
+    EXPECT_EQ(dotplot::DescribeRunCell(plot, 1, 3, one, two),
+              "p1 = 2 C, p2 = 4 C: run of 5 from (1,3) to (5,7), p1 \u2212 p2 = \u22122");
+    EXPECT_EQ(dotplot::DescribeRunCell(plot, 2, 11, one, two),
+              "p1 = 3 G, p2 = 12 C: reverse-strand run of 7 from (1,14) to (7,8), p1 + p2 = 15");
+    EXPECT_EQ(dotplot::DescribeRunCell(plot, 0, 0, one, two), "p1 = 1 A, p2 = 1 C: on no run of 4");
+    EXPECT_EQ(dotplot::DescribeRunCell(plot, 1, 0, one, two),
+              "p1 = 2 C, p2 = 1 C: set, on no run of 4");
+    EXPECT_EQ(dotplot::DescribeRunPlot(plot, {}),
+              "7 \u00d7 16 positions, 4 runs of at least 4 (2 forward, 2 on the reverse strand), "
+              "20 cells");
+    const dotplot::RunPlot longer = dotplot::RunPlotOfAtLeast(plot, 6);
+    EXPECT_EQ(longer.runs, std::vector<WordRun>({{0, 13, 7, Strand::Reverse}}));
+    EXPECT_EQ(longer.minimum_run, 6U);
+}
 
 }  // namespace

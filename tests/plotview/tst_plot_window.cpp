@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
@@ -902,6 +903,56 @@ class TPlotWindowTest : public QObject {
         QVERIFY(finished.wait(5000));
         QCOMPARE(window_->windowTitle(), QStringLiteral("TWO vs ONE – Vexaron Plot"));
         QCOMPARE(window_->View()->Plot()->length1, 3U);
+    }
+
+    // Two DNA sequences with a minimum run: their runs on both strands; a larger minimum run
+    // filters them at once, a smaller one searches anew on the worker.
+    void sequencesShowTheirRunsAndFilterThem() {
+        QByteArray one;
+        QByteArray two;
+        std::uint32_t state = 7;
+        const auto base = [&state] {
+            state = state * 1103515245U + 12345U;
+            return "ACGT"[(state >> 16) & 3U];
+        };
+        for (int index = 0; index < 3000; ++index) one += base();
+        for (int index = 0; index < 3000; ++index) two += base();
+        two.replace(100, 40, one.mid(500, 40));
+        QByteArray inverted = one.mid(1500, 30);
+        std::reverse(inverted.begin(), inverted.end());
+        for (char& letter : inverted)
+            letter = letter == 'A' ? 'T' : letter == 'T' ? 'A' : letter == 'C' ? 'G' : 'C';
+        two.replace(2000, 30, inverted);
+        dotplot::PlotSource source;
+        source.sequence_file1 =
+            QtPath(WriteFile(folder_, QStringLiteral("one.fa"), ">one\n" + one + "\n"));
+        source.sequence_file2 =
+            QtPath(WriteFile(folder_, QStringLiteral("two.fa"), ">two\n" + two + "\n"));
+        auto* spin = Find<QSpinBox>(*window_, "minimumRunSpinBox");
+        spin->setValue(12);
+        QSignalSpy finished(window_.get(), &TPlotWindow::LoadFinished);
+        window_->OpenFiles(source);
+        QVERIFY(finished.wait(5000));
+        const dotplot::RunPlot* runs = window_->View()->Runs();
+        QVERIFY(runs != nullptr);
+        QCOMPARE(runs->minimum_run, 12U);
+        QVERIFY(runs->forward && runs->reverse);
+        QVERIFY(runs->RunCount(dotplot::Strand::Forward) >= 1);
+        QVERIFY(runs->RunCount(dotplot::Strand::Reverse) >= 1);
+        QCOMPARE(window_->View()->MinimumRun(), 12U);
+        const std::size_t found_at_12 = runs->runs.size();
+
+        spin->setValue(35);
+        QVERIFY(!Find<QWidget>(*window_, "loadProgress")->isVisible());
+        QCOMPARE(window_->View()->Runs()->minimum_run, 35U);
+        QCOMPARE(window_->View()->Runs()->RunCount(dotplot::Strand::Reverse), 0U);
+        QVERIFY(window_->View()->Runs()->RunCount(dotplot::Strand::Forward) >= 1);
+
+        finished.clear();
+        spin->setValue(10);
+        QVERIFY(finished.wait(5000));
+        QCOMPARE(window_->View()->Runs()->minimum_run, 10U);
+        QVERIFY(window_->View()->Runs()->runs.size() >= found_at_12);
     }
 
     void refusedSequenceFileKeepsThePlot() {
