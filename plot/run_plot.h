@@ -96,8 +96,10 @@ struct IdentityPlotForecast {
                                                         std::uint32_t picture_side);
 
 // Plots above this many cells take longer than a user waits for without a word, a few
-// seconds on this machine's figures (ComputeSequencePlot sets about 5.5e7 cells a second:
-// 1.75 s for two 40,000-residue proteins, sequence_bench).
+// seconds: ComputeSequencePlot sets about 7e7 cells a second on a busy machine (two random
+// 20,000-letter DNA sequences, 1e8 cells, 1.45 s as a whole vexaron-plot export under a load
+// of 40 on 8 cores; sequence_bench gives 2.8e8 a second on an idle one), so the estimate errs
+// towards telling too early rather than leaving the user waiting.
 inline constexpr double kCellsPerSecond = 5.5e7;
 inline constexpr double kLongestWaitSeconds = 4;
 // A picture with more of its pixels set than this shows little but its own grey.
