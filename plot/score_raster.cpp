@@ -142,6 +142,10 @@ std::vector<LegendShade> RampLegend(const ScoreRamp& ramp) {
     return shades;
 }
 
+std::string NoScoreNote(std::uint32_t window) {
+    return "no cell has a score: no window of " + std::to_string(window) + " pairs fits";
+}
+
 std::vector<LegendShade> ThresholdLegend(std::int32_t threshold, std::uint32_t minimum_run) {
     std::string meaning = "black: a cell scoring " + std::to_string(threshold) + " or more";
     if (minimum_run > 1) meaning += " on a run of " + std::to_string(minimum_run) + " or more";

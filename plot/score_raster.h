@@ -65,6 +65,8 @@ struct ScoreHistogram {
 
 // The legend's shades: the ramp's white, middle and black with their scores.
 [[nodiscard]] std::vector<LegendShade> RampLegend(const ScoreRamp& ramp);
+// What the legend says where no cell has a score: the sequences are shorter than a window.
+[[nodiscard]] std::string NoScoreNote(std::uint32_t window);
 // The legend's shade of a thresholded plot.
 [[nodiscard]] std::vector<LegendShade> ThresholdLegend(std::int32_t threshold,
                                                        std::uint32_t minimum_run);

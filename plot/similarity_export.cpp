@@ -134,9 +134,13 @@ ExportOutcome RunSimilarityExport(const ExportRequest& request, const PictureToo
             greys = ThresholdScores(raster, *options.threshold);
             content.legend_shades = ThresholdLegend(*options.threshold, 1);
         } else {
-            const ScoreRamp ramp = DefaultRamp(HistogramOf(raster));
+            const ScoreHistogram histogram = HistogramOf(raster);
+            const ScoreRamp ramp = DefaultRamp(histogram);
             greys = ShadeScores(raster, ramp);
             content.legend_shades = RampLegend(ramp);
+            // A ramp of no scores would stand for nothing.
+            if (histogram.empty())
+                content.legend_shades = {{kEmptyGrey, NoScoreNote(options.window)}};
         }
     }
     const GreyPixels pixels{greys.data(), size.width, size.height, size.width};

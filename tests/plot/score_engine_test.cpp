@@ -367,6 +367,7 @@ TEST(ScoreRaster, RampAndLegend) {
     EXPECT_EQ(legend[2], (dotplot::LegendShade{0, "black: 10 or more"}));
     EXPECT_EQ(dotplot::RampLegend({3, 4}).size(), 2U);
     EXPECT_EQ(dotplot::DefaultRamp({}), (dotplot::ScoreRamp{0, 1}));
+    EXPECT_EQ(dotplot::NoScoreNote(10), "no cell has a score: no window of 10 pairs fits");
     EXPECT_EQ(dotplot::ThresholdLegend(25, 4)[0].meaning,
               "black: a cell scoring 25 or more on a run of 4 or more");
     EXPECT_EQ(dotplot::ScoringNote("BLOSUM62", 10, std::nullopt, 1),
