@@ -287,11 +287,12 @@ ViewerCommandLine ParseViewerCommandLine(const std::vector<std::string>& argumen
         line.error = "--strand goes with two sequence files and --min-run K of 2 or more";
         return line;
     }
+    // The window searches at its box's minimum run, but on the strands asked for here.
+    if (files.size() == 2) source.strand = strand;
     if (files.size() == 2 && line.mode == ViewerCommandLine::Mode::Export &&
         !line.export_request.similarity.Scored()) {
         source.minimum_run = line.minimum_run;
         source.search_runs = table;
-        source.strand = strand;
         source.picture_side = line.export_request.size;
     }
     const SimilarityOptions& similarity = line.export_request.similarity;

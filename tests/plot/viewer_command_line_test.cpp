@@ -270,9 +270,16 @@ TEST(PlotCommandLine, WindowOpensTheFilesGiven) {
     EXPECT_EQ(line.export_request.size, dotplot::kDefaultExportSize);
     EXPECT_EQ(line.files.record1, "");
 
+    EXPECT_FALSE(line.files.strand.has_value());
+
     line = ParseViewerCommandLine({"b.ptn", "a.fa", "--record2", "HBA_HUMAN", "--record1=2"});
     EXPECT_EQ(line.files.record1, "2");
     EXPECT_EQ(line.files.record2, "HBA_HUMAN");
+
+    // The window's box gives the minimum run; the strands come from here.
+    line = ParseViewerCommandLine({"b.fa", "a.fa", "--min-run=20", "--strand", "reverse"});
+    EXPECT_EQ(line.files.strand, dotplot::StrandChoice::Reverse);
+    EXPECT_EQ(line.files.minimum_run, 1U);
 
     line = ParseViewerCommandLine({});
     EXPECT_TRUE(dotplot::IsEmpty(line.files));
