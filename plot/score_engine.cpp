@@ -24,6 +24,8 @@ constexpr Lane kNone = std::numeric_limits<Lane>::min();
 constexpr std::int32_t kLargestSum = 32000;
 // Room after every row, so that a vector step may read past its end.
 constexpr std::size_t kRowSlack = 32;
+// What the threads' rows may take together, beyond the sequences and the view's pixels.
+constexpr std::size_t kTileMemory = std::size_t{64} << 20;
 
 // ---- The row steps, portable and vector --------------------------------------------------
 
@@ -532,6 +534,15 @@ std::optional<ScoreRaster> ScoreEngine::Compute(const ViewRegion& region, std::u
     const std::vector<Span> bands = CutAxis(rows, band_target);
     const std::size_t tile_count = strips.size() * bands.size();
     threads = static_cast<unsigned>(std::min<std::size_t>(threads, tile_count));
+    // A thread's rows: five blocks of W rows of a strip and W - 1 columns more. Long windows
+    // take fewer threads, so that all of them together stay within kTileMemory.
+    std::size_t widest_strip = 0;
+    for (const Span& strip : strips)
+        widest_strip = std::max<std::size_t>(widest_strip, strip.end - strip.first);
+    const std::size_t thread_bytes =
+        5 * std::size_t{window_} * (widest_strip + window_ + kRowSlack) * sizeof(Lane);
+    threads = static_cast<unsigned>(
+        std::clamp<std::size_t>(kTileMemory / std::max<std::size_t>(thread_bytes, 1), 1, threads));
 
     const RowSteps steps = StepsOf(Resolve(kernel));
     const std::uint64_t total = std::uint64_t{columns.end_cell - columns.first_cell} * row_count;
