@@ -70,6 +70,15 @@ void TPlotCanvas::SetPlot(std::shared_ptr<const dotplot::DotPlot> plot) {
     RegionMoved(state_.SetPlot(std::move(plot)));
 }
 
+void TPlotCanvas::SetRunPlot(std::shared_ptr<const dotplot::DotPlot> plot,
+                             std::shared_ptr<const dotplot::RunPlot> runs, bool keep_region) {
+    RegionMoved(state_.SetRunPlot(std::move(plot), std::move(runs), keep_region));
+}
+
+void TPlotCanvas::SetRuns(std::shared_ptr<const dotplot::RunPlot> runs) {
+    RegionMoved(state_.SetRuns(std::move(runs)));
+}
+
 void TPlotCanvas::SetShownCells(std::uint32_t minimum_run,
                                 std::shared_ptr<const dotplot::CellStore> cells) {
     RegionMoved(state_.SetShownCells(minimum_run, std::move(cells)));

@@ -40,6 +40,13 @@ class TPlotCanvas {
     [[nodiscard]] const std::shared_ptr<const dotplot::DotPlot>& SharedPlot() const {
         return state_.SharedPlot();
     }
+    // Shows a plot whose content is runs; `keep_region` keeps the part in view, as when only
+    // the minimum run of the same sequences changed.
+    void SetRunPlot(std::shared_ptr<const dotplot::DotPlot> plot,
+                    std::shared_ptr<const dotplot::RunPlot> runs, bool keep_region);
+    // Shows other runs of the plot shown.
+    void SetRuns(std::shared_ptr<const dotplot::RunPlot> runs);
+    [[nodiscard]] const dotplot::RunPlot* Runs() const { return state_.Runs(); }
     // Shows `cells`, the plot's cells on diagonal runs of at least `minimum_run`.
     void SetShownCells(std::uint32_t minimum_run, std::shared_ptr<const dotplot::CellStore> cells);
     [[nodiscard]] const dotplot::CellStore* ShownCells() const { return state_.ShownCells(); }

@@ -463,8 +463,18 @@ void TPlotWindow::UpdateCommands() {
                   MenuState(canvas_->LegendShown() ? MF_CHECKED : MF_UNCHECKED));
 }
 
+dotplot::PlotSource TPlotWindow::WithMinimumRun(dotplot::PlotSource files) const {
+    // Two sequences are searched for their runs at the field's minimum run; a refusal of a
+    // plot too slow to make points to the field.
+    if (files.ComparesSequences()) {
+        files.minimum_run = wanted_minimum_run_;
+        files.minimum_run_option = "a minimum run of";
+    }
+    return files;
+}
+
 void TPlotWindow::OpenFiles(const dotplot::PlotSource& files) {
-    jobs_->StartLoad(files);
+    jobs_->StartLoad(WithMinimumRun(files));
     UpdateBusy();
 }
 
@@ -520,9 +530,32 @@ void TPlotWindow::MinimumRunTyped() {
     MinimumRunChanged(wanted_minimum_run_);
 }
 
+void TPlotWindow::SequenceRunChanged(std::uint32_t minimum_run) {
+    if (searched_runs_ && minimum_run >= 2 && minimum_run >= searched_runs_->minimum_run) {
+        // The runs found hold those of every larger minimum run.
+        if (canvas_->Runs() != nullptr && canvas_->Runs()->minimum_run == minimum_run) return;
+        auto kept = std::make_shared<const dotplot::RunPlot>(
+            dotplot::RunPlotOfAtLeast(*searched_runs_, minimum_run));
+        plot_text_ = dotplot::DescribeRunPlot(*kept, LocaleCount);
+        canvas_->SetRuns(std::move(kept));
+        ++filters_ended_;
+        UpdateStatus();
+        return;
+    }
+    if (!searched_runs_ && minimum_run < 2) return;  // the identity plot shows already
+    // Shorter runs than were searched for, or the identity plot: found anew on the worker,
+    // with progress and Cancel.
+    jobs_->StartLoad(WithMinimumRun(files_));
+    UpdateBusy();
+}
+
 void TPlotWindow::MinimumRunChanged(std::uint32_t minimum_run) {
     const std::shared_ptr<const dotplot::DotPlot>& plot = canvas_->SharedPlot();
     if (!plot) return;
+    if (files_.ComparesSequences()) {
+        SequenceRunChanged(minimum_run);
+        return;
+    }
     if (std::shared_ptr<const dotplot::CellStore> cells = filtered_.Find(minimum_run)) {
         jobs_->CancelFilter();
         canvas_->SetShownCells(minimum_run, std::move(cells));
@@ -588,7 +621,27 @@ void TPlotWindow::OnLoadFinished(const dotplot::PlotSource& source,
             auto plot = std::shared_ptr<const dotplot::DotPlot>(result, &result->read.plot);
             jobs_->CancelFilter();
             filtered_.Reset(plot);
+            const bool same_files = source.sequence_file1 == files_.sequence_file1 &&
+                                    source.sequence_file2 == files_.sequence_file2 &&
+                                    source.record1 == files_.record1 &&
+                                    source.record2 == files_.record2 &&
+                                    source.coordinate_file == files_.coordinate_file;
             files_ = source;
+            searched_runs_ = result->runs;
+            if (searched_runs_) {
+                // A plot made of runs: its field stays on, and changing it filters or searches.
+                plot_text_ = dotplot::DescribeRunPlot(*searched_runs_, LocaleCount);
+                EnableWindow(run_edit_, TRUE);
+                EnableWindow(run_spin_, TRUE);
+                canvas_->SetRunPlot(std::move(plot), searched_runs_, same_files);
+                ShowSequences(std::move(result));
+                UpdateCommands();
+                UpdateTitle();
+                SetFocus(canvas_->Handle());
+                // The field may have moved on while the search ran.
+                SequenceRunChanged(wanted_minimum_run_);
+                break;
+            }
             // Recent files reopen coordinate files; a comparison is made again from its files.
             if (!source.ComparesSequences()) RememberRecent(source.coordinate_file);
             plot_text_ = dotplot::DescribePlot(*plot, LocaleCount);
@@ -618,9 +671,14 @@ void TPlotWindow::OnLoadFinished(const dotplot::PlotSource& source,
         case dotplot::ReadStatus::Refused:
             UpdateBusy();
             dialogs_.ShowError(handle_, Wide(result->read.message));
+            // The field shows what the plot shows.
+            if (canvas_->Plot() != nullptr && source.ComparesSequences())
+                ShowMinimumRun(canvas_->MinimumRun());
             break;
         case dotplot::ReadStatus::Cancelled:
             ShowMessage(dotplot::LoadCancelledText(source), dotplot::kStatusMessageMs);
+            if (canvas_->Plot() != nullptr && source.ComparesSequences())
+                ShowMinimumRun(canvas_->MinimumRun());
             break;
     }
     ++loads_ended_;

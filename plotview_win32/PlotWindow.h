@@ -24,6 +24,7 @@
 #include "PlotWindowIds.h"
 #include "plot_jobs.h"
 #include "plot_source.h"
+#include "run_plot.h"
 #include "win32_handles.h"
 #include "window_procedure.h"
 
@@ -99,6 +100,10 @@ class TPlotWindow final : private dotplot::PlotJobsListener {
     void ShowProgress(std::uint64_t done, std::uint64_t total);
     void MinimumRunTyped();
     void MinimumRunChanged(std::uint32_t minimum_run);
+    // The minimum run of two sequences compared changed: the runs found filtered, or searched
+    // anew on the worker.
+    void SequenceRunChanged(std::uint32_t minimum_run);
+    [[nodiscard]] dotplot::PlotSource WithMinimumRun(dotplot::PlotSource files) const;
     void ShowMinimumRun(std::uint32_t minimum_run);
     void CancelWork();
     void UpdateBusy();
@@ -142,7 +147,10 @@ class TPlotWindow final : private dotplot::PlotJobsListener {
 
     std::unique_ptr<dotplot::PlotJobs> jobs_;
     dotplot::FilteredCells filtered_;
-    dotplot::PlotSource files_;             // of the plot shown
+    dotplot::PlotSource files_;  // of the plot shown
+    // The runs of the sequences compared at the minimum run searched, which larger ones
+    // filter; null where the plot shown is not made of runs.
+    std::shared_ptr<const dotplot::RunPlot> searched_runs_;
     std::string plot_text_;                 // the plot's size and resolution
     std::string note_text_;                 // the note on its sequence files
     std::string message_;                   // a passing message, shown in the cell's place
