@@ -8,16 +8,19 @@
 # build-windows/packaging/Vexaron-<version>-x64.zip.
 #   --test   then runs every test there through ctest under Wine, in a new Wine prefix
 #            inside the build folder and on a virtual X display of its own
+#   --installer-test  the same, but only the installer's test (the release's check)
 # Installs the Debian packages it needs first, so it works on a fresh Debian 12 machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 run_tests=false
+selected_tests=()
 for argument in "$@"; do
     case $argument in
         --test) run_tests=true ;;
+        --installer-test) run_tests=true selected_tests=(-R '^windows_installer$') ;;
         *)
-            echo "usage: $0 [--test]" >&2
+            echo "usage: $0 [--test | --installer-test]" >&2
             exit 2
             ;;
     esac
@@ -69,16 +72,22 @@ done
 for package in "$build"/packaging/Vexaron-*-x64.msi "$build"/packaging/Vexaron-*-x64.zip; do
     [[ -f $package ]] && echo "Packed $package ($(stat -c %s "$package") bytes)"
 done
-# The zip holds every program the installer does.
+# The zip holds every program the installer does, the user guide, the examples, and the
+# license with Windows' line ends.
 for zip in "$build"/packaging/Vexaron-*-x64.zip; do
     [[ -f $zip ]] || continue
     listing=$(unzip -Z1 "$zip")
-    for program in Vexaron.exe vexaron-plot.exe vexaron-convert.exe LICENSE.txt; do
+    for program in Vexaron.exe vexaron-plot.exe vexaron-convert.exe LICENSE.txt user-guide.html \
+        examples/hbb_human.fa examples/hbb_human_horse.cor; do
         if ! grep -qx "Vexaron/$program" <<<"$listing"; then
             echo "$zip holds no Vexaron/$program" >&2
             exit 1
         fi
     done
+    if unzip -p "$zip" Vexaron/LICENSE.txt | grep -q $'[^\r]$'; then
+        echo "$zip holds Vexaron/LICENSE.txt with lines that do not end in CR LF" >&2
+        exit 1
+    fi
 done
 $run_tests || exit 0
 
@@ -164,4 +173,4 @@ if [[ -f $keeper ]]; then
     fi
 fi
 
-ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --timeout 600
+ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --timeout 600 "${selected_tests[@]}"

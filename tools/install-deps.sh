@@ -8,6 +8,7 @@
 #   install-deps.sh windows   cross-build the Windows program
 #   install-deps.sh windows-test  ... and run its tests under Wine
 #   install-deps.sh screenshots   take the README's screenshots of the viewer
+#   install-deps.sh release   make every download of a release
 set -euo pipefail
 
 # Compiler and build tools, Qt (qt6-base-dev brings its tools and the OpenGL headers its CMake
@@ -47,6 +48,7 @@ windows_packages=(
     g++-mingw-w64-x86-64-posix googletest
     libz-mingw-w64-dev  # a static zlib for gzip-compressed sequence files
     wixl msitools zip unzip
+    libtext-markdown-discount-perl  # Markdown to HTML for the zip's user guide
 )
 windows_test_packages=(
     wine wine64 fonts-wine
@@ -59,6 +61,13 @@ screenshot_packages=(
     xvfb xauth openbox xdotool imagemagick
 )
 
+# A release checks its Debian package as the test command does (the validators of the
+# desktop entries and metainfo) and its installer under Wine, and archives the sources.
+release_packages=(
+    git
+    desktop-file-utils appstream
+)
+
 case "${1:-}" in
     run) packages=("${run_packages[@]}") ;;
     package) packages=("${run_packages[@]}" "${package_packages[@]}") ;;
@@ -66,8 +75,12 @@ case "${1:-}" in
     windows) packages=("${windows_packages[@]}") ;;
     windows-test) packages=("${windows_packages[@]}" "${windows_test_packages[@]}") ;;
     screenshots) packages=("${screenshot_packages[@]}") ;;
+    release)
+        packages=("${run_packages[@]}" "${package_packages[@]}" "${windows_packages[@]}"
+            "${windows_test_packages[@]}" "${release_packages[@]}")
+        ;;
     *)
-        echo "usage: $0 run|package|test|windows|windows-test|screenshots" >&2
+        echo "usage: $0 run|package|test|windows|windows-test|screenshots|release" >&2
         exit 2
         ;;
 esac
