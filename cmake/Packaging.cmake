@@ -11,11 +11,16 @@ set(CPACK_PACKAGE_VENDOR "The Vexaron developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "compare two protein chains as a dot plot")
 # The long description is shown as it stands, so its lines are kept under 80 columns.
 string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
-    "Vexaron compares two protein chains, each read from the first line of a text"
-    "file, and writes every pair of positions at which both chains hold the same"
-    "symbol from a list: the cells of their dot plot, as a coordinate file. A small"
-    "window names the files and edits the symbol list. vexaron-plot shows such a"
-    "file as a dot plot, to zoom and pan, and exports it as a PNG or SVG picture.")
+    "Vexaron compares two protein chains as a dot plot. It brings three programs:"
+    " - vexaron-plot, the dot plot viewer, compares two protein or sequence files"
+    "   directly (FASTA, UniProt/Swiss-Prot, EMBL, GenBank, Stockholm, Clustal or"
+    "   plain sequences, also gzip-compressed), or shows a coordinate file. Zoom"
+    "   in until the residues show, keep only the diagonal runs of a minimum"
+    "   length, and export the plot as a PNG or SVG picture."
+    " - Vexaron, the window of the conversion: two chain files and a symbol list"
+    "   in, every pair of positions at which both chains hold the same symbol out,"
+    "   as a coordinate file."
+    " - vexaron-convert, the same conversion from the command line, for scripts.")
 
 set(VEXARON_PACKAGE_MAINTAINER "The Vexaron developers <vexaron@example.org>"
     CACHE STRING "The package's maintainer, name and address, as in its Maintainer field")
