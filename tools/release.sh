@@ -54,10 +54,12 @@ unreleased=$(awk '/^## / { inside = ($0 == "## [Unreleased]"); next } inside && 
 echo "== Vexaron $version ($date), commit $commit"
 bash tools/install-deps.sh release
 
+# The downloads gather in build-release/dist/ and become dist/ only once all are made and
+# checked, so that dist/ never holds a part of a release.
 work="$repo/build-release"
-dist="$repo/dist"
+dist="$work/dist"
 source_archive="vexaron-$version.tar.gz"
-rm -rf "$work" "$dist"
+rm -rf "$work" "$repo/dist"
 mkdir -p "$work/source" "$dist"
 git archive --format=tar.gz --prefix="vexaron-$version/" -o "$dist/$source_archive" "$commit"
 tar -xzf "$dist/$source_archive" -C "$work/source"
@@ -87,8 +89,11 @@ done
 
 (cd "$dist" && sha256sum -- *.deb *.msi *.zip "$source_archive" >SHA256SUMS &&
     sha256sum --quiet -c SHA256SUMS)
+mv "$dist" "$repo/dist"
 
-echo "== Vexaron $version, made from commit $commit, in $dist:"
-(cd "$dist" && ls -l --time-style=+ -- * | awk 'NR > 1 { printf "  %-34s %10d bytes\n", $NF, $5 }')
+echo "== Vexaron $version, made from commit $commit, in $repo/dist:"
+for file in "$repo"/dist/*; do
+    printf '  %-34s %10d bytes\n' "${file##*/}" "$(stat -c %s "$file")"
+done
 echo "SHA256SUMS:"
-sed 's/^/  /' "$dist/SHA256SUMS"
+sed 's/^/  /' "$repo/dist/SHA256SUMS"
