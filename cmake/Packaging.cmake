@@ -22,7 +22,8 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
     " - Vexaron, the window of the conversion: two chain files and a symbol list"
     "   in, every pair of positions at which both chains hold the same symbol out,"
     "   as a coordinate file."
-    " - vexaron-convert, the same conversion from the command line, for scripts.")
+    " - vexaron-convert, the same conversion from the command line, for scripts."
+    "Each comes with its manual page; the two windows with their menu entries.")
 
 set(VEXARON_PACKAGE_MAINTAINER "The Vexaron developers <vexaron@example.org>"
     CACHE STRING "The package's maintainer, name and address, as in its Maintainer field")
