@@ -39,7 +39,8 @@ sub sections {
     return %found;
 }
 
-my %readme = sections(slurp("$source/README.md"));
+my $readme_text = slurp("$source/README.md");
+my %readme = sections($readme_text);
 my $markdown = '';
 for my $title (@readme_sections) {
     defined $readme{$title} or die "$0: README.md has no section \"## $title\"\n";
@@ -49,6 +50,13 @@ for my $title (@readme_sections) {
 my $plot_notes = slurp("$source/docs/vexaron-plot.md");
 $plot_notes =~ s/^(#+) /#$1 /mg;
 $markdown .= $plot_notes;
+# The pictures above the README's first section open the guide, unless one comes later.
+my ($preamble) = $readme_text =~ /\A(.*?)^## /ms;
+my @opening = grep {
+    my ($file) = m{\(([^()]*?)([^/()]+)\)$} ? $2 : ();
+    !defined $file || index($markdown, "$file)") < 0
+} $preamble =~ /^(!\[.*\]\(.*\))\s*$/mg;
+$markdown = join("\n\n", @opening, $markdown);
 
 my $html = Text::Markdown::Discount::markdown($markdown);
 
