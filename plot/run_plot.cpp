@@ -361,6 +361,16 @@ CountRaster CountRunCells(const RunPlot& plot, const ViewRegion& region, std::ui
     return raster;
 }
 
+std::string RunLegendNote(const RunPlot& plot) {
+    const std::string runs = "runs of at least " + std::to_string(plot.minimum_run);
+    if (plot.forward && plot.reverse)
+        return runs +
+               " on both strands: forward runs fall to the right, reverse-strand runs rise to "
+               "the right";
+    if (plot.reverse) return runs + " on the reverse strand, rising to the right";
+    return runs;
+}
+
 PlotPicture MakeRunPlotPicture(const RunPlot& plot, const ViewRegion& region, std::uint32_t width,
                                std::uint32_t height, PictureContent base) {
     width = std::max<std::uint32_t>(width, 1);
@@ -390,6 +400,7 @@ PlotPicture MakeRunPlotPicture(const RunPlot& plot, const ViewRegion& region, st
     picture.content.length2 = plot.length2;
     picture.content.scale = 1;
     picture.content.legend_shades = DensityLegend(counts, picture.greys);
+    picture.content.legend_notes.push_back(RunLegendNote(plot));
     return picture;
 }
 

@@ -68,7 +68,13 @@ void IndexRuns(RunPlot& plot);
                                         std::uint32_t width, std::uint32_t height,
                                         std::optional<Strand> strand = std::nullopt);
 
-// A view of the runs as a picture, as MakePlotPicture makes one of cells.
+// The legend's line on what the runs are and, where both strands are drawn, which is which
+// ("runs of at least 20 on both strands: forward runs fall to the right, reverse-strand
+// runs rise to the right").
+[[nodiscard]] std::string RunLegendNote(const RunPlot& plot);
+
+// A view of the runs as a picture, as MakePlotPicture makes one of cells, its legend with
+// RunLegendNote.
 [[nodiscard]] PlotPicture MakeRunPlotPicture(const RunPlot& plot, const ViewRegion& region,
                                              std::uint32_t width, std::uint32_t height,
                                              PictureContent base = {});

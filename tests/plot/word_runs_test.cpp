@@ -498,6 +498,17 @@ TEST(RunPlot, DescribesTheCellAndItsRuns) {
     EXPECT_EQ(dotplot::DescribeRunPlot(plot, {}),
               "7 \u00d7 16 positions, 4 runs of at least 4 (2 forward, 2 on the reverse strand), "
               "20 cells");
+    EXPECT_EQ(dotplot::RunLegendNote(plot),
+              "runs of at least 4 on both strands: forward runs fall to the right, "
+              "reverse-strand runs rise to the right");
+    const dotplot::PlotPicture picture =
+        dotplot::MakeRunPlotPicture(plot, dotplot::ViewRegion{0, 0, 1}, 7, 16);
+    EXPECT_EQ(picture.content.legend_notes,
+              std::vector<std::string>({dotplot::RunLegendNote(plot)}));
+    // Cell (1, 3) lies on the forward run, (2, 11) on the reverse one; (0, 0) on none.
+    EXPECT_EQ(picture.greys[3 * 7 + 1], 0);
+    EXPECT_EQ(picture.greys[11 * 7 + 2], 0);
+    EXPECT_EQ(picture.greys[0], dotplot::kEmptyGrey);
     const dotplot::RunPlot longer = dotplot::RunPlotOfAtLeast(plot, 6);
     EXPECT_EQ(longer.runs, std::vector<WordRun>({{0, 13, 7, Strand::Reverse}}));
     EXPECT_EQ(longer.minimum_run, 6U);
