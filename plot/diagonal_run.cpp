@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "record_axis.h"
+
 namespace dotplot {
 
 std::optional<DiagonalRun> DiagonalRunAt(const CellStore& cells, std::uint32_t x, std::uint32_t y) {
@@ -52,10 +54,22 @@ std::string CellPositions(const DotPlot& plot, std::uint32_t x, std::uint32_t y)
 
 std::string DescribeCell(const DotPlot& plot, const CellStore& shown, std::uint32_t minimum_run,
                          std::uint32_t x, std::uint32_t y, std::string_view residues1,
-                         std::string_view residues2) {
-    std::string text = "p1 = " + PositionWithResidue(x, plot.scale, plot.length1, residues1) +
-                       ", p2 = " + PositionWithResidue(y, plot.scale, plot.length2, residues2) +
-                       ": ";
+                         std::string_view residues2, const std::vector<RecordSpan>& records1,
+                         const std::vector<RecordSpan>& records2) {
+    // Positions by record and position within it, on an exact plot whose axes hold several.
+    const bool by_record = plot.scale == 1 && (!records1.empty() || !records2.empty());
+    const auto named = [&](std::uint64_t stored, const std::vector<RecordSpan>& records,
+                           std::string_view residues) {
+        std::string name = PositionName(records, stored);
+        if (stored < residues.size() && PlaceOf(records, stored)) (name += ' ') += residues[stored];
+        return name;
+    };
+    std::string text =
+        by_record
+            ? "p1 = " + named(x, records1, residues1) + ", p2 = " + named(y, records2, residues2) +
+                  ": "
+            : "p1 = " + PositionWithResidue(x, plot.scale, plot.length1, residues1) +
+                  ", p2 = " + PositionWithResidue(y, plot.scale, plot.length2, residues2) + ": ";
     if (!plot.cells.Contains(x, y)) return text + "not set";
     const std::optional<DiagonalRun> run = DiagonalRunAt(shown, x, y);
     if (!run) return text + "set, on no run of " + std::to_string(minimum_run);
@@ -63,6 +77,10 @@ std::string DescribeCell(const DotPlot& plot, const CellStore& shown, std::uint3
     const std::uint32_t last_x = run->x + run->length - 1;
     const std::uint32_t last_y = run->y + run->length - 1;
     const auto offset = static_cast<std::int64_t>(run->x) - static_cast<std::int64_t>(run->y);
+    if (by_record)
+        return text + " from (" + PositionName(records1, run->x) + ", " +
+               PositionName(records2, run->y) + ") to (" + PositionName(records1, last_x) + ", " +
+               PositionName(records2, last_y) + ")";
     if (plot.scale == 1)
         return text + " from (" + CellPositions(plot, run->x, run->y) + ") to (" +
                CellPositions(plot, last_x, last_y) + "), p1 \u2212 p2 = " + Signed(offset);

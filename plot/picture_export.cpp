@@ -47,6 +47,13 @@ PictureContent NamedContent(const std::optional<Sequence>& sequence1,
     base.vertical_title = ValidUtf8(AxisTitle(sequence2, 2));
     base.horizontal_residues = ShownResidues(sequence1);
     base.vertical_residues = ShownResidues(sequence2);
+    const auto shown_records = [](const std::optional<Sequence>& sequence) {
+        std::vector<RecordSpan> records = sequence ? sequence->records : std::vector<RecordSpan>();
+        for (RecordSpan& record : records) record.name = ValidUtf8(record.name);
+        return records;
+    };
+    base.horizontal_records = shown_records(sequence1);
+    base.vertical_records = shown_records(sequence2);
     return base;
 }
 

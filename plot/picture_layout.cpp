@@ -306,6 +306,56 @@ PictureRect PlotAreaFor(const PictureContent& content, const TextMeasure& measur
             std::max(1.0, height - margins.top - margins.bottom)};
 }
 
+namespace {
+
+// The lines between records laid end to end and their names, inside the plot area: each
+// name at its record's start where the record's part in view has room for it.
+void AddRecordBoundaries(PictureLayout& layout, const PictureContent& content,
+                         const TextMeasure& measure) {
+    const PictureRect& plot = layout.plot;
+    const double scale = static_cast<double>(std::max<std::uint64_t>(content.scale, 1));
+    const double per_pixel = content.region.cells_per_pixel;
+    const double line = LineHeight(measure);
+    constexpr double kInset = 3;
+    for (std::size_t index = 0; index < content.horizontal_records.size(); ++index) {
+        const RecordSpan& record = content.horizontal_records[index];
+        const double first =
+            plot.x + (static_cast<double>(record.start) / scale - content.region.left) / per_pixel;
+        const double end = plot.x + (static_cast<double>(record.start + record.length) / scale -
+                                     content.region.left) /
+                                        per_pixel;
+        if (index > 0 && first > plot.x && first < plot.right()) {
+            const double x = std::floor(first - 0.5 / per_pixel) + 0.5;  // the separator
+            layout.lines.push_back({x, plot.y, x, plot.bottom()});
+        }
+        const double from = std::max(first, plot.x) + kInset;
+        const double width = measure.Width(record.name);
+        if (from + width + kInset <= std::min(end, plot.right()) && line + kInset <= plot.height)
+            AddText(layout, record.name, from, plot.y + kInset + measure.Ascent(), TextAlign::Start,
+                    measure);
+    }
+    for (std::size_t index = 0; index < content.vertical_records.size(); ++index) {
+        const RecordSpan& record = content.vertical_records[index];
+        const double first =
+            plot.y + (static_cast<double>(record.start) / scale - content.region.top) / per_pixel;
+        const double end = plot.y + (static_cast<double>(record.start + record.length) / scale -
+                                     content.region.top) /
+                                        per_pixel;
+        if (index > 0 && first > plot.y && first < plot.bottom()) {
+            const double y = std::floor(first - 0.5 / per_pixel) + 0.5;
+            layout.lines.push_back({plot.x, y, plot.right(), y});
+        }
+        const double from = std::max(first, plot.y) + kInset;
+        const double width = measure.Width(record.name);
+        if (from + line + kInset <= std::min(end, plot.bottom()) &&
+            width + 2 * kInset <= plot.width)
+            AddText(layout, record.name, plot.x + kInset, from + measure.Ascent(), TextAlign::Start,
+                    measure);
+    }
+}
+
+}  // namespace
+
 PictureLayout LayOutPicture(const PictureContent& content, const TextMeasure& measure) {
     const PictureMargins margins = MarginsFor(content, measure);
     const double line = LineHeight(measure);
@@ -363,6 +413,8 @@ PictureLayout LayOutPicture(const PictureContent& content, const TextMeasure& me
         AddText(layout, std::to_string(tick.position), frame_left - kTickLength - kLabelGap,
                 y + (measure.Ascent() - measure.Descent()) / 2, TextAlign::End, measure);
     }
+
+    AddRecordBoundaries(layout, content, measure);
 
     // Residues in the bands between the frame and the ticks, from 8 pixels a position on:
     // the one-letter codes are capitals, which the 11-pixel face draws within 8 pixels wide

@@ -15,6 +15,7 @@
 
 #include "coordinate_reader.h"
 #include "raster.h"
+#include "sequence_formats.h"
 #include "view_region.h"
 
 namespace dotplot {
@@ -105,6 +106,10 @@ struct PictureContent {
     std::vector<LegendShade> legend_shades;
     // Further lines of the legend, after the pixel size: how a similarity plot is scored.
     std::vector<std::string> legend_notes;
+    // The records laid end to end along each axis, where it holds several: a thin line
+    // across the plot between two of them and each one's name at its start, inside the plot.
+    std::vector<RecordSpan> horizontal_records{};
+    std::vector<RecordSpan> vertical_records{};
 };
 
 struct PictureMargins {

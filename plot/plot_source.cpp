@@ -3,12 +3,18 @@
 
 #include <algorithm>
 
+#include "input_file.h"
+#include "record_axis.h"
 #include "run_plot.h"
 #include "sequence_plot.h"
+#include "viewer_command_line.h"
 
 namespace dotplot {
 
 namespace {
+
+// At most this many names in a refusal; a file may hold thousands of records.
+constexpr std::size_t kNamesListed = 12;
 
 LoadedPlot Refused(std::string message) {
     LoadedPlot loaded;
@@ -23,12 +29,27 @@ void AddToNote(std::string& note, const std::string& text) {
 }
 
 // Reads one sequence file and takes the record chosen; false with the refusal set.
-bool ReadRecord(const std::filesystem::path& file, const std::string& wanted, LoadedPlot& loaded,
-                std::optional<Sequence>& sequence) {
+bool ReadRecord(const std::filesystem::path& file, const std::string& wanted, bool all_records,
+                LoadedPlot& loaded, std::optional<Sequence>& sequence) {
     SequenceFileRead read = ReadSequenceRecords(file);
     if (!read.ok) {
         loaded = Refused(read.message);
         return false;
+    }
+    if (all_records) {
+        std::vector<std::string> gapped;
+        for (const Sequence& record : read.records)
+            if (record.gaps_dropped) gapped.push_back(record.name);
+        if (!gapped.empty()) {
+            std::string names;
+            for (std::size_t index = 0; index < gapped.size() && index < kNamesListed; ++index)
+                names += (index == 0 ? "" : ", ") + gapped[index];
+            if (gapped.size() > kNamesListed)
+                names += " and " + std::to_string(gapped.size() - kNamesListed) + " more";
+            AddToNote(loaded.note, "gaps dropped from " + names);
+        }
+        sequence = JoinRecords(std::move(read.records), file.filename().string());
+        return true;
     }
     const RecordChoice choice = ChooseRecord(read.records, wanted, file);
     if (!choice.ok) {
@@ -59,8 +80,15 @@ bool LooksLikeSequenceFile(const std::filesystem::path& file) { return HasSequen
 bool ReadSequences(const PlotSource& source, LoadedPlot& loaded) {
     std::optional<Sequence> first;
     std::optional<Sequence> second;
-    if (!ReadRecord(source.sequence_file1, source.record1, loaded, first)) return false;
-    if (!ReadRecord(source.sequence_file2, source.record2, loaded, second)) return false;
+    if (!ReadRecord(source.sequence_file1, source.record1, source.all_records, loaded, first))
+        return false;
+    // A file compared with itself is read once.
+    if (source.sequence_file2 == source.sequence_file1 && source.record2 == source.record1) {
+        second = first;
+    } else if (!ReadRecord(source.sequence_file2, source.record2, source.all_records, loaded,
+                           second)) {
+        return false;
+    }
     loaded.sequence1 = std::move(first);
     loaded.sequence2 = std::move(second);
     return true;
@@ -76,9 +104,6 @@ std::string CheckLengths(const PlotSource& source, const LoadedPlot& loaded, con
                               source.coordinate_file, 2, plot.length2);
     return {};
 }
-
-// At most this many names in a refusal; a file may hold thousands of records.
-constexpr std::size_t kNamesListed = 12;
 
 bool IsRecordNumber(std::string_view text) {
     return !text.empty() && text.front() != '0' &&
@@ -207,7 +232,23 @@ RecordChoice ChooseRecord(const std::vector<Sequence>& records, std::string_view
     return choice;
 }
 
-LoadedPlot LoadPlot(const PlotSource& source, const LoadProgress& progress) {
+std::optional<PlotSource> SelfComparison(const PlotSource& source) {
+    const std::filesystem::path& file = source.coordinate_file;
+    if (file.empty() || source.HasSequences() || NamesStandardInput(file) ||
+        IsCoordinateFileName(file))
+        return std::nullopt;
+    if (!ReadSequenceRecords(file).ok) return std::nullopt;
+    PlotSource self = source;
+    self.coordinate_file.clear();
+    self.sequence_file1 = file;
+    self.sequence_file2 = file;
+    self.all_records = true;
+    return self;
+}
+
+LoadedPlot LoadPlot(const PlotSource& given, const LoadProgress& progress) {
+    const std::optional<PlotSource> self = SelfComparison(given);
+    const PlotSource& source = self ? *self : given;
     LoadedPlot loaded;
     // Read first: they are small beside a plot, and a wrong one is told at once.
     if (source.HasSequences() && !ReadSequences(source, loaded)) return loaded;
@@ -217,11 +258,11 @@ LoadedPlot LoadPlot(const PlotSource& source, const LoadProgress& progress) {
         ComputeIdentityPlot(source, loaded, progress);
     } else {
         loaded.read = ReadCoordinateFile(source.coordinate_file, progress);
-        // A protein file opened alone is the likeliest slip of a new user.
-        if (loaded.read.status == ReadStatus::Refused &&
-            LooksLikeSequenceFile(source.coordinate_file))
-            loaded.read.message +=
-                " It looks like a sequence file: two of them are compared directly.";
+        // A sequence file that could not be compared with itself says why as a sequence file.
+        if (loaded.read.status == ReadStatus::Refused && !source.HasSequences() &&
+            LooksLikeSequenceFile(source.coordinate_file) &&
+            !IsCoordinateFileName(source.coordinate_file))
+            loaded.read.message = ReadSequenceRecords(source.coordinate_file).message;
         if (loaded.read.status == ReadStatus::Loaded && source.HasSequences()) {
             if (std::string refusal = CheckLengths(source, loaded, loaded.read.plot);
                 !refusal.empty())
@@ -263,6 +304,8 @@ std::string ShownResidues(const std::optional<Sequence>& sequence) {
 
 std::string AxisTitle(const std::optional<Sequence>& sequence, int chain) {
     if (!sequence) return "chain " + std::to_string(chain);
+    if (!sequence->records.empty())
+        return sequence->name + " (" + std::to_string(sequence->records.size()) + " records)";
     return sequence->name + " (" + std::to_string(sequence->residues.size()) + ")";
 }
 

@@ -31,6 +31,9 @@ struct PlotSource {
     // ChooseRecord); empty for the first.
     std::string record1{};
     std::string record2{};
+    // Every record of each sequence file laid end to end along its axis (JoinRecords), each
+    // pair of records compared on its own, instead of one record of each.
+    bool all_records = false;
 
     // Two sequence files compared with a minimum run of 2 or more are searched for their
     // runs from the words they share rather than turned into every cell (a RunPlot).
@@ -87,6 +90,12 @@ using LoadProgress = std::function<bool(std::uint64_t done, std::uint64_t total)
 
 [[nodiscard]] LoadedPlot LoadPlot(const PlotSource& source, const LoadProgress& progress = {});
 
+// A single file opened as a plot (`coordinate_file` alone) that is a sequence file rather
+// than a coordinate file (named other than .cor, not the standard input, and read as a
+// sequence file): the source that compares it with itself, all its records against all.
+// Nothing for any other source.
+[[nodiscard]] std::optional<PlotSource> SelfComparison(const PlotSource& source);
+
 // Reads the source's two sequence files for `plot`, already loaded from the source's
 // coordinate file, and checks them against its lengths: Loaded with the sequences and the
 // note (`read.plot` stays empty), or Refused.
@@ -103,7 +112,8 @@ using LoadProgress = std::function<bool(std::uint64_t done, std::uint64_t total)
 [[nodiscard]] std::string ShownResidues(const std::optional<Sequence>& sequence);
 
 // An axis's title: the protein's name and its length, "HBB_HUMAN (146)", where its sequence
-// is known; else "chain 1" or "chain 2".
+// is known, the file's name and its records where they are laid end to end,
+// "globins4.sto (4 records)"; else "chain 1" or "chain 2".
 [[nodiscard]] std::string AxisTitle(const std::optional<Sequence>& sequence, int chain);
 
 }  // namespace dotplot

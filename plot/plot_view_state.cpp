@@ -181,8 +181,10 @@ std::string PlotViewState::DescribeCellAt(ViewPoint point) const {
         return DescribeRunCell(*runs_, cell->x, cell->y, base_.horizontal_residues,
                                base_.vertical_residues);
     if (!cell || !shown_) return {};
+    static const std::vector<RecordSpan> kNoRecords;
     return DescribeCell(*plot_, *shown_, minimum_run_, cell->x, cell->y, base_.horizontal_residues,
-                        base_.vertical_residues);
+                        base_.vertical_residues, Sequence1() ? Sequence1()->records : kNoRecords,
+                        Sequence2() ? Sequence2()->records : kNoRecords);
 }
 
 std::string PlotViewState::DescribePointer() const {

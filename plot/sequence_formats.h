@@ -10,12 +10,22 @@
 // Any other character among the residues is refused, never read as a residue.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace dotplot {
+
+// A record laid along an axis with others: its name and where its residues are, `start` the
+// axis position (from 0) of its first.
+struct RecordSpan {
+    std::string name;
+    std::uint64_t start = 0;
+    std::uint64_t length = 0;
+    friend bool operator==(const RecordSpan&, const RecordSpan&) = default;
+};
 
 struct Sequence {
     // The record's identifier: a FASTA header's first word, the ID name of a UniProt or EMBL
@@ -27,6 +37,9 @@ struct Sequence {
     // line, a Stockholm row's DE markup); may be empty.
     std::string description{};
     bool gaps_dropped = false;  // the record held gap characters, now dropped
+    // Where the axis holds several records laid end to end (JoinRecords), each of them;
+    // empty for a single record.
+    std::vector<RecordSpan> records{};
 };
 
 enum class SequenceFormat { Chain, Fasta, UniProt, Embl, GenBank, Stockholm, Clustal, Plain };

@@ -65,7 +65,8 @@ bool IsCoordinateFileName(const std::filesystem::path& file) {
 }
 
 std::string UsageText() {
-    return "Usage: vexaron-plot [FILE.cor [--chains CHAIN1 CHAIN2] | SEQ1 SEQ2] [--min-run K]\n"
+    return "Usage: vexaron-plot [FILE.cor [--chains CHAIN1 CHAIN2] | SEQ1 SEQ2 [--all] | SEQ]\n"
+           "                    [--min-run K]\n"
            "       vexaron-plot FILE.cor [--chains CHAIN1 CHAIN2] -o OUT.png|OUT.svg\n"
            "                    [--size PIXELS] [--min-run K]\n"
            "       vexaron-plot SEQ1 SEQ2 -o OUT.png|OUT.svg|OUT.tsv [--size PIXELS]\n"
@@ -84,16 +85,19 @@ std::string UsageText() {
            "sequences are compared on both strands (--strand; the reverse strand's runs run\n"
            "from lower left to upper right). OUT.tsv writes the runs as a table. --record1 and\n"
            "--record2 choose the record of the first and the second sequence file by its name\n"
-           "or its number from 1 (default: the first). --chains names the sequence files of a\n"
-           "coordinate file's two chains, so that the axes name the proteins and show their\n"
-           "residues. FILE.cor - reads the standard input. Writing a picture needs no display.\n"
-           "  --record1 ID|N, --record2 ID|N  the record of each sequence file to use\n"
+           "or its number from 1 (default: the first); --all lays every record of each file\n"
+           "along its axis, and one sequence file alone is compared with itself, all its\n"
+           "records against all. --chains names the sequence files of a coordinate file's two\n"
+           "chains, so that the axes name the proteins and show their residues. FILE.cor -\n"
+           "reads the standard input. Writing a picture needs no display.\n"
            "--matrix scores every pair of residues with a substitution matrix (blosum45,\n"
            "blosum50, blosum62, blosum80, blosum90, pam30, pam70, pam250, identity, or a file\n"
            "in NCBI's format) and sums the scores over windows of W pairs along each diagonal\n"
            "(default 10): a cell shows the best window through it, shaded by score, or with\n"
            "--threshold T set where that reaches T; --min-run K then keeps the set cells on\n"
            "diagonal runs of at least K. OUT.tsv writes the plot's runs as a table.\n"
+           "  --record1 ID|N, --record2 ID|N  the record of each sequence file to use\n"
+           "  --all          every record of both sequence files, end to end\n"
            "  -h, --help     show this text and exit\n"
            "  -v, --version  show the version and exit\n"
            "  --             ends the options, for file names starting with \"-\"\n"
@@ -110,6 +114,7 @@ ViewerCommandLine ParseViewerCommandLine(const std::vector<std::string>& argumen
     std::vector<std::string> files;
     std::vector<std::string> chains;
     std::string records[2];
+    bool all_records = false;
     bool size_given = false;
     std::optional<StrandChoice> strand;
     std::vector<std::string> given;  // the options seen, each by its long name
@@ -204,6 +209,12 @@ ViewerCommandLine ParseViewerCommandLine(const std::vector<std::string>& argumen
                 return line;
             }
             line.minimum_run = minimum_run;
+        } else if (option == "--all") {
+            if (has_value) {
+                line.error = "--all takes no value";
+                return line;
+            }
+            all_records = true;
         } else if (option == "--record1" || option == "--record2") {
             if (!take_value() || value.empty()) {
                 line.error = option + " needs a record's name or its number from 1";
@@ -271,6 +282,17 @@ ViewerCommandLine ParseViewerCommandLine(const std::vector<std::string>& argumen
     } else if (!chains.empty()) {
         line.error = "--chains needs the coordinate file they belong to";
         return line;
+    }
+    if (all_records) {
+        if (!source.ComparesSequences() || source.sequence_file1.empty()) {
+            line.error = "--all goes with two sequence files";
+            return line;
+        }
+        if (!records[0].empty() || !records[1].empty()) {
+            line.error = "--all takes every record; it goes with neither --record1 nor --record2";
+            return line;
+        }
+        source.all_records = true;
     }
     for (int index = 0; index < 2; ++index) {
         if (records[index].empty()) continue;

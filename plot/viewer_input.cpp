@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "picture_export.h"
+#include "record_axis.h"
 #include "utf8_text.h"
 
 namespace dotplot {
@@ -43,13 +44,19 @@ std::string RecentMenuText(std::size_t index, const std::filesystem::path& file)
     return text;
 }
 
-TypedPosition ParseTypedPosition(std::string_view text, std::uint64_t length) {
+TypedPosition ParseTypedPosition(std::string_view text, std::uint64_t length,
+                                 const std::vector<RecordSpan>& records) {
     const auto is_space = [](char character) {
         return character == ' ' || (character >= '\t' && character <= '\r');
     };
     while (!text.empty() && is_space(text.front())) text.remove_prefix(1);
     while (!text.empty() && is_space(text.back())) text.remove_suffix(1);
     if (text.empty()) return {true, std::nullopt};
+    if (!records.empty()) {
+        const std::optional<std::uint64_t> position = ParseRecordPosition(records, text, length);
+        if (!position) return {};
+        return {true, position};
+    }
     std::uint64_t value = 0;
     for (const char character : text) {
         if (character < '0' || character > '9') return {};
@@ -62,9 +69,10 @@ TypedPosition ParseTypedPosition(std::string_view text, std::uint64_t length) {
 }
 
 std::optional<GoToTarget> ParseGoTo(std::string_view p1, std::string_view p2, std::uint64_t length1,
-                                    std::uint64_t length2) {
-    const TypedPosition first = ParseTypedPosition(p1, length1);
-    const TypedPosition second = ParseTypedPosition(p2, length2);
+                                    std::uint64_t length2, const std::vector<RecordSpan>& records1,
+                                    const std::vector<RecordSpan>& records2) {
+    const TypedPosition first = ParseTypedPosition(p1, length1, records1);
+    const TypedPosition second = ParseTypedPosition(p2, length2, records2);
     if (!first.valid || !second.valid || (!first.position && !second.position)) return std::nullopt;
     return GoToTarget{first.position, second.position};
 }

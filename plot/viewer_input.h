@@ -40,7 +40,10 @@ struct TypedPosition {
     bool valid = false;
     std::optional<std::uint64_t> position;
 };
-[[nodiscard]] TypedPosition ParseTypedPosition(std::string_view text, std::uint64_t length);
+// Where the axis holds several records (`records`), also "NAME:POSITION", the position
+// within the record named.
+[[nodiscard]] TypedPosition ParseTypedPosition(std::string_view text, std::uint64_t length,
+                                               const std::vector<RecordSpan>& records = {});
 
 // Where Go to goes: positions from 1 of chain 1 and/or chain 2.
 struct GoToTarget {
@@ -50,7 +53,9 @@ struct GoToTarget {
 // Both fields read; nothing unless both are valid and at least one holds a position (the
 // dialog's OK button is enabled exactly then).
 [[nodiscard]] std::optional<GoToTarget> ParseGoTo(std::string_view p1, std::string_view p2,
-                                                  std::uint64_t length1, std::uint64_t length2);
+                                                  std::uint64_t length1, std::uint64_t length2,
+                                                  const std::vector<RecordSpan>& records1 = {},
+                                                  const std::vector<RecordSpan>& records2 = {});
 
 // The name chosen in the export dialog: as typed where it ends in .png or .svg, else with
 // the extension of the filter chosen (SVG where `svg_filter_chosen`, else PNG) appended.

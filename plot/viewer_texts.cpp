@@ -26,7 +26,13 @@ std::string WrongSequenceCountText(std::size_t chosen) {
     return "Choose two sequence files, not " + std::to_string(chosen) + ".";
 }
 
-std::string GoToPlaceholder(std::uint64_t length) { return "1 to " + std::to_string(length); }
+std::string GoToPlaceholder(std::uint64_t length, const std::vector<RecordSpan>& records) {
+    if (!records.empty()) {
+        const RecordSpan& first = records.front();
+        return "NAME:POSITION, e.g. " + first.name + ":" + std::to_string((first.length + 1) / 2);
+    }
+    return "1 to " + std::to_string(length);
+}
 
 std::string DescribePlot(const DotPlot& plot, const CountFormat& format) {
     const auto count_text = [&format](std::uint64_t count) {

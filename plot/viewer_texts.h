@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "coordinate_reader.h"
 #include "plot_source.h"
@@ -92,7 +93,9 @@ inline constexpr char kGoToTitle[] = "Go to position";
 inline constexpr char kGoToP1Label[] = "p1 (chain 1):";
 inline constexpr char kGoToP2Label[] = "p2 (chain 2):";
 inline constexpr char kGoToNote[] = "Give either or both.";
-[[nodiscard]] std::string GoToPlaceholder(std::uint64_t length);  // "1 to 200"
+// "1 to 200"; where the axis holds several records, "NAME:POSITION, e.g. HBB_HUMAN:90".
+[[nodiscard]] std::string GoToPlaceholder(std::uint64_t length,
+                                          const std::vector<RecordSpan>& records = {});
 
 // A count as the user's locale writes it ("12,345"); plain digits where none is given.
 using CountFormat = std::function<std::string(std::uint64_t)>;

@@ -98,8 +98,10 @@ std::optional<std::size_t> TQtPlotDialogs::ChooseRecord(
     return static_cast<std::size_t>(list->currentItem()->data(0, Qt::UserRole).toULongLong());
 }
 
-std::optional<TGoToAnswer> TQtPlotDialogs::ChooseGoTo(QWidget* owner, std::uint64_t length1,
-                                                      std::uint64_t length2) {
+std::optional<TGoToAnswer> TQtPlotDialogs::ChooseGoTo(
+    QWidget* owner, std::uint64_t length1, std::uint64_t length2,
+    const std::vector<dotplot::RecordSpan>& records1,
+    const std::vector<dotplot::RecordSpan>& records2) {
     QDialog dialog(owner);
     dialog.setObjectName(QStringLiteral("goToDialog"));
     dialog.setWindowTitle(QString::fromUtf8(dotplot::kGoToTitle));
@@ -108,8 +110,8 @@ std::optional<TGoToAnswer> TQtPlotDialogs::ChooseGoTo(QWidget* owner, std::uint6
     auto* p2 = new QLineEdit(&dialog);
     p1->setObjectName(QStringLiteral("p1Edit"));
     p2->setObjectName(QStringLiteral("p2Edit"));
-    p1->setPlaceholderText(QtText(dotplot::GoToPlaceholder(length1)));
-    p2->setPlaceholderText(QtText(dotplot::GoToPlaceholder(length2)));
+    p1->setPlaceholderText(QtText(dotplot::GoToPlaceholder(length1, records1)));
+    p2->setPlaceholderText(QtText(dotplot::GoToPlaceholder(length2, records2)));
     layout->addRow(QString::fromUtf8(dotplot::kGoToP1Label), p1);
     layout->addRow(QString::fromUtf8(dotplot::kGoToP2Label), p2);
     auto* note = new QLabel(QString::fromUtf8(dotplot::kGoToNote), &dialog);
@@ -120,7 +122,7 @@ std::optional<TGoToAnswer> TQtPlotDialogs::ChooseGoTo(QWidget* owner, std::uint6
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     const auto target = [&] {
         return dotplot::ParseGoTo(p1->text().toStdString(), p2->text().toStdString(), length1,
-                                  length2);
+                                  length2, records1, records2);
     };
     const auto check = [&] {
         buttons->button(QDialogButtonBox::Ok)->setEnabled(target().has_value());

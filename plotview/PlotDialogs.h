@@ -40,8 +40,11 @@ class TPlotDialogs {
         QWidget* owner, const QString& title, const std::vector<dotplot::RecordRow>& rows) = 0;
     // Positions within 1 to `length1` and 1 to `length2`, at least one of them; nothing
     // when the user cancelled.
-    virtual std::optional<TGoToAnswer> ChooseGoTo(QWidget* owner, std::uint64_t length1,
-                                                  std::uint64_t length2) = 0;
+    // Where an axis holds several records, "NAME:POSITION" is taken too.
+    virtual std::optional<TGoToAnswer> ChooseGoTo(
+        QWidget* owner, std::uint64_t length1, std::uint64_t length2,
+        const std::vector<dotplot::RecordSpan>& records1 = {},
+        const std::vector<dotplot::RecordSpan>& records2 = {}) = 0;
     // Shows a modal error box and returns once the user has dismissed it.
     virtual void ShowError(QWidget* owner, const QString& text) = 0;
     virtual void ShowAbout(QWidget* owner, const QString& text) = 0;
@@ -57,8 +60,10 @@ class TQtPlotDialogs final : public TPlotDialogs {
         QWidget* owner, const QString& title) override;
     std::optional<std::size_t> ChooseRecord(QWidget* owner, const QString& title,
                                             const std::vector<dotplot::RecordRow>& rows) override;
-    std::optional<TGoToAnswer> ChooseGoTo(QWidget* owner, std::uint64_t length1,
-                                          std::uint64_t length2) override;
+    std::optional<TGoToAnswer> ChooseGoTo(
+        QWidget* owner, std::uint64_t length1, std::uint64_t length2,
+        const std::vector<dotplot::RecordSpan>& records1 = {},
+        const std::vector<dotplot::RecordSpan>& records2 = {}) override;
     void ShowError(QWidget* owner, const QString& text) override;
     void ShowAbout(QWidget* owner, const QString& text) override;
     void CopyText(const QString& text) override;

@@ -488,8 +488,12 @@ void TPlotWindow::ChooseAndExport() {
 void TPlotWindow::ChooseAndGoTo() {
     const dotplot::DotPlot* plot = view_->Plot();
     if (plot == nullptr) return;
-    if (const std::optional<TGoToAnswer> answer =
-            dialogs_.ChooseGoTo(this, plot->length1, plot->length2))
+    static const std::vector<dotplot::RecordSpan> kNoRecords;
+    const auto& sequence1 = view_->Sequence1();
+    const auto& sequence2 = view_->Sequence2();
+    if (const std::optional<TGoToAnswer> answer = dialogs_.ChooseGoTo(
+            this, plot->length1, plot->length2, sequence1 ? sequence1->records : kNoRecords,
+            sequence2 ? sequence2->records : kNoRecords))
         view_->GoTo(answer->p1, answer->p2);
 }
 

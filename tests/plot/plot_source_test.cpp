@@ -84,10 +84,9 @@ TEST_F(PlotSourceTest, RefusesWhatDoesNotBelongTogether) {
                   ": cannot be opened: " + platform::ErrorText(kFileNotFound) + "."},
              {{{}, folder_.Write("empty.ptn", ""), chain_},
               (folder_ / "empty.ptn").string() + ": the file is empty."},
-             {{fasta_, {}, {}},
-              fasta_.string() +
-                  ", line 1: expected the length of chain 1, found \">\". It looks like a "
-                  "sequence file: two of them are compared directly."},
+             {{folder_.Write("cut.gb", "LOCUS       X1  3 bp\nORIGIN\n"), {}, {}},
+              (folder_ / "cut.gb").string() +
+                  ": the entry X1 is cut short: it ends without \"//\"."},
              {{folder_.Write("bad.cor", "3\n"), chain_, fasta_},
               (folder_ / "bad.cor").string() +
                   ", line 1: the line ends in a bare LF instead of CR LF."},

@@ -147,6 +147,15 @@ TEST(PlotViewerInput, TypedPositions) {
 
 TEST(PlotViewerInput, GoToNeedsOnePositionAndNoWrongOne) {
     EXPECT_FALSE(dotplot::ParseGoTo("", "", 200, 100));
+    // By record name and position within it where an axis holds several records.
+    const std::vector<dotplot::RecordSpan> records = {{"HBB", 0, 146}, {"HBA", 147, 141}};
+    const auto by_name = dotplot::ParseGoTo("HBA:90", "7", 288, 100, records);
+    ASSERT_TRUE(by_name);
+    EXPECT_EQ(by_name->p1, 237U);
+    EXPECT_EQ(by_name->p2, 7U);
+    EXPECT_FALSE(dotplot::ParseGoTo("HBA:142", "", 288, 100, records));
+    EXPECT_FALSE(dotplot::ParseGoTo("", "HBA:1", 288, 100, records));  // axis 2: one record
+    EXPECT_EQ(dotplot::GoToPlaceholder(288, records), "NAME:POSITION, e.g. HBB:73");
     EXPECT_FALSE(dotplot::ParseGoTo("150", "101", 200, 100));
     const auto both = dotplot::ParseGoTo("150", "80", 200, 100);
     ASSERT_TRUE(both);

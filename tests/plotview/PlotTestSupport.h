@@ -47,8 +47,10 @@ class TFakePlotDialogs final : public TPlotDialogs {
         lastRecordRows = rows;
         return Take(recordAnswers);
     }
-    std::optional<TGoToAnswer> ChooseGoTo(QWidget* /*owner*/, std::uint64_t /*length1*/,
-                                          std::uint64_t /*length2*/) override {
+    std::optional<TGoToAnswer> ChooseGoTo(
+        QWidget* /*owner*/, std::uint64_t /*length1*/, std::uint64_t /*length2*/,
+        const std::vector<dotplot::RecordSpan>& /*records1*/ = {},
+        const std::vector<dotplot::RecordSpan>& /*records2*/ = {}) override {
         return Take(goToAnswers);
     }
     void ShowError(QWidget* /*owner*/, const QString& text) override { errors.append(text); }
