@@ -77,6 +77,8 @@ struct TFileChoice {
 struct TGoToState {
     std::uint64_t length1 = 0;
     std::uint64_t length2 = 0;
+    const std::vector<dotplot::RecordSpan>* records1 = nullptr;
+    const std::vector<dotplot::RecordSpan>* records2 = nullptr;
     std::optional<dotplot::GoToTarget> answer;
 };
 
@@ -98,7 +100,7 @@ INT_PTR CALLBACK GoToProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
     const auto target = [dialog, &state] {
         return dotplot::ParseGoTo(Utf8FromWide(ItemText(dialog, kP1Edit)),
                                   Utf8FromWide(ItemText(dialog, kP2Edit)), state->length1,
-                                  state->length2);
+                                  state->length2, *state->records1, *state->records2);
     };
     const auto check = [dialog, &target] {
         EnableWindow(GetDlgItem(dialog, IDOK), target().has_value());
@@ -282,8 +284,10 @@ std::optional<std::pair<std::wstring, std::wstring>> TWin32PlotDialogs::ChooseSe
     return std::make_pair(names[0], names[1]);
 }
 
-std::optional<dotplot::GoToTarget> TWin32PlotDialogs::ChooseGoTo(HWND owner, std::uint64_t length1,
-                                                                 std::uint64_t length2) {
+std::optional<dotplot::GoToTarget> TWin32PlotDialogs::ChooseGoTo(
+    HWND owner, std::uint64_t length1, std::uint64_t length2,
+    const std::vector<dotplot::RecordSpan>& records1,
+    const std::vector<dotplot::RecordSpan>& records2) {
     const std::wstring title = WideFromUtf8(dotplot::kGoToTitle);
     // Alt and the position's digit reach its field: "p&1 (chain 1):".
     const auto label = [](const char* text) {
@@ -306,7 +310,7 @@ std::optional<dotplot::GoToTarget> TWin32PlotDialogs::ChooseGoTo(HWND owner, std
     dialog.Add(kStatic, note.c_str(), -1, SS_LEFT, 7, 44, 172, 8);
     dialog.Add(kButton, L"OK", IDOK, WS_TABSTOP | BS_DEFPUSHBUTTON, 75, 61, 50, 14);
     dialog.Add(kButton, cancel.c_str(), IDCANCEL, WS_TABSTOP | BS_PUSHBUTTON, 129, 61, 50, 14);
-    TGoToState state{length1, length2, {}};
+    TGoToState state{length1, length2, &records1, &records2, {}};
     const INT_PTR result = DialogBoxIndirectParamW(GetModuleHandleW(nullptr), dialog.Get(), owner,
                                                    GoToProc, reinterpret_cast<LPARAM>(&state));
     if (result != IDOK) return std::nullopt;

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "picture_export.h"
 #include "viewer_input.h"
@@ -29,9 +30,11 @@ class TPlotUserDialogs {
     virtual std::optional<std::pair<std::wstring, std::wstring>> ChooseSequenceFiles(
         HWND owner, const std::wstring& title) = 0;
     // Positions within 1 to `length1` and 1 to `length2`, at least one of them; nothing
-    // when the user cancelled.
-    virtual std::optional<dotplot::GoToTarget> ChooseGoTo(HWND owner, std::uint64_t length1,
-                                                          std::uint64_t length2) = 0;
+    // when the user cancelled. Where an axis holds several records, "NAME:POSITION" too.
+    virtual std::optional<dotplot::GoToTarget> ChooseGoTo(
+        HWND owner, std::uint64_t length1, std::uint64_t length2,
+        const std::vector<dotplot::RecordSpan>& records1 = {},
+        const std::vector<dotplot::RecordSpan>& records2 = {}) = 0;
     // A modal error box; returns once the user has dismissed it.
     virtual void ShowError(HWND owner, const std::wstring& text) = 0;
     virtual void ShowAbout(HWND owner, const std::wstring& text) = 0;
@@ -45,8 +48,10 @@ class TWin32PlotDialogs final : public TPlotUserDialogs {
     std::optional<std::wstring> ChooseExportFile(HWND owner) override;
     std::optional<std::pair<std::wstring, std::wstring>> ChooseSequenceFiles(
         HWND owner, const std::wstring& title) override;
-    std::optional<dotplot::GoToTarget> ChooseGoTo(HWND owner, std::uint64_t length1,
-                                                  std::uint64_t length2) override;
+    std::optional<dotplot::GoToTarget> ChooseGoTo(
+        HWND owner, std::uint64_t length1, std::uint64_t length2,
+        const std::vector<dotplot::RecordSpan>& records1 = {},
+        const std::vector<dotplot::RecordSpan>& records2 = {}) override;
     void ShowError(HWND owner, const std::wstring& text) override;
     void ShowAbout(HWND owner, const std::wstring& text) override;
     void CopyText(HWND owner, const std::wstring& text) override;

@@ -734,7 +734,12 @@ void TPlotWindow::ChooseAndExport() {
 void TPlotWindow::ChooseAndGoTo() {
     const dotplot::DotPlot* plot = canvas_->Plot();
     if (plot == nullptr) return;
-    if (const auto target = dialogs_.ChooseGoTo(handle_, plot->length1, plot->length2))
+    static const std::vector<dotplot::RecordSpan> kNoRecords;
+    const auto& sequence1 = canvas_->Sequence1();
+    const auto& sequence2 = canvas_->Sequence2();
+    if (const auto target = dialogs_.ChooseGoTo(handle_, plot->length1, plot->length2,
+                                                sequence1 ? sequence1->records : kNoRecords,
+                                                sequence2 ? sequence2->records : kNoRecords))
         canvas_->GoTo(target->p1, target->p2);
 }
 

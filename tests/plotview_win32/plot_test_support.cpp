@@ -43,8 +43,9 @@ std::optional<std::pair<std::wstring, std::wstring>> TFakePlotDialogs::ChooseSeq
     return Next(sequence_files);
 }
 
-std::optional<dotplot::GoToTarget> TFakePlotDialogs::ChooseGoTo(HWND owner, std::uint64_t,
-                                                                std::uint64_t) {
+std::optional<dotplot::GoToTarget> TFakePlotDialogs::ChooseGoTo(
+    HWND owner, std::uint64_t, std::uint64_t, const std::vector<dotplot::RecordSpan>&,
+    const std::vector<dotplot::RecordSpan>&) {
     owners.push_back(owner);
     return go_to;
 }

@@ -44,8 +44,10 @@ class TFakePlotDialogs final : public TPlotUserDialogs {
     std::optional<std::wstring> ChooseExportFile(HWND owner) override;
     std::optional<std::pair<std::wstring, std::wstring>> ChooseSequenceFiles(
         HWND owner, const std::wstring& title) override;
-    std::optional<dotplot::GoToTarget> ChooseGoTo(HWND owner, std::uint64_t length1,
-                                                  std::uint64_t length2) override;
+    std::optional<dotplot::GoToTarget> ChooseGoTo(
+        HWND owner, std::uint64_t length1, std::uint64_t length2,
+        const std::vector<dotplot::RecordSpan>& records1 = {},
+        const std::vector<dotplot::RecordSpan>& records2 = {}) override;
     void ShowError(HWND owner, const std::wstring& text) override;
     void ShowAbout(HWND owner, const std::wstring& text) override;
     void CopyText(HWND owner, const std::wstring& text) override;
