@@ -91,6 +91,10 @@ class TPlotCommandLineTest : public QObject {
         QTest::newRow("several records") << QStringList{"SEVERAL", "CHAIN", "-o", "OUT.png"} << 0
                                          << "several.fasta holds several records; the first, "
                                             "A, is shown";
+        QTest::newRow("one file, all against all")
+            << QStringList{"SEVERAL", "-o", "OUT.png"} << 0 << "";
+        QTest::newRow("all records")
+            << QStringList{"SEVERAL", "FASTA", "--all", "-o", "OUT.svg"} << 0 << "";
         QTest::newRow("record chosen")
             << QStringList{"SEVERAL", "CHAIN", "--record1", "B", "-o", "OUT.png"} << 0 << "";
         QTest::newRow("record not there")
