@@ -111,12 +111,23 @@ bool IsRecordNumber(std::string_view text) {
                        [](char digit) { return digit >= '0' && digit <= '9'; });
 }
 
+// Whether an axis holds nucleotides: its records, not the positions between them, which are
+// no residue of any kind.
+bool IsNucleotideAxis(const std::string& residues) {
+    if (residues.find(kRecordSeparator) == std::string::npos) return IsNucleotideSequence(residues);
+    std::string records;
+    records.reserve(residues.size());
+    for (const char residue : residues)
+        if (residue != kRecordSeparator) records.push_back(residue);
+    return IsNucleotideSequence(records);
+}
+
 // The runs of the two sequences read into `loaded`, on the strands the source asks for.
 void SearchRuns(const PlotSource& source, LoadedPlot& loaded, const LoadProgress& progress) {
     const std::string& residues1 = loaded.sequence1->residues;
     const std::string& residues2 = loaded.sequence2->residues;
-    const bool nucleotide1 = IsNucleotideSequence(residues1);
-    const bool nucleotide2 = IsNucleotideSequence(residues2);
+    const bool nucleotide1 = IsNucleotideAxis(residues1);
+    const bool nucleotide2 = IsNucleotideAxis(residues2);
     const bool nucleotides = nucleotide1 && nucleotide2;
     const StrandChoice strand =
         source.strand.value_or(nucleotides ? StrandChoice::Both : StrandChoice::Forward);

@@ -424,6 +424,24 @@ TEST_P(RunPlotLoad, ChoosesStrandsByWhatTheSequencesAre) {
     }
 }
 
+// Records laid end to end stay nucleotides, whatever stands between them, and no run
+// crosses from one record into the next.
+TEST(RunPlotLoad, RecordsEndToEndAreComparedOnBothStrands) {
+    const test_support::TempFolder folder;
+    dotplot::PlotSource source;
+    source.sequence_file1 = folder.Write("one.fa", ">a\nACGTTGCAACGG\n>b\nTTGACCAGT\n");
+    source.sequence_file2 = folder.Write("two.fa", ">c\nCCGTTGCAACGTCA\n");
+    source.all_records = true;
+    source.minimum_run = 4;
+    const dotplot::LoadedPlot loaded = dotplot::LoadPlot(source);
+    ASSERT_EQ(loaded.read.status, dotplot::ReadStatus::Loaded) << loaded.read.message;
+    ASSERT_TRUE(loaded.runs);
+    EXPECT_TRUE(loaded.runs->reverse);
+    EXPECT_EQ(loaded.note.find("protein"), std::string::npos) << loaded.note;
+    EXPECT_EQ(loaded.runs->runs,
+              PlainRuns(loaded.sequence1->residues, loaded.sequence2->residues, 4, true, true));
+}
+
 using dotplot::StrandChoice;
 INSTANTIATE_TEST_SUITE_P(
     Strands, RunPlotLoad,
