@@ -20,6 +20,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QUrl>
 #include <QWheelEvent>
 #include <algorithm>
@@ -600,6 +601,39 @@ class TPlotWindowTest : public QObject {
             QCOMPARE(answer->p2,
                      p2.isEmpty() ? std::nullopt : std::optional<std::uint64_t>(p2.toULongLong()));
         }
+    }
+
+    // The record list: every record at first, fewer as the filter is typed, the first kept
+    // marked; OK takes the one marked, and with nothing left it is off.
+    void recordDialogFiltersAndChooses() {
+        const std::vector<dotplot::RecordRow> rows = {
+            {1, "HBB_HUMAN", 146, "Hemoglobin beta"},
+            {2, "MYG_PHYCA", 153, "Myoglobin"},
+            {3, "7LESS_DROME", 2554, "Protein sevenless"}};
+        TQtPlotDialogs real;
+        int listed = 0;
+        int filtered = 0;
+        bool enabled_when_none = true;
+        QTimer::singleShot(0, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (dialog == nullptr) return;
+            auto* list = dialog->findChild<QTreeWidget*>(QStringLiteral("recordList"));
+            auto* filter = dialog->findChild<QLineEdit*>(QStringLiteral("recordFilter"));
+            QPushButton* ok = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+            listed = list->topLevelItemCount();
+            filter->setText(QStringLiteral("kinase"));
+            enabled_when_none = ok->isEnabled();
+            filter->setText(QStringLiteral("GLOBIN"));
+            filtered = list->topLevelItemCount();
+            list->setCurrentItem(list->topLevelItem(1));
+            ok->click();
+        });
+        const std::optional<std::size_t> number =
+            real.ChooseRecord(window_.get(), QStringLiteral("Choose the record of g.fa"), rows);
+        QCOMPARE(listed, 3);
+        QVERIFY(!enabled_when_none);
+        QCOMPARE(filtered, 2);
+        QCOMPARE(number, std::optional<std::size_t>(2));
     }
 
     void copiesTheCellAndThePicture() {
