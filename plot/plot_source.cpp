@@ -45,7 +45,7 @@ bool ReadRecord(const std::filesystem::path& file, const std::string& wanted, bo
             for (std::size_t index = 0; index < gapped.size() && index < kNamesListed; ++index)
                 names += (index == 0 ? "" : ", ") + gapped[index];
             if (gapped.size() > kNamesListed)
-                names += " and " + std::to_string(gapped.size() - kNamesListed) + " more";
+                names += " and " + std::to_string(gapped.size() - kNamesListed) + " more records";
             AddToNote(loaded.note, "gaps dropped from " + names);
         }
         sequence = JoinRecords(std::move(read.records), file.filename().string());
@@ -235,7 +235,7 @@ RecordChoice ChooseRecord(const std::vector<Sequence>& records, std::string_view
     for (std::size_t index = 0; index < records.size() && index < kNamesListed; ++index)
         names += (index == 0 ? "" : ", ") + records[index].name;
     if (records.size() > kNamesListed)
-        names += " and " + std::to_string(records.size() - kNamesListed) + " more";
+        names += " and " + std::to_string(records.size() - kNamesListed) + " more records";
     choice.message = file.string() + " holds no record " + std::string(wanted) + ": its " +
                      (records.size() == 1 ? std::string("record is ")
                                           : std::to_string(records.size()) + " records are ") +

@@ -447,18 +447,16 @@ std::string_view FormatName(SequenceFormat format) {
 }
 
 bool IsNucleotideSequence(std::string_view residues) {
-    if (residues.empty()) return false;
+    std::size_t letters = 0;
     std::size_t plain_bases = 0;
     for (const char residue : residues) {
         const char upper =
             (residue >= 'a' && residue <= 'z') ? static_cast<char>(residue - 32) : residue;
-        if (std::string_view("ACGTUN").find(upper) != std::string_view::npos) {
-            ++plain_bases;
-        } else if (std::string_view("RYSWKMBDHV").find(upper) == std::string_view::npos) {
-            return false;
-        }
+        if (upper < 'A' || upper > 'Z') continue;
+        ++letters;
+        if (std::string_view("ACGTUN").find(upper) != std::string_view::npos) ++plain_bases;
     }
-    return plain_bases * 10 >= residues.size() * 9;
+    return letters > 0 && plain_bases * 10 >= letters * 9;
 }
 
 bool HasNoFormatSignature(std::string_view text) {

@@ -69,10 +69,10 @@ struct SequenceText {
 // positions reach.
 [[nodiscard]] SequenceText ParseSequenceText(std::string_view text, std::string_view file_name);
 
-// Whether the residues are those of DNA or RNA rather than of a protein: every one an IUPAC
-// nucleotide code (A C G T U, the ambiguity codes R Y S W K M B D H V N, any case) and at least
-// nine in ten of them A, C, G, T, U or N. A protein is almost never written so: its commonest
-// residues (L, E, I, Q, F, P) are no nucleotide codes.
+// Whether the residues are those of DNA or RNA rather than of a protein: at least nine in ten
+// of their letters A, C, G, T, U or N, any case (a stop `*` is no letter). A protein is almost
+// never written so: its commonest residues (L, E, I, Q, F, P) are no nucleotide codes, so a
+// stray X or ambiguity code in a DNA record does not make it a protein.
 [[nodiscard]] bool IsNucleotideSequence(std::string_view residues);
 
 // Whether the text's first line is none of the formats' own first lines, so that a chain file

@@ -154,7 +154,7 @@ TEST(ChooseRecord, ByNameThenByNumber) {
     }
     EXPECT_EQ(dotplot::ChooseRecord(records, "X", "f.fa").message,
               "f.fa holds no record X: its 14 records are R1, R2, R3, R4, 2, R6, R7, R8, R9, R10, "
-              "R11, R12 and 2 more.");
+              "R11, R12 and 2 more records.");
     EXPECT_EQ(dotplot::ChooseRecord({records.front()}, "X", "f.fa").message,
               "f.fa holds no record X: its record is R1.");
 }
