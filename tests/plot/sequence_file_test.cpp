@@ -374,13 +374,13 @@ TEST(ReadSequenceRecords, RefusesWhatCannotBeRead) {
 
 TEST(SequenceFormats, TellsNucleotidesFromProteins) {
     // Nine in ten letters plain bases is enough, whatever the tenth is; a stop is no letter.
-    for (const char* bases : {"ACGT", "acgtn", "ACGUUAGC", "ACGTACGTAR", "ACGTACGTAX", "ACGT*",
-                              "gatcctccatatacaacggt"})
+    for (const char* bases :
+         {"ACGT", "acgtn", "ACGUUAGC", "ACGTACGTAR", "ACGTACGTAX", "ACGT*", "gatcctccatatacaacggt"})
         EXPECT_TRUE(dotplot::IsNucleotideSequence(bases)) << bases;
     // Proteins, also one of nucleotide codes only but with too many ambiguous ones, one just
     // under nine in ten, and nothing at all.
-    for (const char* residues : {"MKVLAAGHHE", "VHLTPEEKSAVTALWGKV", "ACGTRYKMSW", "ACGTACGTXX",
-                                 "*", ""})
+    for (const char* residues :
+         {"MKVLAAGHHE", "VHLTPEEKSAVTALWGKV", "ACGTRYKMSW", "ACGTACGTXX", "*", ""})
         EXPECT_FALSE(dotplot::IsNucleotideSequence(residues)) << residues;
 }
 
