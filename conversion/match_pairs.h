@@ -62,18 +62,4 @@ bool EmitPairRows(const SortedChain& chain1, const SortedChain& chain2, const Sy
     return true;
 }
 
-// Calls sink(p1, p2) once for every match pair, in output order. The sink returns false
-// to stop the scan; EmitPairs then returns false.
-template <typename Sink>
-bool EmitPairs(const SortedChain& chain1, const SortedChain& chain2, const SymbolTable& table,
-               Sink&& sink) {
-    return EmitPairRows(chain1, chain2, table,
-                        [&](std::size_t, Position p1, std::span<const Position> column) {
-                            for (const Position p2 : column) {
-                                if (!sink(p1, p2)) return false;
-                            }
-                            return true;
-                        });
-}
-
 }  // namespace conversion

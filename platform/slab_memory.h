@@ -13,8 +13,9 @@
 
 namespace platform {
 
-// The size of a large page on the systems that have them, and the alignment of any block of
-// at least that size.
+// The size of a large page on the systems that have them, and on Linux the alignment of any
+// block of at least that size (on Windows blocks are aligned to the system's allocation
+// granularity, 64 KiB).
 inline constexpr std::size_t kLargePageBytes = std::size_t{2} << 20;
 
 // A block of `bytes` bytes, every one zero; nullptr where the system has not that much to

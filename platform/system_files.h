@@ -320,7 +320,8 @@ struct [[nodiscard]] ReplaceResult {
 // bytes go to a temporary file beside the target, with a short name whatever the target's
 // length, moved over it once complete and on the disk, so a failure leaves neither a
 // partial file nor the temporary one behind, nor does an interruption (RemovedIfInterrupted).
-// A replaced file keeps its permissions. Where the folder takes no new file, or on POSIX is
+// On POSIX a replaced file keeps its mode; on Windows it keeps its attributes but has the
+// rights a new file in its folder gets. Where the folder takes no new file, or on POSIX is
 // a sticky folder that lets no one but the file's owner and its own replace another user's
 // file, but the file itself is writable, the file is overwritten in place, after its room
 // has been reserved where the file system allows.

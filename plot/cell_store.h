@@ -232,12 +232,6 @@ class CellStore {
     // (height + 63) / 64 words, leaving the other bits as they are.
     void ColumnWords(std::uint32_t x, std::uint64_t* words) const;
 
-    // Calls visit(y) for every set cell of column x, in no particular order.
-    template <typename Visit>
-    void ForEachInColumn(std::uint32_t x, Visit&& visit) const {
-        ForEachInRect(x, 0, x + 1, height_, [&visit](std::uint32_t, std::uint32_t y) { visit(y); });
-    }
-
   private:
     struct Tile {
         std::vector<std::uint16_t> list;  // LocalIndex of each cell; sorted once finished

@@ -32,6 +32,11 @@ constexpr std::size_t kBlockSize = std::size_t{1} << 20;
 // lines of 7- or 8-digit numbers up to 18 bytes past a line's start; they are what this
 // over-read pays for.
 constexpr std::size_t kLineReach = 128;
+// What the reach must cover: any valid line whole ("p1,p2" of two 20-digit numbers and CR LF),
+// and the vector parsers' reads, a 16-byte load at a line's start and a row's line of two
+// 8-digit numbers read to its LF.
+static_assert(kLineReach >= 20 + 1 + 20 + 2 && kLineReach >= 16 && kLineReach >= 8 + 1 + 8 + 2,
+              "the buffer's tail must hold every byte the line parsers read past a line's start");
 constexpr std::uint64_t kLargest = ~std::uint64_t{0};
 
 std::uint64_t CeilDivide(std::uint64_t value, std::uint64_t divisor) {
@@ -107,6 +112,8 @@ inline NumberResult ParseNumber(const char*& at, std::uint64_t& value) {
 #if defined(__SSE2__) && (defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) && \
     !defined(VEXARON_PLOT_PORTABLE)
 #define VEXARON_PLOT_VECTOR_LINES 1
+#else
+#define VEXARON_PLOT_VECTOR_LINES 0
 #endif
 
 // The bytes "p1," of the last line the vector parser took: the conversion writes the cells of

@@ -111,12 +111,11 @@ TPlotWindow::TPlotWindow(TPlotDialogs& dialogs, QWidget* parent)
         &TPlotWindow::CopyPicture, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)}, true);
 
     QMenu* view_menu = menuBar()->addMenu(Text(dotplot::menu::kView));
-    QAction* zoom_in =
-        add(view_menu, Text(dotplot::menu::kZoomIn), "zoomInAction", view_, &TPlotView::ZoomIn,
-            {QKeySequence(Qt::Key_Plus), QKeySequence(Qt::KeypadModifier | Qt::Key_Plus),
-             QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal),
-             QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Plus)},
-            true);
+    add(view_menu, Text(dotplot::menu::kZoomIn), "zoomInAction", view_, &TPlotView::ZoomIn,
+        {QKeySequence(Qt::Key_Plus), QKeySequence(Qt::KeypadModifier | Qt::Key_Plus),
+         QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal),
+         QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Plus)},
+        true);
     add(view_menu, Text(dotplot::menu::kZoomOut), "zoomOutAction", view_, &TPlotView::ZoomOut,
         {QKeySequence(Qt::Key_Minus), QKeySequence(Qt::KeypadModifier | Qt::Key_Minus),
          QKeySequence::ZoomOut,
@@ -140,7 +139,6 @@ TPlotWindow::TPlotWindow(TPlotDialogs& dialogs, QWidget* parent)
         view_->SetLegendShown(shown);
         QSettings().setValue(QLatin1String(kLegendKey), shown);
     });
-    (void)zoom_in;
 
     QMenu* help_menu = menuBar()->addMenu(Text(dotplot::menu::kHelp));
     add(help_menu, Text(dotplot::menu::kAbout), "aboutAction", this, &TPlotWindow::ShowAbout, {},

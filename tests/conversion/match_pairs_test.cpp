@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,11 +21,11 @@ std::vector<Pair> ComputePairs(const std::string& chain1, const std::string& cha
                                const std::vector<std::string>& symbols) {
     const SymbolTable table = FillSymbolTable(symbols);
     std::vector<Pair> pairs;
-    EmitPairs(BuildSortedChain(chain1, table), BuildSortedChain(chain2, table), table,
-              [&](Position p1, Position p2) {
-                  pairs.emplace_back(p1, p2);
-                  return true;
-              });
+    EmitPairRows(BuildSortedChain(chain1, table), BuildSortedChain(chain2, table), table,
+                 [&](std::size_t, Position p1, std::span<const Position> column) {
+                     for (const Position p2 : column) pairs.emplace_back(p1, p2);
+                     return true;
+                 });
     return pairs;
 }
 
@@ -96,8 +97,9 @@ TEST(PairsTest, MatchesTheCellByCellDefinitionOnRandomInputs) {
 TEST(PairsTest, StopsAsSoonAsTheSinkFails) {
     const SymbolTable table = FillSymbolTable({"a", "c"});
     int calls = 0;
-    const bool completed = EmitPairs(BuildSortedChain("aacc", table), BuildSortedChain("ac", table),
-                                     table, [&](Position, Position) { return ++calls < 3; });
+    const bool completed =
+        EmitPairRows(BuildSortedChain("aacc", table), BuildSortedChain("ac", table), table,
+                     [&](std::size_t, Position, std::span<const Position>) { return ++calls < 3; });
     EXPECT_FALSE(completed);
     EXPECT_EQ(calls, 3);
 }

@@ -92,8 +92,10 @@ TEST_P(RasterTest, ZoomedOutViewInsideThePlotCountsOnlyTheCellsUnderIt) {
 
 TEST_P(RasterTest, ZoomedOutAtAnyScaleCountsEachCellInThePixelUnderItsMiddle) {
     // Neither the origin nor the cells a pixel span whole numbers, so that pixel rows start
-    // anywhere within a word of 64 rows and a tile.
-    for (const double cells_per_pixel : {1.7, 7.37, 23.9}) {
+    // anywhere within a word of 64 rows and a tile. The columns of a pixel within a tile are
+    // added up in as many bit planes as their number has bits: 1 to 8 planes, the last for
+    // 128 columns and more.
+    for (const double cells_per_pixel : {1.7, 7.37, 23.9, 31.3, 47.5, 77.7, 130.1, 200.0}) {
         const ViewRegion region{-2.61, 5.13, cells_per_pixel};
         constexpr std::uint32_t kPixelsWide = 41, kPixelsHigh = 37;
         const auto raster = CountCells(store_, region, kPixelsWide, kPixelsHigh);
