@@ -11,6 +11,6 @@ set(VEXARON_WIN32_RESOURCE_INCLUDES ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_
 
 add_executable(Vexaron WIN32 WinMain.cpp ${VEXARON_WIN32_RESOURCES})
 target_include_directories(Vexaron PRIVATE ${VEXARON_WIN32_RESOURCE_INCLUDES})
-target_link_libraries(Vexaron PRIVATE window_win32 vexaron_warnings vexaron_sanitizers vexaron_version)
+target_link_libraries(Vexaron PRIVATE window_win32 vexaron_own_flags vexaron_version)
 # Without its symbol table the program is a third of the size.
 target_link_options(Vexaron PRIVATE $<$<CONFIG:Release,MinSizeRel>:-s>)

@@ -4,12 +4,13 @@
 #                       (GoogleTest built from source) does not link it and keeps its own
 #   vexaron_sanitizers  AddressSanitizer and UndefinedBehaviorSanitizer when VEXARON_SANITIZE
 #                       is on, nothing otherwise
+#   vexaron_own_flags   both of these, which every target of ours links
 #   vexaron_version     the generated header vexaron_version.h with the project's version
 # and, when VEXARON_DISTRIBUTION_FLAGS is on, Debian's build flags for everything built.
 
 add_library(vexaron_warnings INTERFACE)
 target_compile_options(vexaron_warnings INTERFACE
-    -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow)
+    -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow -Wundef)
 
 add_library(vexaron_sanitizers INTERFACE)
 if(VEXARON_SANITIZE)
@@ -19,8 +20,11 @@ if(VEXARON_SANITIZE)
         -fsanitize=address,undefined -fno-sanitize-recover=all)
 endif()
 
+add_library(vexaron_own_flags INTERFACE)
+target_link_libraries(vexaron_own_flags INTERFACE vexaron_warnings vexaron_sanitizers)
+
 # Coverage feedback for the fuzzers from the libraries they drive, not only from the fuzzers'
-# own code. The top level applies it to the libraries named in VEXARON_FUZZED_LIBRARIES.
+# own code. The top-level CMakeLists.txt applies it to the libraries the fuzz targets drive.
 add_library(vexaron_fuzz_coverage INTERFACE)
 if(VEXARON_FUZZ)
     target_compile_options(vexaron_fuzz_coverage INTERFACE -fsanitize=fuzzer-no-link)

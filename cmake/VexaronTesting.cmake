@@ -11,7 +11,9 @@
 #   SCRIPT      any other program: exit code 77 means skipped
 #   LIBFUZZER   a libFuzzer run, which never skips: its exit code 77 means it found a crash
 #
-#   vexaron_add_test(<name> <kind> COMMAND <command>...)   then set_tests_properties as usual
+#   vexaron_add_test(<name> <kind> COMMAND <command>...)   then set_tests_properties as usual,
+#       but for ENVIRONMENT_MODIFICATION, which holds the test's home: append to it
+#       (set_property(TEST <name> APPEND PROPERTY ENVIRONMENT_MODIFICATION ...))
 #   vexaron_discover_gtests(<target> [DISCOVERY_TIMEOUT <seconds>] [TEST_PREFIX <prefix>]
 #                           [TEST_FILTER <gtest filter>])
 
@@ -33,6 +35,18 @@ function(vexaron_skip_property kind out)
     endif()
 endfunction()
 
+# A home of the test's own in the build folder, HOME and the XDG base folders in it: what Qt
+# keeps (its file dialog's history, settings), fontconfig's cache or Wine's menu entries then
+# never land in the user's home, and no test sees what another left. The GoogleTest programs
+# of the toolkit-free code keep nothing in a home; the test command gives them one for its run.
+function(vexaron_test_home name out)
+    set(home ${PROJECT_BINARY_DIR}/test-homes/${name})
+    file(MAKE_DIRECTORY ${home})
+    set(${out} "HOME=set:${home}" "XDG_CONFIG_HOME=set:${home}/.config"
+        "XDG_DATA_HOME=set:${home}/.local/share" "XDG_CACHE_HOME=set:${home}/.cache"
+        "XDG_STATE_HOME=set:${home}/.local/state" PARENT_SCOPE)
+endfunction()
+
 function(vexaron_add_test name kind)
     cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "COMMAND")
     if(NOT arg_COMMAND)
@@ -43,6 +57,8 @@ function(vexaron_add_test name kind)
     if(skip)
         set_tests_properties(${name} PROPERTIES ${skip})
     endif()
+    vexaron_test_home(${name} home)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT_MODIFICATION "${home}")
 endfunction()
 
 # One ctest test for each GoogleTest test: each runs alone, so its "[  SKIPPED ]" line is the

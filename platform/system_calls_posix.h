@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The POSIX calls behind the file seam and the slabs, made through a table so that tests can
-// make any of them fail, return short counts or be interrupted: the conversion's chain
-// reader and coordinate file, the plot's reader, its cells and its picture writer all call
-// through it. The table holds the real calls from the start, and the programs never change
-// it.
+// make any of them fail, return short counts or be interrupted, or shorten a wait: the
+// conversion's chain reader and coordinate file, the plot's reader, its cells and its picture
+// writer all call through it. The table holds the real calls from the start, and the
+// programs never change it.
 #pragma once
 
 #include <dirent.h>
@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstddef>
 
 namespace platform {
@@ -34,6 +35,8 @@ struct PosixCalls {
     DIR* (*open_folder)(const char* name);
     dirent* (*read_folder)(DIR* folder);
     int (*close_folder)(DIR* folder);
+    // The clock that timed waits (a named pipe's wait for a writer) end by.
+    std::chrono::steady_clock::time_point (*now)();
 };
 
 // The real system calls.

@@ -106,7 +106,7 @@ int WaitForData(int fd, const KeepWaiting& keep_waiting,
         auto slice = keep_waiting ? kWaitSlice : std::chrono::milliseconds(-1);
         if (deadline) {
             const auto left =
-                std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now());
+                std::chrono::ceil<std::chrono::milliseconds>(*deadline - Calls().now());
             if (left.count() <= 0) return 0;
             slice = slice.count() < 0 ? left : std::min(slice, left);
         }
@@ -138,6 +138,7 @@ PosixCalls RealPosixCalls() {
         .open_folder = ::opendir,
         .read_folder = ::readdir,
         .close_folder = ::closedir,
+        .now = Clock::now,
     };
 }
 
@@ -190,7 +191,7 @@ OpenResult OpenForReading(const std::filesystem::path& name, PipeReads reads,
         // Reading straight away would take a writer that is a moment late for none. A pipe
         // that no program ever opened for writing reports neither data nor an end, so the
         // wait ends by the clock then; reading after it sees the end at once.
-        if (const int error = WaitForData(fd, keep_waiting, Clock::now() + kPipeWriterWait);
+        if (const int error = WaitForData(fd, keep_waiting, Calls().now() + kPipeWriterWait);
             error != 0)
             return {File(), error};
     }

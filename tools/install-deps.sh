@@ -31,6 +31,7 @@ package_packages=(
 # the other faces of the window's list (Arimo, Nimbus Sans and TeX Gyre Heros) for the layout
 # tests, and the validators for the desktop entry and the metainfo file.
 test_packages=(
+    ccache  # the test command's three builds compile through it
     libgtest-dev
     clang libclang-rt-14-dev valgrind
     fonts-croscore fonts-urw-base35 fonts-texgyre
@@ -41,10 +42,10 @@ test_packages=(
 )
 
 # The MinGW-w64 compiler with the POSIX thread model (GoogleTest needs std::mutex) and
-# GoogleTest's sources, built for the target; for the test run also Wine with its own fonts
-# and the X server for the window tests.
+# GoogleTest's sources, built for the target, and ccache, which keeps rebuilds short; for the
+# test run also Wine with its own fonts and the X server for the window tests.
 windows_packages=(
-    cmake make
+    cmake make ccache
     g++-mingw-w64-x86-64-posix googletest
     libz-mingw-w64-dev  # a static zlib for gzip-compressed sequence files
     wixl msitools zip unzip

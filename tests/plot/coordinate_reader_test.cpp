@@ -254,57 +254,69 @@ TEST(CoordinateReader, RowsOfEveryNumberLengthAcrossBlocks) {
 // lines of every length of the row (its positions 2 grow from 1 to 5 digits, and the reader
 // takes a line as one of the length of the line before), and in the first, middle and last
 // line of a row: each refused with the line named, however the lines around it are taken.
-TEST(CoordinateReader, FaultInsideARowNamesItsLineWherePlaced) {
+// One ctest test for each fault, so that the faults' reads (90 files each) run side by side.
+struct RowFault {
+    const char* name;
+    const char* line;  // "#" stands for the row's position 1
+    const char* problem;
+};
+
+void PrintTo(const RowFault& fault, std::ostream* out) { *out << fault.name; }
+
+class RowFaultTest : public testing::TestWithParam<RowFault> {};
+
+TEST_P(RowFaultTest, FaultInsideARowNamesItsLineWherePlaced) {
     constexpr std::uint64_t kRowLines = 40;
     const std::string header = "30000\r\n20000\r\n";
-    struct Fault {
-        const char* line;  // "#" stands for the row's position 1
-        const char* problem;
-    };
-    const Fault faults[] = {
-        {"#,05", "position 2 has a leading zero"},
-        {"#,0", "position 2 is 0, outside 1 to 20000, the length of chain 2"},
-        {"#,20001", "position 2 is 20001, outside 1 to 20000, the length of chain 2"},
-        {"#,", "expected position 2, found CR"},
-        {"#,12 ", "expected CR LF after position 2, found a blank"},
-        {"#,1,2", "expected CR LF after position 2, found \",\""},
-        {"#,123456789012", "position 2 is 123456789012, outside 1 to 20000, the length of chain 2"},
-        {"", "the line is empty; expected a pair of positions \"p1,p2\""},
-        {"#,7\n", "the line ends in a bare LF instead of CR LF"},
-        {"#,7\r", "CR not followed by LF"},
-        {"#7", "missing comma: expected a pair of positions \"p1,p2\""},
-        {"30001,7", "position 1 is 30001, outside 1 to 30000, the length of chain 1"},
-    };
+    const RowFault& fault = GetParam();
     const test_support::TempFolder folder;
-    for (const Fault& fault : faults) {
-        for (std::uint64_t at = 0; at < 2 * kRowLines + 10; ++at) {
-            std::string bytes = header;
-            std::uint64_t line = 0;
-            for (const std::uint64_t position1 : {7ULL, 2999ULL, 29998ULL}) {
-                for (std::uint64_t index = 0; index < kRowLines; ++index, ++line) {
-                    const std::string row = std::to_string(position1);
-                    if (line == at) {
-                        std::string text = fault.line;
-                        if (const auto mark = text.find('#'); mark != std::string::npos)
-                            text.replace(mark, 1, row);
-                        // Faults that end their line themselves take the next one's CR LF.
-                        const bool ends_itself =
-                            !text.empty() && (text.back() == '\n' || text.back() == '\r');
-                        bytes += text + (ends_itself ? "" : "\r\n");
-                        continue;
-                    }
-                    bytes += row + "," + std::to_string(1 + index * 499) + "\r\n";
+    for (std::uint64_t at = 0; at < 2 * kRowLines + 10; ++at) {
+        std::string bytes = header;
+        std::uint64_t line = 0;
+        for (const std::uint64_t position1 : {7ULL, 2999ULL, 29998ULL}) {
+            for (std::uint64_t index = 0; index < kRowLines; ++index, ++line) {
+                const std::string row = std::to_string(position1);
+                if (line == at) {
+                    std::string text = fault.line;
+                    if (const auto mark = text.find('#'); mark != std::string::npos)
+                        text.replace(mark, 1, row);
+                    // Faults that end their line themselves take the next one's CR LF.
+                    const bool ends_itself =
+                        !text.empty() && (text.back() == '\n' || text.back() == '\r');
+                    bytes += text + (ends_itself ? "" : "\r\n");
+                    continue;
                 }
+                bytes += row + "," + std::to_string(1 + index * 499) + "\r\n";
             }
-            const auto file = folder.Write("row-fault.cor", bytes);
-            const ReadResult result = ReadCoordinateFile(file);
-            ASSERT_EQ(result.status, ReadStatus::Refused) << fault.line << " at " << at;
-            ASSERT_EQ(result.message, file.string() + ", line " + std::to_string(at + 3) + ": " +
-                                          fault.problem + ".")
-                << fault.line << " at " << at;
         }
+        const auto file = folder.Write("row-fault.cor", bytes);
+        const ReadResult result = ReadCoordinateFile(file);
+        ASSERT_EQ(result.status, ReadStatus::Refused) << fault.line << " at " << at;
+        ASSERT_EQ(result.message,
+                  file.string() + ", line " + std::to_string(at + 3) + ": " + fault.problem + ".")
+            << fault.line << " at " << at;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, RowFaultTest,
+    testing::Values(
+        RowFault{"LeadingZero", "#,05", "position 2 has a leading zero"},
+        RowFault{"Zero", "#,0", "position 2 is 0, outside 1 to 20000, the length of chain 2"},
+        RowFault{"BeyondChain2", "#,20001",
+                 "position 2 is 20001, outside 1 to 20000, the length of chain 2"},
+        RowFault{"NoPosition2", "#,", "expected position 2, found CR"},
+        RowFault{"BlankAfter", "#,12 ", "expected CR LF after position 2, found a blank"},
+        RowFault{"SecondComma", "#,1,2", "expected CR LF after position 2, found \",\""},
+        RowFault{"TwelveDigits", "#,123456789012",
+                 "position 2 is 123456789012, outside 1 to 20000, the length of chain 2"},
+        RowFault{"EmptyLine", "", "the line is empty; expected a pair of positions \"p1,p2\""},
+        RowFault{"BareLf", "#,7\n", "the line ends in a bare LF instead of CR LF"},
+        RowFault{"LoneCr", "#,7\r", "CR not followed by LF"},
+        RowFault{"NoComma", "#7", "missing comma: expected a pair of positions \"p1,p2\""},
+        RowFault{"BeyondChain1", "30001,7",
+                 "position 1 is 30001, outside 1 to 30000, the length of chain 1"}),
+    plot_test::NameOfCase);
 
 // Rows that repeat the row before but for their position 1, as the conversion writes a
 // symbol's group, are taken from the row before; a row that differs from it anywhere (a

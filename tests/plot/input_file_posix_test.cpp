@@ -59,13 +59,17 @@ class PipeTest : public testing::Test {
 };
 
 TEST_F(PipeTest, PipeWithoutWriterReadsAsEmptyAfterTheWait) {
-    const auto start = std::chrono::steady_clock::now();
+    // Each of the reader's polls returns after 1 ms, the seam's clock moving on by what it
+    // asked for: the whole wait, by that clock, in a fraction of its time.
+    const test_support::FaultyOsCalls faults(
+        {{.call = OsCall::Poll, .first = 1, .times = 0, .limit = 1}});
+    const auto start = platform::ActivePosixCalls().now();
     const ReadResult result = ReadCoordinateFile(pipe_);
-    const auto waited = std::chrono::steady_clock::now() - start;
+    const auto waited = platform::ActivePosixCalls().now() - start;
     EXPECT_EQ(result.status, ReadStatus::Refused);
     EXPECT_EQ(result.message,
               pipe_.string() + ", line 1: the file is empty; expected the length of chain 1.");
-    EXPECT_GE(waited, platform::kPipeWriterWait - std::chrono::milliseconds(50));
+    EXPECT_GE(waited, platform::kPipeWriterWait);
 }
 
 TEST_F(PipeTest, CancelTakesEffectWhileWaiting) {

@@ -8,8 +8,6 @@
 #include <locale>
 #include <regex>
 
-#include "temp_folder.h"
-
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
 // glibc keeps the locale search path it parsed from LOCPATH for the rest of the process, and
@@ -72,20 +70,17 @@ TEST(SvgDocument, DrawsTheLayout) {
 }
 
 // Under a locale that writes a decimal comma, as German does, every number is still
-// written with a point. The locale is made for the test where the machine lacks it.
-// On Windows the C runtime's German locale; the C++ library there knows only "C".
+// written with a point. Where the machine lacks the locale, the one the build made for the
+// tests. On Windows the C runtime's German locale; the C++ library there knows only "C".
 TEST(SvgDocument, NumbersIgnoreTheLocale) {
 #if defined(_WIN32)
     if (std::setlocale(LC_ALL, "German_Germany.1252") == nullptr)
         GTEST_SKIP() << "the C runtime has no German locale";
 #else
-    const test_support::TempFolder locales;
-    const std::string command =
-        "localedef -i de_DE -f UTF-8 '" + (locales / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
     if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
-        if (std::system(command.c_str()) == 0) ::setenv("LOCPATH", locales.path().c_str(), 1);
+        ::setenv("LOCPATH", VEXARON_TEST_LOCALES, 1);
         if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr)
-            GTEST_SKIP() << "no German locale, and localedef could not make one";
+            GTEST_SKIP() << "no German locale, and localedef could not make one for the build";
     }
     std::locale::global(std::locale(std::setlocale(LC_ALL, nullptr)));
 #endif

@@ -56,17 +56,14 @@ class TPlotCommandLineTest : public QObject {
     }
 
     // Under a German locale, whose numbers have a decimal comma, the SVG's are still plain.
-    // The locale is made for the test where the machine lacks it.
+    // The locale is the one the build made for the tests.
     void svgNumbersIgnoreTheLocale() {
-        const QTemporaryDir locales;
-        QProcess localedef;
-        localedef.start(QStringLiteral("localedef"),
-                        {"-i", "de_DE", "-f", "UTF-8", locales.filePath("de_DE.UTF-8")});
-        if (!localedef.waitForFinished(120000) || localedef.exitCode() != 0)
-            QSKIP("localedef could not make a German locale");
+        const QString locales = QStringLiteral(VEXARON_TEST_LOCALES);
+        if (!QFileInfo::exists(locales + QStringLiteral("/de_DE.UTF-8/LC_NUMERIC")))
+            QSKIP("localedef could not make a German locale for the build");
         const QString output = folder_.filePath(QStringLiteral("german.svg"));
         const Run run = RunProgram({good_, "-o", output}, nullptr,
-                                   {{"LOCPATH", locales.path()}, {"LANG", "de_DE.UTF-8"}});
+                                   {{"LOCPATH", locales}, {"LANG", "de_DE.UTF-8"}});
         QCOMPARE(run.exitCode, 0);
         QFile file(output);
         QVERIFY(file.open(QIODevice::ReadOnly));

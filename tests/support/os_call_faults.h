@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
+#include <climits>
 #include <csignal>
 #include <cstddef>
 #include <filesystem>
@@ -30,7 +32,9 @@ struct OsCallFault {
     int first = 1;  // the first call of its kind it applies to, counted from 1
     int times = 1;  // how many calls it applies to from there; 0: every one
     // The errno the call fails with. 0: the call goes through, but a read or write moves
-    // at most `limit` bytes and a poll waits at most `limit` milliseconds.
+    // at most `limit` bytes and a poll waits at most `limit` milliseconds; the seam's clock
+    // then moves on as though the poll had waited the whole time it asked for, so that a
+    // wait up to a time on that clock ends as soon.
     int error = 0;
     std::size_t limit = 0;
     // Raised at the call, before it fails or goes on: a signal arriving in mid-run.
@@ -52,6 +56,7 @@ class FaultyOsCalls {
         calls.map = &FakeMap;
         calls.fsync = &FakeFsync;
         calls.rename = &FakeRename;
+        calls.now = &FakeNow;
         platform::ActivePosixCalls() = calls;
     }
     FaultyOsCalls(const FaultyOsCalls&) = delete;
@@ -131,8 +136,16 @@ class FaultyOsCalls {
     static int FakePoll(pollfd* fds, nfds_t count, int timeout_ms) {
         const OsCallFault* fault = Next(OsCall::Poll);
         if (Fails(fault)) return -1;
-        if (fault != nullptr) timeout_ms = std::min(timeout_ms, static_cast<int>(fault->limit));
-        return Real().poll(fds, count, timeout_ms);
+        if (fault == nullptr) return Real().poll(fds, count, timeout_ms);
+        const int shortened =
+            std::min(timeout_ms < 0 ? INT_MAX : timeout_ms, static_cast<int>(fault->limit));
+        const int ready = Real().poll(fds, count, shortened);
+        if (ready == 0 && timeout_ms > shortened)
+            Active()->skipped_ += std::chrono::milliseconds(timeout_ms - shortened);
+        return ready;
+    }
+    static std::chrono::steady_clock::time_point FakeNow() {
+        return Real().now() + Active()->skipped_;
     }
 
     static void* FakeMap(void* address, std::size_t length, int protection, int flags, int fd,
@@ -152,6 +165,7 @@ class FaultyOsCalls {
 
     std::vector<OsCallFault> faults_;
     std::array<int, static_cast<std::size_t>(OsCall::kCount)> counts_{};
+    std::chrono::steady_clock::duration skipped_{};  // the time shortened polls did not wait
 };
 
 // The number of descriptors this process has open.
