@@ -8,7 +8,7 @@
 #   build-sanitize/  clang build with AddressSanitizer and UndefinedBehaviorSanitizer of the
 #                    toolkit-free libraries, vexaron-convert and their tests (the Qt programs
 #                    are thin front ends on those, tested in build-test), plus a one-minute
-#                    run of each of the two fuzz targets
+#                    run of each fuzz target
 #   build-windows/   MinGW-w64 cross build of the Windows programs, tests run under Wine
 # build/ belongs to the run command, so the two never reconfigure each other's folder.
 # Installs the Debian packages it needs first, so it works on a fresh machine.
