@@ -60,6 +60,7 @@ PictureContent NamedContent(const std::optional<Sequence>& sequence1,
 PictureContent ViewContent(const PictureContent& base, const DotPlot* plot,
                            const ViewRegion& region) {
     PictureContent content = base;
+    content.has_plot = plot != nullptr;
     if (plot != nullptr) {
         content.length1 = plot->length1;
         content.length2 = plot->length2;
@@ -84,6 +85,7 @@ PlotPicture EmptyViewPicture(const PictureContent& base, const ViewRegion& regio
     picture.content.plot_width = width;
     picture.content.plot_height = height;
     picture.content.show_legend = false;
+    picture.content.has_plot = false;
     return picture;
 }
 

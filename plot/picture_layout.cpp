@@ -68,13 +68,19 @@ struct BottomRows {
 
 BottomRows RowsOf(const PictureContent& content) {
     BottomRows rows;
+    const std::string empty =
+        content.has_plot ? EmptyPlotNote(content.length1, content.length2) : std::string();
     if (content.show_legend) {
         rows.shade_row = true;
         rows.shades = content.legend_shades;
-        rows.notes.push_back(PixelSizeNote(content.region.cells_per_pixel, content.scale));
+        // A plot without positions has no pixel size to tell.
+        if (empty.empty())
+            rows.notes.push_back(PixelSizeNote(content.region.cells_per_pixel, content.scale));
         rows.notes.insert(rows.notes.end(), content.legend_notes.begin(),
                           content.legend_notes.end());
     }
+    // Said with or without the legend, as it is what the blank picture means.
+    if (!empty.empty()) rows.notes.push_back(empty);
     if (const std::string note = CoarseNote(content.scale); !note.empty())
         rows.notes.push_back(note);
     return rows;
@@ -190,6 +196,12 @@ std::string CoarseNote(std::uint64_t scale) {
     return "kept at " + std::to_string(scale) + " positions a cell";
 }
 
+std::string EmptyPlotNote(std::uint64_t length1, std::uint64_t length2) {
+    if (length1 > 0 && length2 > 0) return {};
+    return "an empty plot: " + std::to_string(length1) + " \u00d7 " + std::to_string(length2) +
+           " positions";
+}
+
 std::string PixelSizeNote(double cells_per_pixel, std::uint64_t scale) {
     const double positions = cells_per_pixel * static_cast<double>(scale);
     if (positions <= 0) return {};
@@ -249,10 +261,11 @@ PlotPicture MakePlotPicture(const DotPlot& plot, const CellStore& shown, const V
     const CountRaster counts = CountCells(shown, region, width, height);
     PlotPicture picture;
     picture.greys = ShadeCounts(counts);
-    // Pixels whose middle lies beyond the plot's edges.
+    // Pixels whose middle lies beyond the plot's edges; all of them along a chain of length
+    // 0, which has no position to show.
     const auto inside = [&region](std::uint32_t pixel, double origin, std::uint32_t cells) {
         const double at = origin + (pixel + 0.5) * region.cells_per_pixel;
-        return at >= 0 && at < std::max<std::uint32_t>(cells, 1);
+        return at >= 0 && at < cells;
     };
     std::vector<bool> column_inside(width);
     for (std::uint32_t column = 0; column < width; ++column)

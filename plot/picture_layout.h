@@ -110,6 +110,8 @@ struct PictureContent {
     // across the plot between two of them and each one's name at its start, inside the plot.
     std::vector<RecordSpan> horizontal_records{};
     std::vector<RecordSpan> vertical_records{};
+    // False for the view of a window that has no plot yet, whose lengths are none.
+    bool has_plot = true;
 };
 
 struct PictureMargins {
@@ -159,6 +161,10 @@ inline constexpr std::uint8_t kOutsideGrey = 228;
 // The note that a plot is kept coarser than the file ("kept at 3 positions a cell"); empty
 // when it is kept exactly.
 [[nodiscard]] std::string CoarseNote(std::uint64_t scale);
+
+// The note on a plot with a chain of length 0, which has no cell at all: "an empty plot:
+// 0 × 3 positions"; empty where both chains have positions.
+[[nodiscard]] std::string EmptyPlotNote(std::uint64_t length1, std::uint64_t length2);
 
 // The legend of a view shaded by density (`greys` as ShadeCounts made them from
 // `counts`): the share of cells set that its darkest and its lightest grey stand for.

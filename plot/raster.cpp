@@ -346,9 +346,11 @@ CountRaster CountCells(const CellStore& cells, const ViewRegion& region, std::ui
     raster.counts.assign(std::size_t{width} * height, 0);
     const AxisMap columns = MapAxis(region.left, region.cells_per_pixel, width, cells.width());
     const AxisMap rows = MapAxis(region.top, region.cells_per_pixel, height, cells.height());
-    if (columns.end_cell <= columns.first_cell || rows.end_cell <= rows.first_cell) return raster;
+    // Filled even where the view holds no cell (a chain of length 0, say), so that every
+    // pixel has its entry: one that covers nothing.
     raster.column_cells = CellsPerPixel(columns, width);
     raster.row_cells = CellsPerPixel(rows, height);
+    if (columns.end_cell <= columns.first_cell || rows.end_cell <= rows.first_cell) return raster;
     std::uint32_t* const counts = raster.counts.data();
     if (region.cells_per_pixel > 1) {
         if (ByWordsPays(cells, region.cells_per_pixel)) {

@@ -83,11 +83,16 @@ std::string LocaleCount(std::uint64_t count) {
     GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_STHOUSAND, thousands, 8);
     NUMBERFMTW format{};
     format.NumDigits = 0;
+    // Without it the count 0 comes back as no digit at all, its one digit taken for a
+    // leading zero.
+    format.LeadingZero = 1;
     format.Grouping = 3;
     format.lpDecimalSep = decimal;
     format.lpThousandSep = thousands;
     wchar_t formatted[64] = {};
-    if (GetNumberFormatEx(LOCALE_NAME_USER_DEFAULT, 0, digits.c_str(), &format, formatted, 64) == 0)
+    if (GetNumberFormatEx(LOCALE_NAME_USER_DEFAULT, 0, digits.c_str(), &format, formatted, 64) ==
+            0 ||
+        formatted[0] == L'\0')
         return std::to_string(count);
     return Utf8FromWide(formatted);
 }

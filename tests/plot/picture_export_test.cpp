@@ -11,9 +11,11 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "temp_folder.h"
 
@@ -31,6 +33,7 @@ class FakeToolkit final : public dotplot::PictureToolkit {
   public:
     mutable int draws = 0;
     mutable GreyImage last_plot;  // the plot's pixels last handed to Draw or EncodePng
+    mutable std::vector<std::string> last_texts;  // of the layout last drawn
     bool fail_encoding = false;
 
     [[nodiscard]] const dotplot::TextMeasure& Measure() const override { return measure_; }
@@ -38,6 +41,8 @@ class FakeToolkit final : public dotplot::PictureToolkit {
                                                 const GreyPixels& plot) const override {
         ++draws;
         last_plot = Copy(plot);
+        last_texts.clear();
+        for (const dotplot::PictureText& text : layout.texts) last_texts.push_back(text.text);
         GreyImage image;
         image.width = static_cast<std::uint32_t>(layout.width);
         image.height = static_cast<std::uint32_t>(layout.height);
@@ -255,6 +260,46 @@ TEST_F(PlotRunExportTest, AnOutputThatIsTheStandardInputIsRefused) {
     EXPECT_EQ(Contents(output), Contents(good_));
 }
 #endif
+
+// The conversion writes a chain of length 0 for an empty first line: such a plot is drawn
+// with its lengths, its area tinted as beyond the plot, in both formats.
+TEST_F(PlotRunExportTest, EmptyPlotsAreDrawnWithTheirLengths) {
+    struct Case {
+        const char* lengths;
+        const char* note;
+        dotplot::PixelSize plot;
+    };
+    const Case cases[] = {
+        {"0\r\n3\r\n", "an empty plot: 0 \u00d7 3 positions", {33, 100}},
+        {"3\r\n0\r\n", "an empty plot: 3 \u00d7 0 positions", {100, 33}},
+        {"0\r\n0\r\n", "an empty plot: 0 \u00d7 0 positions", {100, 100}},
+    };
+    for (const Case& wanted : cases) {
+        SCOPED_TRACE(wanted.note);
+        const auto empty = folder_.Write("empty.cor", wanted.lengths);
+        ASSERT_EQ(Export(empty, "empty.png").error, "");
+        EXPECT_EQ(toolkit_.last_plot.width, wanted.plot.width);
+        EXPECT_EQ(toolkit_.last_plot.height, wanted.plot.height);
+        EXPECT_EQ(std::count(toolkit_.last_plot.pixels.begin(), toolkit_.last_plot.pixels.end(),
+                             dotplot::kOutsideGrey),
+                  std::ptrdiff_t{wanted.plot.width} * wanted.plot.height);
+        EXPECT_NE(std::find(toolkit_.last_texts.begin(), toolkit_.last_texts.end(), wanted.note),
+                  toolkit_.last_texts.end());
+        ASSERT_EQ(Export(empty, "empty.svg").error, "");
+        EXPECT_NE(Contents(folder_.path() / "empty.svg").find(std::string(">") + wanted.note),
+                  std::string::npos);
+    }
+}
+
+// Only a plot says that it is empty: a window without one shows no such note.
+TEST(PlotPictureExport, AViewWithoutAPlotIsNoEmptyPlot) {
+    const dotplot::PlotPicture picture =
+        dotplot::EmptyViewPicture({}, dotplot::ViewRegion{}, 50, 40);
+    const dotplot::PictureLayout layout =
+        dotplot::LayOutPicture(picture.content, dotplot::ExportFontMeasure());
+    for (const dotplot::PictureText& text : layout.texts)
+        EXPECT_EQ(text.text.find("empty"), std::string::npos) << text.text;
+}
 
 TEST_F(PlotRunExportTest, OnlyPngAndSvgAreWritten) {
     const dotplot::PlotPicture picture;

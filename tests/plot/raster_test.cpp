@@ -121,6 +121,26 @@ INSTANTIATE_TEST_SUITE_P(Sizes, RasterTest,
                                          RasterCase{"DenseAcrossTiles", 300, 1100, 0.3}),
                          plot_test::NameOfCase);
 
+// A chain of length 0, as the conversion writes it for an empty first line: no cell, but
+// every pixel has its entries, covers nothing and is white, zoomed in or out.
+TEST(ShadeCounts, PlotWithoutCellsIsWhite) {
+    struct Case {
+        std::uint32_t width;
+        std::uint32_t height;
+    };
+    for (const Case plot : {Case{0, 3}, Case{3, 0}, Case{0, 0}}) {
+        const dotplot::CellStore store(plot.width, plot.height);
+        for (const double cells_per_pixel : {1.0 / 40, 1.0, 3.0}) {
+            SCOPED_TRACE(std::to_string(plot.width) + " x " + std::to_string(plot.height) + ", " +
+                         std::to_string(cells_per_pixel) + " cells a pixel");
+            const auto raster = CountCells(store, ViewRegion{0, 0, cells_per_pixel}, 7, 5);
+            ASSERT_EQ(raster.column_cells.size(), 7U);
+            ASSERT_EQ(raster.row_cells.size(), 5U);
+            EXPECT_EQ(ShadeCounts(raster), std::vector<std::uint8_t>(35, dotplot::kEmptyGrey));
+        }
+    }
+}
+
 TEST(ShadeCounts, GreyFollowsTheShareOfCoveredCellsThatAreSet) {
     dotplot::CountRaster raster;
     raster.width = 5;

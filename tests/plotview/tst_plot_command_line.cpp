@@ -404,6 +404,29 @@ class TPlotCommandLineTest : public QObject {
         QVERIFY2(run.err.contains("--window needs a number of pairs"), run.err.constData());
     }
 
+    // The conversion writes a chain of length 0 for an empty first line; such a plot is
+    // written, its area tinted as beyond the plot, in either format.
+    void writesAnEmptyPlot_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("0 x 3, PNG") << CoordinateBytes(0, 3, {}) << "empty.png";
+        QTest::newRow("0 x 3, SVG") << CoordinateBytes(0, 3, {}) << "empty.svg";
+        QTest::newRow("0 x 0, PNG") << CoordinateBytes(0, 0, {}) << "empty.png";
+        QTest::newRow("3 x 0, SVG") << CoordinateBytes(3, 0, {}) << "empty.svg";
+    }
+    void writesAnEmptyPlot() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, name);
+        const QString input = WriteFile(folder_, QStringLiteral("empty.cor"), bytes);
+        const QString output = folder_.filePath(name);
+        QFile::remove(output);
+        const Run run = RunProgram({input, "-o", output, "--size", "90"});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.err, QByteArray());
+        QVERIFY(QFile::exists(output));
+        if (name.endsWith(QLatin1String(".png"))) QVERIFY(!QImage(output).isNull());
+    }
+
     // "-" reads the standard input; a named pipe that no program writes to ends the export
     // after a few seconds, as an empty file.
     void readsStandardInputAndEndsOnAPipeWithoutWriter() {

@@ -163,6 +163,42 @@ class TPlotWindowTest : public QObject {
         QCOMPARE(qGray(picture.pixels.pixel(cell)), 0);
     }
 
+    // The conversion writes a chain of length 0 for an empty first line: the window shows
+    // such a plot with its lengths, paints it, and the pointer over it names no cell.
+    void opensAnEmptyPlot_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("size");
+        QTest::newRow("0 x 3") << CoordinateBytes(0, 3, {}) << "0 × 3 positions, 0 cells";
+        QTest::newRow("3 x 0") << CoordinateBytes(3, 0, {}) << "3 × 0 positions, 0 cells";
+        QTest::newRow("0 x 0") << CoordinateBytes(0, 0, {}) << "0 × 0 positions, 0 cells";
+    }
+    void opensAnEmptyPlot() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, size);
+        LoadSample();
+        QSignalSpy finished(window_.get(), &TPlotWindow::LoadFinished);
+        window_->OpenFile(WriteFile(folder_, QStringLiteral("empty.cor"), bytes));
+        QVERIFY(finished.wait(5000));
+        QVERIFY(dialogs_->errors.isEmpty());
+        QVERIFY(window_->View()->Plot() != nullptr);
+        QCOMPARE(window_->View()->Plot()->cells.CellCount(), 0U);
+        QCOMPARE(Find<QLabel>(*window_, "plotLabel")->text(), size);
+        QCOMPARE(window_->windowTitle(), QStringLiteral("empty.cor – Vexaron Plot"));
+        TPlotView& view = *window_->View();
+        view.repaint();
+        const TPlotPicture picture = view.CurrentPicture();
+        QCOMPARE(
+            qGray(picture.pixels.pixel(picture.pixels.width() / 2, picture.pixels.height() / 2)),
+            static_cast<int>(dotplot::kOutsideGrey));
+        SendMouse(view, QEvent::MouseMove, view.PlotArea().center(), Qt::NoButton);
+        QCOMPARE(Find<QLabel>(*window_, "cellLabel")->text(), QString());
+        // Zooming and fitting an empty plot draw it as well.
+        view.ZoomIn();
+        view.repaint();
+        view.Fit();
+        view.repaint();
+    }
+
     void refusedFileKeepsThePlot_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("problem");

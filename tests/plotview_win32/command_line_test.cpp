@@ -30,6 +30,8 @@ class CommandLineTest : public testing::Test {
         // Too large to keep exactly: two positions a cell.
         coarse_ = folder_.Write(L"coarse.cor",
                                 CoordinateBytes(65537, 65537, {"10001,20001", "10002,20002"}));
+        // A chain of length 0, as the conversion writes it for an empty first line.
+        empty_ = folder_.Write(L"empty.cor", CoordinateBytes(0, 3, {}));
     }
 
     // The picture the program must have drawn: the library's raster of the whole plot and
@@ -59,6 +61,7 @@ class CommandLineTest : public testing::Test {
     std::filesystem::path good_;
     std::filesystem::path bad_;
     std::filesystem::path coarse_;
+    std::filesystem::path empty_;
     TComSession com_;
 };
 
@@ -119,7 +122,7 @@ TEST_F(CommandLineTest, SvgEmbedsThePlotAndNamesTheAxes) {
 
 struct TFailureCase {
     const char* label;
-    std::vector<std::wstring> arguments;  // GOOD, BAD, COARSE, OUT stand for files
+    std::vector<std::wstring> arguments;  // GOOD, BAD, COARSE, EMPTY, OUT stand for files
     DWORD exit_code;
     std::string err;  // a part of what stderr says after "vexaron-plot: "; empty: silent
     std::string out;  // what stdout starts with
@@ -138,6 +141,7 @@ TEST_P(ExitCodeTest, ExitsAsOnLinuxAndWritesNoPictureOnFailure) {
         if (argument == L"GOOD") argument = good_.wstring();
         if (argument == L"BAD") argument = bad_.wstring();
         if (argument == L"COARSE") argument = coarse_.wstring();
+        if (argument == L"EMPTY") argument = empty_.wstring();
         if (argument == L"NONE") argument = (folder_ / L"none.cor").wstring();
         if (argument.starts_with(L"OUT")) {
             argument = output.wstring() + argument.substr(3);
@@ -166,6 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         TFailureCase{"png", {L"GOOD", L"-o", L"OUT.png"}, 0, "", ""},
         TFailureCase{"svg", {L"GOOD", L"-o", L"OUT.SVG", L"--min-run", L"2"}, 0, "", ""},
+        TFailureCase{"emptyPlotPng", {L"EMPTY", L"-o", L"OUT.png"}, 0, "", ""},
+        TFailureCase{"emptyPlotSvg", {L"EMPTY", L"-o", L"OUT.svg"}, 0, "", ""},
         TFailureCase{"refused", {L"BAD", L"-o", L"OUT.png"}, 1, "bad.cor, line 4", ""},
         TFailureCase{"missing", {L"NONE", L"-o", L"OUT.png"}, 1, "none.cor: cannot be opened", ""},
         TFailureCase{"otherPicture",

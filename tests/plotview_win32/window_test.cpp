@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "PlotWindowIds.h"
@@ -68,6 +69,24 @@ TEST_F(PlotWindowTest, OpensAFileAndNamesItInTitleAndStatusBar) {
                                                     WideFromUtf8(VEXARON_VERSION_STRING)))
         << shown.dialogs.abouts[0];
     EXPECT_NE(shown.dialogs.abouts[0].find(L"License: MIT"), std::wstring::npos);
+}
+
+// A chain of length 0, as the conversion writes it for an empty first line: the plot shows
+// with its lengths and is painted, and the pointer over it names no cell.
+TEST_F(PlotWindowTest, OpensAnEmptyPlot) {
+    TShownPlotWindow shown;
+    for (const auto& [length1, length2] : {std::pair{0U, 3U}, std::pair{0U, 0U}}) {
+        const std::filesystem::path empty =
+            folder_.Write(L"empty.cor", CoordinateBytes(length1, length2, {}));
+        ASSERT_TRUE(shown.Open(empty));
+        EXPECT_TRUE(shown.dialogs.errors.empty());
+        ASSERT_NE(shown.window.Canvas().Plot(), nullptr);
+        EXPECT_EQ(shown.Status(kPlotPart), std::to_wstring(length1) + L" \u00d7 " +
+                                               std::to_wstring(length2) + L" positions, 0 cells");
+        UpdateWindow(shown.window.Canvas().Handle());
+        shown.PointAtPlotPixel(2, 2);
+        EXPECT_EQ(shown.Status(kCellPart), L"");
+    }
 }
 
 // The status bar names the cell under the pointer; off the plot it says nothing.
