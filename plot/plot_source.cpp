@@ -2,11 +2,17 @@
 #include "plot_source.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
 
+#include "diagonal_run.h"
 #include "input_file.h"
 #include "record_axis.h"
 #include "run_plot.h"
 #include "sequence_plot.h"
+#include "view_navigation.h"
 #include "viewer_command_line.h"
 
 namespace dotplot {
@@ -57,6 +63,7 @@ bool ReadRecord(const std::filesystem::path& file, const std::string& wanted, bo
         return false;
     }
     Sequence& record = read.records[choice.index];
+    record.from_chain_file = read.format == SequenceFormat::Chain;
     if (wanted.empty() && read.records.size() > 1)
         AddToNote(loaded.note, file.filename().string() + " holds several records; the first, " +
                                    record.name + ", is shown");
@@ -203,6 +210,97 @@ void ComputeIdentityPlot(const PlotSource& source, LoadedPlot& loaded,
         AddToNote(loaded.note, dense);
 }
 
+// A residue as a message names it: the letter, or the byte's code where it has no letter.
+std::string NamedResidue(char residue) {
+    if (residue > ' ' && residue <= '~') return std::string(1, residue);
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    const auto code = static_cast<unsigned char>(residue);
+    return std::string("byte 0x") + kHex[code >> 4] + kHex[code & 15U];
+}
+
+// Residues as they pair: a chain file's bytes exactly, as the conversion compares them; the
+// letters of any other sequence file in either case, as the direct comparison pairs them.
+unsigned char PairingByte(char residue, bool fold_case) {
+    const auto byte = static_cast<unsigned char>(residue);
+    return fold_case && byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte + 32) : byte;
+}
+
+// The residues a stored cell spans along one axis, as a set of pairing bytes.
+using ResidueSet = std::array<std::uint64_t, 4>;
+std::vector<ResidueSet> ResidueSets(const std::string& residues, std::uint64_t scale,
+                                    std::uint32_t cells, bool fold_case) {
+    std::vector<ResidueSet> sets(cells, ResidueSet{});
+    for (std::size_t position = 0; position < residues.size(); ++position) {
+        const unsigned char byte = PairingByte(residues[position], fold_case);
+        sets[position / scale][byte >> 6] |= std::uint64_t{1} << (byte & 63U);
+    }
+    return sets;
+}
+
+// The first set cell, by position 1 and then position 2, whose positions hold no equal
+// residues; nothing where every set cell pairs equal residues.
+std::optional<StoredCell> FirstUnpairedCell(const DotPlot& plot, const std::string& residues1,
+                                            const std::string& residues2, bool fold_case) {
+    std::optional<StoredCell> first;
+    const auto note = [&first](std::uint32_t x, std::uint32_t y) {
+        if (!first || x < first->x || (x == first->x && y < first->y)) first = StoredCell{x, y};
+    };
+    const CellStore& cells = plot.cells;
+    if (plot.exact()) {
+        cells.ForEachInRect(
+            0, 0, cells.width(), cells.height(), [&](std::uint32_t x, std::uint32_t y) {
+                if (PairingByte(residues1[x], fold_case) != PairingByte(residues2[y], fold_case))
+                    note(x, y);
+            });
+        return first;
+    }
+    // A coarse cell is set where any of its position pairs is: it needs some residue that
+    // both its column and its row hold.
+    const std::vector<ResidueSet> columns =
+        ResidueSets(residues1, plot.scale, cells.width(), fold_case);
+    const std::vector<ResidueSet> rows =
+        ResidueSets(residues2, plot.scale, cells.height(), fold_case);
+    cells.ForEachInRect(0, 0, cells.width(), cells.height(), [&](std::uint32_t x, std::uint32_t y) {
+        const ResidueSet& column = columns[x];
+        const ResidueSet& row = rows[y];
+        if (((column[0] & row[0]) | (column[1] & row[1]) | (column[2] & row[2]) |
+             (column[3] & row[3])) == 0)
+            note(x, y);
+    });
+    return first;
+}
+
+// The refusal of chains whose residues differ where the coordinate file has a cell; empty
+// when every cell pairs equal residues. Run after CheckLengths.
+std::string CheckPairs(const PlotSource& source, const LoadedPlot& loaded, const DotPlot& plot) {
+    const std::string& residues1 = loaded.sequence1->residues;
+    const std::string& residues2 = loaded.sequence2->residues;
+    const bool fold_case =
+        !loaded.sequence1->from_chain_file || !loaded.sequence2->from_chain_file;
+    const std::optional<StoredCell> cell = FirstUnpairedCell(plot, residues1, residues2, fold_case);
+    if (!cell) return {};
+    // "10,9" or, coarse, "9-10,17-18".
+    const std::string positions = CellPositions(plot, cell->x, cell->y);
+    const std::size_t comma = positions.find(',');
+    const std::string p1 = positions.substr(0, comma);
+    const std::string p2 = positions.substr(comma + 1);
+    const std::string text = source.sequence_file1.string() + " and " +
+                             source.sequence_file2.string() + " are not the chains of " +
+                             source.coordinate_file.string() + ": its cell p1 = " + p1 +
+                             ", p2 = " + p2 + " is set, but ";
+    if (plot.exact())
+        return text + "pairs " + NamedResidue(residues1[cell->x]) + " with " +
+               NamedResidue(residues2[cell->y]) + ".";
+    return text + "no residue at p1 " + p1 + " equals one at p2 " + p2 + ".";
+}
+
+// The refusal of chains that are not the coordinate file's, by their lengths and then by
+// the residues of every cell; empty when they are its chains.
+std::string CheckChains(const PlotSource& source, const LoadedPlot& loaded, const DotPlot& plot) {
+    std::string refusal = CheckLengths(source, loaded, plot);
+    return refusal.empty() ? CheckPairs(source, loaded, plot) : refusal;
+}
+
 }  // namespace
 
 RecordChoice ChooseRecord(const std::vector<Sequence>& records, std::string_view wanted,
@@ -275,7 +373,7 @@ LoadedPlot LoadPlot(const PlotSource& given, const LoadProgress& progress) {
             !IsCoordinateFileName(source.coordinate_file))
             loaded.read.message = ReadSequenceRecords(source.coordinate_file).message;
         if (loaded.read.status == ReadStatus::Loaded && source.HasSequences()) {
-            if (std::string refusal = CheckLengths(source, loaded, loaded.read.plot);
+            if (std::string refusal = CheckChains(source, loaded, loaded.read.plot);
                 !refusal.empty())
                 return Refused(std::move(refusal));
         }
@@ -292,7 +390,7 @@ LoadedPlot LoadPlot(const PlotSource& given, const LoadProgress& progress) {
 LoadedPlot AttachSequences(const PlotSource& source, const DotPlot& plot) {
     LoadedPlot loaded;
     if (!ReadSequences(source, loaded)) return loaded;
-    if (std::string refusal = CheckLengths(source, loaded, plot); !refusal.empty())
+    if (std::string refusal = CheckChains(source, loaded, plot); !refusal.empty())
         return Refused(std::move(refusal));
     loaded.read.status = ReadStatus::Loaded;
     return loaded;

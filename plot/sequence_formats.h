@@ -40,6 +40,9 @@ struct Sequence {
     // Where the axis holds several records laid end to end (JoinRecords), each of them;
     // empty for a single record.
     std::vector<RecordSpan> records{};
+    // Read from a chain file, whose bytes the conversion compares exactly; the letters of
+    // every other format pair in either case.
+    bool from_chain_file = false;
 };
 
 enum class SequenceFormat { Chain, Fasta, UniProt, Embl, GenBank, Stockholm, Clustal, Plain };

@@ -157,6 +157,61 @@ TEST(ChooseRecord, ByNameThenByNumber) {
               "R11, R12 and 2 more records.");
     EXPECT_EQ(dotplot::ChooseRecord({records.front()}, "X", "f.fa").message,
               "f.fa holds no record X: its record is R1.");
+// Chains of the right lengths are still refused where a set cell of the coordinate file
+// pairs residues that differ: exactly for two chain files, whose bytes the conversion
+// compared, in either case where a FASTA file is one of them. The first such cell, by p1
+// and then p2, is named; a coarse cell needs some equal residue among its positions.
+TEST_F(PlotSourceTest, AttachedChainsPairEqualResiduesInEverySetCell) {
+    // "acd" against "dca": the conversion's cells (1,3), (2,2) and (3,1).
+    const auto acd_plot = folder_.Write("acd.cor", "3\r\n3\r\n1,3\r\n2,2\r\n3,1\r\n");
+    // 65,537 positions a side, two a cell: the pair (65537, 1) alone.
+    const std::string long_a = std::string(65536, 'x') + "a";
+    const auto coarse_plot = folder_.Write("coarse.cor", "65537\r\n65537\r\n65537,1\r\n");
+    struct Case {
+        const char* name;
+        std::filesystem::path plot;
+        std::string chain1;  // file name, then its contents
+        std::string bytes1;
+        std::string chain2;
+        std::string bytes2;
+        std::string refusal;  // what follows "A and B are not the chains of C: "; empty: taken
+    };
+    const Case cases[] = {
+        {"the converted chains", acd_plot, "one.ptn", "acd\n", "two.ptn", "dca\n", ""},
+        {"FASTA in capitals", acd_plot, "one.fa", ">ONE\nACD\n", "two.ptn", "dca\n", ""},
+        {"chain files in another case", acd_plot, "one.ptn", "aCd\n", "two.ptn", "dca\n",
+         "its cell p1 = 2, p2 = 2 is set, but pairs C with c."},
+        {"a residue off", acd_plot, "one.ptn", "acd\n", "two.fa", ">TWO\ndcs\n",
+         "its cell p1 = 1, p2 = 3 is set, but pairs a with s."},
+        {"a byte without a letter", acd_plot, "one.ptn",
+         "\xe9"
+         "cd\n",
+         "two.ptn", "dca\n", "its cell p1 = 1, p2 = 3 is set, but pairs byte 0xE9 with a."},
+        {"coarse, a pair in the cell", coarse_plot, "one.ptn", long_a + "\n", "two.ptn",
+         "ya" + std::string(65535, 'y') + "\n", ""},
+        {"coarse, none", coarse_plot, "one.ptn", long_a + "\n", "two.ptn",
+         std::string(65537, 'y') + "\n",
+         "its cell p1 = 65537, p2 = 1-2 is set, but no residue at p1 65537 equals one at p2 1-2."},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const PlotSource source{test.plot, folder_.Write(test.chain1, test.bytes1),
+                                folder_.Write(test.chain2, test.bytes2)};
+        const std::string refusal =
+            test.refusal.empty()
+                ? std::string()
+                : source.sequence_file1.string() + " and " + source.sequence_file2.string() +
+                      " are not the chains of " + test.plot.string() + ": " + test.refusal;
+        // Attached while loading, as --chains does, and to the plot shown, as the window does.
+        const LoadedPlot loaded = LoadPlot(source);
+        EXPECT_EQ(loaded.read.message, refusal);
+        EXPECT_EQ(loaded.read.status, refusal.empty() ? ReadStatus::Loaded : ReadStatus::Refused);
+        const LoadedPlot plain = LoadPlot({test.plot, {}, {}});
+        ASSERT_EQ(plain.read.status, ReadStatus::Loaded);
+        const LoadedPlot attached = dotplot::AttachSequences(source, plain.read.plot);
+        EXPECT_EQ(attached.read.message, refusal);
+        EXPECT_EQ(attached.sequence1.has_value(), refusal.empty());
+    }
 }
 
 }  // namespace

@@ -110,6 +110,10 @@ class TPlotCommandLineTest : public QObject {
             << QStringList{"COR", "--chains", "CHAIN", "FASTA", "-o", "OUT.png"} << 1
             << "DIR/two.ptn holds 4 residues, but chain 1 of DIR/pair.cor has 5 positions; the "
                "files do not belong together.";
+        QTest::newRow("chains that do not pair")
+            << QStringList{"COR", "--chains", "!mkvlw\n", "CHAIN", "-o", "OUT.png"} << 1
+            << "DIR/bytes.ptn and DIR/two.ptn are not the chains of DIR/pair.cor: its cell p1 = "
+               "5, p2 = 3 is set, but pairs w with A.";
         QTest::newRow("two coordinate files")
             << QStringList{"COR", "CHAIN", "-o", "OUT.png"} << 2
             << "DIR/pair.cor: only one coordinate file can be given; two files are sequence "

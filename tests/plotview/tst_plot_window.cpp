@@ -1052,18 +1052,30 @@ class TPlotWindowTest : public QObject {
                              " has 100 positions; the files do not belong together."});
         QCOMPARE(window_->windowTitle(), QStringLiteral("sample.cor – Vexaron Plot"));
 
+        // Of the right lengths, but its residues are not those its cells pair.
+        const QString other = WriteFile(folder_, QStringLiteral("other.fa"),
+                                        ">OTHER\n" + QByteArray(100, 'W') + "\n");
+        dialogs_->sequenceAnswers.push_back({long_chain, other});
+        attach->trigger();
+        QCOMPARE(dialogs_->errors.size(), 2);
+        QCOMPARE(dialogs_->errors.back(),
+                 long_chain + " and " + other + " are not the chains of " + sample_ +
+                     ": its cell p1 = 11, p2 = 21 is set, but pairs k with W.");
+        QCOMPARE(window_->windowTitle(), QStringLiteral("sample.cor – Vexaron Plot"));
+
+        // A FASTA file's capitals pair with the chain file's small letters.
         const QString fitting = WriteFile(folder_, QStringLiteral("fitting.fa"),
-                                          ">FITS\n" + QByteArray(100, 'W') + "\n");
+                                          ">FITS\n" + QByteArray(100, 'K') + "\n");
         dialogs_->sequenceAnswers.push_back({long_chain, fitting});
         attach->trigger();
-        QCOMPARE(dialogs_->errors.size(), 1);
+        QCOMPARE(dialogs_->errors.size(), 2);
         QCOMPARE(window_->windowTitle(), QStringLiteral("long.ptn vs FITS – Vexaron Plot"));
         QCOMPARE(window_->View()->CurrentPicture().content.vertical_title,
                  std::string("FITS (100)"));
         TPlotView& view = *window_->View();
         SendMouse(view, QEvent::MouseMove, PointOfCell(view, 149, 79), Qt::NoButton);
         QVERIFY(
-            Find<QLabel>(*window_, "cellLabel")->text().startsWith("p1 = 150 k, p2 = 80 W: set;"));
+            Find<QLabel>(*window_, "cellLabel")->text().startsWith("p1 = 150 k, p2 = 80 K: set;"));
         QCOMPARE(window_->Files().sequence_file2, QtPath(fitting));
     }
 

@@ -402,10 +402,20 @@ TEST_F(PlotWindowTest, SequencesNameTheAxesAndTheLegendToggles) {
     EXPECT_NE(shown.dialogs.errors[0].find(L"the files do not belong together"),
               std::wstring::npos);
     EXPECT_EQ(WindowText(shown.Handle()), L"pair.cor \u2013 Vexaron Plot");
+    // Of the right lengths, but not the residues its cells pair.
+    const std::filesystem::path wrong = folder_.Write(L"wrong.ptn", "mkvv\r\n");
+    shown.dialogs.sequence_files.emplace_back(std::pair{fasta.wstring(), wrong.wstring()});
+    shown.Command(kAttachCommand);
+    ASSERT_EQ(shown.dialogs.errors.size(), 2u);
+    EXPECT_NE(
+        shown.dialogs.errors[1].find(L": its cell p1 = 5, p2 = 3 is set, but pairs A with v."),
+        std::wstring::npos)
+        << shown.dialogs.errors[1];
+    EXPECT_EQ(WindowText(shown.Handle()), L"pair.cor \u2013 Vexaron Plot");
 
     shown.dialogs.sequence_files.emplace_back(std::pair{fasta.wstring(), chain.wstring()});
     shown.Command(kAttachCommand);
-    EXPECT_EQ(shown.dialogs.errors.size(), 1u);
+    EXPECT_EQ(shown.dialogs.errors.size(), 2u);
     EXPECT_EQ(WindowText(shown.Handle()), L"ONE vs two.ptn \u2013 Vexaron Plot");
     ASSERT_TRUE(shown.window.Canvas().Sequence1().has_value());
     EXPECT_EQ(shown.window.Canvas().Sequence1()->residues, "MKVLA");
