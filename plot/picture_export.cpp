@@ -205,8 +205,10 @@ ExportOutcome RunExport(const ExportRequest& request, const PictureToolkit& tool
     const PixelSize size = ExportPlotSize(plot, request.size);
     const ViewRegion region =
         FitRegion(plot.cells.width(), plot.cells.height(), size.width, size.height);
-    const PlotPicture picture = MakePlotPicture(plot, shown, region, size.width, size.height,
-                                                NamedContent(loaded.sequence1, loaded.sequence2));
+    PictureContent named = NamedContent(loaded.sequence1, loaded.sequence2);
+    named.minimum_run = request.minimum_run;
+    const PlotPicture picture =
+        MakePlotPicture(plot, shown, region, size.width, size.height, std::move(named));
     outcome.error = WritePicture(request.output, picture, toolkit, request.input);
     if (outcome.error.empty()) outcome.exit_code = kExitSuccess;
     return outcome;

@@ -79,8 +79,10 @@ BottomRows RowsOf(const PictureContent& content) {
         rows.notes.insert(rows.notes.end(), content.legend_notes.begin(),
                           content.legend_notes.end());
     }
-    // Said with or without the legend, as it is what the blank picture means.
+    // Said with or without the legend, as they tell what the picture shows.
     if (!empty.empty()) rows.notes.push_back(empty);
+    if (const std::string run = MinimumRunNote(content.minimum_run); !run.empty())
+        rows.notes.push_back(run);
     if (const std::string note = CoarseNote(content.scale); !note.empty())
         rows.notes.push_back(note);
     return rows;
@@ -194,6 +196,12 @@ std::string FormatNumber(double value, int decimals) {
 std::string CoarseNote(std::uint64_t scale) {
     if (scale <= 1) return {};
     return "kept at " + std::to_string(scale) + " positions a cell";
+}
+
+std::string MinimumRunNote(std::uint32_t minimum_run) {
+    if (minimum_run <= 1) return {};
+    const std::string run = std::to_string(minimum_run);
+    return "minimum run " + run + ": only cells on diagonal runs of at least " + run + " shown";
 }
 
 std::string EmptyPlotNote(std::uint64_t length1, std::uint64_t length2) {

@@ -110,6 +110,9 @@ struct PictureContent {
     // across the plot between two of them and each one's name at its start, inside the plot.
     std::vector<RecordSpan> horizontal_records{};
     std::vector<RecordSpan> vertical_records{};
+    // The minimum run of the cells shown: above 1, the picture says that it shows only the
+    // cells on runs that long, with or without the legend.
+    std::uint32_t minimum_run = 1;
     // False for the view of a window that has no plot yet, whose lengths are none.
     bool has_plot = true;
 };
@@ -161,6 +164,10 @@ inline constexpr std::uint8_t kOutsideGrey = 228;
 // The note that a plot is kept coarser than the file ("kept at 3 positions a cell"); empty
 // when it is kept exactly.
 [[nodiscard]] std::string CoarseNote(std::uint64_t scale);
+
+// The note that a picture shows only the cells on diagonal runs of at least `minimum_run`
+// ("minimum run 3: only cells on diagonal runs of at least 3 shown"); empty for 1, all cells.
+[[nodiscard]] std::string MinimumRunNote(std::uint32_t minimum_run);
 
 // The note on a plot with a chain of length 0, which has no cell at all: "an empty plot:
 // 0 × 3 positions"; empty where both chains have positions.

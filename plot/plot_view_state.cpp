@@ -26,6 +26,7 @@ bool PlotViewState::SetPlot(std::shared_ptr<const DotPlot> plot) {
     shown_ = plot_ ? std::shared_ptr<const CellStore>(plot_, &plot_->cells) : nullptr;
     runs_.reset();
     minimum_run_ = 1;
+    base_.minimum_run = 1;
     return Fit();
 }
 
@@ -58,7 +59,9 @@ bool PlotViewState::SetShownCells(std::uint32_t minimum_run,
     if (!plot_ || !cells) return false;
     shown_ = std::move(cells);
     minimum_run_ = std::max<std::uint32_t>(minimum_run, 1);
-    return true;
+    base_.minimum_run = minimum_run_;
+    // The picture's note on the minimum run comes or goes, and with it a row of the legend.
+    return Relayout();
 }
 
 bool PlotViewState::SetNames(std::string horizontal_title, std::string vertical_title,

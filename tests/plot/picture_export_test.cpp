@@ -161,6 +161,13 @@ TEST_F(PlotRunExportTest, SvgEmbedsThePlotsPixelsFiltered) {
     const std::string svg = Contents(folder_.path() / "runs.svg");
     EXPECT_EQ(svg.rfind("<?xml", 0), 0U);
     EXPECT_NE(svg.find(">chain 1</text>"), std::string::npos);
+    // The picture says how it was filtered; unfiltered, it says nothing of runs.
+    const std::string note = "minimum run 3: only cells on diagonal runs of at least 3 shown";
+    EXPECT_NE(svg.find(">" + note + "</text>"), std::string::npos);
+    EXPECT_EQ(Contents(folder_.path() / "all.svg").find("minimum run"), std::string::npos);
+    ASSERT_EQ(Export(good_, "runs.png", 3).error, "");
+    EXPECT_NE(std::find(toolkit_.last_texts.begin(), toolkit_.last_texts.end(), note),
+              toolkit_.last_texts.end());
 }
 
 TEST_F(PlotRunExportTest, FailuresLeaveNoPicture) {

@@ -71,6 +71,12 @@ std::vector<LayoutCase> Cases() {
         {"no legend", Content(60, 40, 60, 40)},
     };
     cases.back().content.show_legend = false;
+    // Filtered: a row more, whose note the picture shows with or without the legend.
+    cases.push_back({"minimum run 12, small", Content(20, 15, 20, 15)});
+    cases.back().content.minimum_run = 12;
+    cases.push_back({"minimum run 3, no legend", Content(300, 200, 300, 200)});
+    cases.back().content.minimum_run = 3;
+    cases.back().content.show_legend = false;
     PictureContent zoomed = Content(400, 300, 20, 15);
     zoomed.region = {2.3, -1.7, 1.0 / 17};
     zoomed.horizontal_residues = "MKTAYIAKQRQISFVKSHFS";
@@ -120,6 +126,10 @@ TEST(PictureLayout, ShowsTitlesLabelsLegendAndCoarseNote) {
         EXPECT_EQ(count(content.vertical_title), 1);
         EXPECT_EQ(count("kept at " + std::to_string(content.scale) + " positions a cell"),
                   content.scale > 1 ? 1 : 0);
+        const std::string run = std::to_string(content.minimum_run);
+        EXPECT_EQ(count("minimum run " + run + ": only cells on diagonal runs of at least " + run +
+                        " shown"),
+                  content.minimum_run > 1 ? 1 : 0);
         EXPECT_EQ(count("darkest: 12% of cells set"), content.show_legend ? 1 : 0);
         EXPECT_EQ(layout.swatches.size(), content.show_legend ? 2U : 0U);
         // Every axis has a label, even a plot of a few pixels.

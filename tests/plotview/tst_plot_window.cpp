@@ -429,6 +429,33 @@ class TPlotWindowTest : public QObject {
         }
     }
 
+    // What is exported or copied says which minimum run it shows, as the window's box does.
+    void picturesSayTheirMinimumRun() {
+        LoadSample();
+        SetMinimumRun(2);
+        const QString note =
+            QStringLiteral("minimum run 2: only cells on diagonal runs of at least 2 shown");
+        const auto texts = [this] {
+            QStringList all;
+            for (const dotplot::PictureText& text :
+                 LayoutOf(window_->View()->CurrentPicture()).texts)
+                all.append(QString::fromStdString(text.text));
+            return all;
+        };
+        QVERIFY(texts().contains(note));
+        const QString path = folder_.filePath(QStringLiteral("runs.svg"));
+        dialogs_->exportAnswers.push_back(path);
+        Find<QAction>(*window_, "exportAction")->trigger();
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains(">" + note.toUtf8() + "</text>"));
+        Find<QAction>(*window_, "copyPictureAction")->trigger();
+        QCOMPARE(dialogs_->copiedImages.size(), 1);
+        QCOMPARE(dialogs_->copiedImages.front(), RenderPicture(window_->View()->CurrentPicture()));
+        SetMinimumRun(1);
+        QVERIFY(!texts().join(QLatin1Char('\n')).contains(QLatin1String("minimum run")));
+    }
+
     void failedExportShowsTheErrorBox() {
         LoadSample();
         dialogs_->exportAnswers.push_back(
