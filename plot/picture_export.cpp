@@ -36,6 +36,14 @@ bool IsPictureFileName(const std::filesystem::path& file) {
     return PictureFormatOf(file).has_value();
 }
 
+double PictureMeasure::Width(std::string_view utf8) const {
+    return std::max(drawn_.Width(utf8), svg_.Width(utf8));
+}
+
+double PictureMeasure::Ascent() const { return std::max(drawn_.Ascent(), svg_.Ascent()); }
+
+double PictureMeasure::Descent() const { return std::max(drawn_.Descent(), svg_.Descent()); }
+
 GreyPixels PlotPixels(const PlotPicture& picture) {
     return {picture.greys.data(), picture.content.plot_width, picture.content.plot_height,
             picture.content.plot_width};
@@ -93,26 +101,28 @@ PixelSize ExportPlotSize(const DotPlot& plot, std::uint32_t longer_side) {
     const double width = std::max<double>(plot.cells.width(), 1);
     const double height = std::max<double>(plot.cells.height(), 1);
     const double longer = std::max(width, height);
+    // The shorter side rounded up, never down: a pixel short of it, the plot would fit only
+    // at more positions a pixel, and its longer side would no longer fill the size asked
+    // for (a 35,000 x 146 plot at 1,000: 4.17 pixels high, at 4 it filled 959 wide). The
+    // last pixel's part beyond the plot shows as such.
     const auto side = [&](double extent) {
-        return static_cast<std::uint32_t>(
-            std::max<long>(1, std::lround(longer_side * extent / longer)));
+        const double pixels = longer_side * extent / longer;
+        return static_cast<std::uint32_t>(std::max(1.0, std::ceil(pixels - 1e-9)));
     };
     return {side(width), side(height)};
 }
 
 std::string PictureBytes(const PictureContent& content, const GreyPixels& plot_pixels,
                          PictureFormat format, const PictureToolkit& toolkit) {
+    const PictureLayout layout = LayOutPicture(content, PictureMeasure(toolkit.Measure()));
     if (format == PictureFormat::Png) {
-        const PictureLayout layout = LayOutPicture(content, toolkit.Measure());
         const std::optional<GreyImage> drawn = toolkit.Draw(layout, plot_pixels);
         if (!drawn) return {};
         return toolkit.EncodePng(drawn->View());
     }
     const std::string png = toolkit.EncodePng(plot_pixels);
     if (png.empty()) return {};
-    // A viewer's own font draws the text, so the layout takes the widths of the font the
-    // document names rather than those of whatever font the toolkit has here.
-    return SvgDocument(LayOutPicture(content, SvgTextMeasure()), png);
+    return SvgDocument(layout, png);
 }
 
 std::string PictureBytes(const PlotPicture& picture, PictureFormat format,

@@ -16,6 +16,7 @@
 #include "coordinate_reader.h"
 #include "picture_layout.h"
 #include "plot_source.h"
+#include "svg_picture.h"
 #include "view_navigation.h"
 #include "viewer_command_line.h"
 
@@ -61,6 +62,22 @@ class PictureToolkit {
     [[nodiscard]] virtual std::string EncodePng(const GreyPixels& pixels) const = 0;
 };
 
+// The measure every picture of a view is laid out with, on screen and in either format:
+// for each text the wider of the toolkit's measure (the font that draws the screen and a
+// PNG) and the SVG's (the font a viewer draws it in), so that a PNG and an SVG of one view
+// have one size and their texts fit either way. `drawn` must outlive it.
+class PictureMeasure final : public TextMeasure {
+  public:
+    explicit PictureMeasure(const TextMeasure& drawn) : drawn_(drawn) {}
+    [[nodiscard]] double Width(std::string_view utf8) const override;
+    [[nodiscard]] double Ascent() const override;
+    [[nodiscard]] double Descent() const override;
+
+  private:
+    const TextMeasure& drawn_;
+    ExportFontMeasure svg_ = SvgTextMeasure();
+};
+
 // The plot's grey pixels of a PlotPicture, not copied.
 [[nodiscard]] GreyPixels PlotPixels(const PlotPicture& picture);
 
@@ -84,8 +101,9 @@ class PictureToolkit {
 [[nodiscard]] PlotPicture EmptyViewPicture(const PictureContent& base, const ViewRegion& region,
                                            std::uint32_t width, std::uint32_t height);
 
-// The plot area's size, width and height, for an export whose longer side is `longer_side`
-// pixels: the plot's stored cells' proportions, at least one pixel each way.
+// The plot area's size, width and height, for an export whose plot's longer side is
+// `longer_side` pixels: the plot's stored cells' proportions, the shorter side rounded up,
+// at least one pixel each way; fitted into it, the plot fills the longer side exactly.
 struct PixelSize {
     std::uint32_t width = 1;
     std::uint32_t height = 1;

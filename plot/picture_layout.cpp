@@ -19,8 +19,7 @@ constexpr double kSwatchSide = 10;
 constexpr double kLegendGap = 12;  // between two entries of a legend row
 constexpr double kRowGap = 4;
 // Pixels at least between labelled ticks, besides the labels' own room.
-constexpr double kHorizontalTickSpacing = 80;
-constexpr double kVerticalTickSpacing = 40;
+constexpr double kTickSpacing = 50;
 constexpr double kLabelSpacing = 12;
 
 // Advance widths of Liberation Sans in units of 1/2048 em, for the printable ASCII
@@ -75,7 +74,8 @@ BottomRows RowsOf(const PictureContent& content) {
         rows.shades = content.legend_shades;
         // A plot without positions has no pixel size to tell.
         if (empty.empty())
-            rows.notes.push_back(PixelSizeNote(content.region.cells_per_pixel, content.scale));
+            rows.notes.push_back(PixelSizeNote(content.region.cells_per_pixel, content.scale,
+                                               content.length1, content.length2));
         rows.notes.insert(rows.notes.end(), content.legend_notes.begin(),
                           content.legend_notes.end());
     }
@@ -210,16 +210,23 @@ std::string EmptyPlotNote(std::uint64_t length1, std::uint64_t length2) {
            " positions";
 }
 
-std::string PixelSizeNote(double cells_per_pixel, std::uint64_t scale) {
+std::string PixelSizeNote(double cells_per_pixel, std::uint64_t scale, std::uint64_t length1,
+                          std::uint64_t length2) {
     const double positions = cells_per_pixel * static_cast<double>(scale);
     if (positions <= 0) return {};
-    const auto size = [](double value) {
-        const int decimals = value >= 100 ? 0 : value >= 10 ? 1 : 2;
-        const std::string number = FormatNumber(value, decimals);
-        return number + " \u00d7 " + number;
+    const auto number = [](double value) {
+        return FormatNumber(value, value >= 100 ? 0 : value >= 10 ? 1 : 2);
     };
-    if (positions >= 1) return "a pixel: " + size(positions) + " positions";
-    return "a position: " + size(1 / positions) + " pixels";
+    if (positions < 1) {
+        const std::string pixels = number(1 / positions);
+        return "a position: " + pixels + " \u00d7 " + pixels + " pixels";
+    }
+    // A pixel never covers more positions than its chain has, as along a thin plot's
+    // short side.
+    const auto along = [&](std::uint64_t length) {
+        return number(length > 0 ? std::min(positions, static_cast<double>(length)) : positions);
+    };
+    return "a pixel: " + along(length1) + " \u00d7 " + along(length2) + " positions";
 }
 
 std::vector<LegendShade> DensityLegend(const CountRaster& counts,
@@ -394,17 +401,22 @@ PictureLayout LayOutPicture(const PictureContent& content, const TextMeasure& me
     double widest_row = ShadesWidth(rows.shades, measure);
     for (const std::string& note : rows.notes)
         widest_row = std::max(widest_row, measure.Width(note));
-    layout.width = std::ceil(std::max({margins.left + plot_width + margins.right,
-                                       horizontal_title + 2 * kPad, widest_row + 2 * kPad}));
+    // The top title keeps right of the left title's column and the left title below the
+    // top title's row, so that long titles never meet in the corner.
+    const double title_left = kPad + line + kTitleGap;
+    const double title_top = kPad + line + kTitleGap;
+    layout.width =
+        std::ceil(std::max({margins.left + plot_width + margins.right,
+                            title_left + horizontal_title + kPad, widest_row + 2 * kPad}));
     // The rows start below the plot, and below the left title where the plot is thinner.
     const double below_plot = std::max(kSmallestMargin, line / 2 + kPad);
     const double rows_top = std::max(margins.top + plot_height + below_plot,
-                                     rows.count() > 0 ? kPad + vertical_title + kRowGap : 0.0);
+                                     rows.count() > 0 ? title_top + vertical_title + kRowGap : 0.0);
     const double rows_bottom =
         std::max(margins.top + plot_height + margins.bottom,
                  rows_top + static_cast<double>(rows.count()) * RowHeight(measure) +
                      (rows.count() > 0 ? kPad : 0));
-    layout.height = std::ceil(std::max(rows_bottom, vertical_title + 2 * kPad));
+    layout.height = std::ceil(std::max(rows_bottom, title_top + vertical_title + kPad));
     const double title_limit = rows.count() > 0 ? rows_top - kRowGap : layout.height - kPad;
 
     const PictureRect& plot = layout.plot;
@@ -413,10 +425,13 @@ PictureLayout LayOutPicture(const PictureContent& content, const TextMeasure& me
     const double frame_top = plot.y - 1 - top_band;
     const double frame_left = plot.x - 1 - left_band;
 
-    // Tick labels leave a label's width between each other.
-    const double horizontal_spacing =
-        std::max(kHorizontalTickSpacing, WidestLabel(content.length1, measure) + kLabelSpacing);
-    const double vertical_spacing = std::max(kVerticalTickSpacing, line + kLabelSpacing);
+    // Both axes step alike, as they share their scale: the pixels between ticks that the
+    // wider of the top's labels (with a label's room between them) and the left's need.
+    const double tick_spacing =
+        std::max({kTickSpacing, WidestLabel(content.length1, measure) + kLabelSpacing,
+                  line + kLabelSpacing});
+    const double horizontal_spacing = tick_spacing;
+    const double vertical_spacing = tick_spacing;
     for (const AxisTick& tick :
          TicksOf(content.region.left, content.region.cells_per_pixel, content.plot_width,
                  content.scale, content.length1, horizontal_spacing)) {
@@ -456,11 +471,11 @@ PictureLayout LayOutPicture(const PictureContent& content, const TextMeasure& me
                   });
 
     // The titles over the middle of their axis, moved inwards where the plot is too thin.
-    const double title_x = std::clamp(plot.x + plot.width / 2, kPad + horizontal_title / 2,
+    const double title_x = std::clamp(plot.x + plot.width / 2, title_left + horizontal_title / 2,
                                       layout.width - kPad - horizontal_title / 2);
     AddText(layout, content.horizontal_title, title_x, kPad + measure.Ascent(), TextAlign::Middle,
             measure);
-    const double title_y = std::clamp(plot.y + plot.height / 2, kPad + vertical_title / 2,
+    const double title_y = std::clamp(plot.y + plot.height / 2, title_top + vertical_title / 2,
                                       title_limit - vertical_title / 2);
     PictureText vertical;
     vertical.text = content.vertical_title;

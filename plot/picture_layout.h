@@ -178,8 +178,10 @@ inline constexpr std::uint8_t kOutsideGrey = 228;
 [[nodiscard]] std::vector<LegendShade> DensityLegend(const CountRaster& counts,
                                                      const std::vector<std::uint8_t>& greys);
 
-// How many positions a pixel covers, or pixels a position, for the legend.
-[[nodiscard]] std::string PixelSizeNote(double cells_per_pixel, std::uint64_t scale);
+// How many positions a pixel covers, or pixels a position, for the legend: "a pixel: 35 ×
+// 35 positions", along a chain shorter than that all its positions ("35 × 4").
+[[nodiscard]] std::string PixelSizeNote(double cells_per_pixel, std::uint64_t scale,
+                                        std::uint64_t length1, std::uint64_t length2);
 
 // A number without the locale's say: '.' before the decimals, at most `decimals` of them
 // and no trailing zeros.

@@ -69,7 +69,9 @@ TPlotPicture PictureOf(dotplot::PlotPicture made) {
 }
 
 dotplot::PictureLayout LayoutOf(const TPlotPicture& picture) {
-    return dotplot::LayOutPicture(picture.content, TQtTextMeasure());
+    // As the export lays it out, so that the view, the clipboard, a PNG and an SVG agree.
+    const TQtTextMeasure measure;
+    return dotplot::LayOutPicture(picture.content, dotplot::PictureMeasure(measure));
 }
 
 QSize PictureSize(const TPlotPicture& picture) {

@@ -14,7 +14,8 @@ dotplot::ViewPoint ViewPointOf(QPoint point) { return {point.x(), point.y()}; }
 
 TPlotView::TPlotView(QWidget* parent)
     : QWidget(parent), state_([this](const dotplot::PictureContent& content) {
-          return dotplot::PlotAreaFor(content, TQtTextMeasure(), width(), height());
+          const TQtTextMeasure measure;
+          return dotplot::PlotAreaFor(content, dotplot::PictureMeasure(measure), width(), height());
       }) {
     setMouseTracking(true);
     setMinimumSize(360, 240);

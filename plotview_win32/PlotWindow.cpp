@@ -764,7 +764,8 @@ void TPlotWindow::CopyPicture() {
     const TGdiPictureToolkit toolkit;
     const dotplot::PlotPicture picture = canvas_->CurrentPicture();
     const std::optional<dotplot::GreyImage> image = toolkit.Draw(
-        dotplot::LayOutPicture(picture.content, toolkit.Measure()), dotplot::PlotPixels(picture));
+        dotplot::LayOutPicture(picture.content, dotplot::PictureMeasure(toolkit.Measure())),
+        dotplot::PlotPixels(picture));
     if (image) dialogs_.CopyPicture(handle_, *image);
 }
 

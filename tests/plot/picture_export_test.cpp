@@ -100,6 +100,14 @@ TEST(PlotPictureExport, ThePlotsLongerSideTakesTheSize) {
     // However thin, at least a pixel each way.
     plot.cells = dotplot::CellStore(100000, 1);
     EXPECT_EQ(dotplot::ExportPlotSize(plot, 10), (dotplot::PixelSize{10, 1}));
+    // The shorter side rounded up, so that the plot fitted into it fills the longer side:
+    // 146 positions at 35 a pixel take 4.17 pixels.
+    plot.cells = dotplot::CellStore(35000, 146);
+    const dotplot::PixelSize thin = dotplot::ExportPlotSize(plot, 1000);
+    EXPECT_EQ(thin, (dotplot::PixelSize{1000, 5}));
+    EXPECT_DOUBLE_EQ(dotplot::FitRegion(35000, 146, thin.width, thin.height).cells_per_pixel, 35);
+    plot.cells = dotplot::CellStore(146, 35000);
+    EXPECT_EQ(dotplot::ExportPlotSize(plot, 1000), (dotplot::PixelSize{5, 1000}));
 }
 
 TEST(PlotPictureExport, NamesOfTheSequences) {
@@ -145,6 +153,35 @@ TEST_F(PlotRunExportTest, PngIsDrawnByTheToolkit) {
     EXPECT_EQ(toolkit_.last_plot.height, 80U);
     // The whole picture, margins and all, as the toolkit encoded it.
     EXPECT_EQ(Contents(folder_.path() / "out.png").rfind("PNG ", 0), 0U);
+}
+
+// A PNG and an SVG of one plot have one size, laid out for the wider of the two fonts.
+TEST_F(PlotRunExportTest, PngAndSvgHaveOneSize) {
+    const auto named = folder_.Write("named.fa", ">A_RATHER_LONG_PROTEIN_NAME\nMKVLA\n");
+    const auto chain = folder_.Write("two.ptn", "mkAv\n");
+    for (const std::uint32_t size : {20U, 100U, 700U}) {
+        SCOPED_TRACE(size);
+        ExportRequest request;
+        request.input.sequence_file1 = named;
+        request.input.sequence_file2 = chain;
+        request.size = size;
+        request.output = folder_.path() / "one.png";
+        ASSERT_EQ(dotplot::RunExport(request, toolkit_).error, "");
+        request.output = folder_.path() / "one.svg";
+        ASSERT_EQ(dotplot::RunExport(request, toolkit_).error, "");
+        // The toolkit "encodes" the whole PNG as "PNG WxH sum".
+        const std::string png = Contents(folder_.path() / "one.png");
+        const std::string png_size = png.substr(4, png.find(' ', 4) - 4);
+        const std::string svg = Contents(folder_.path() / "one.svg");
+        const std::size_t width = svg.find("width=\"");
+        const std::size_t height = svg.find("height=\"");
+        ASSERT_NE(height, std::string::npos);
+        const auto value = [&svg](std::size_t at) {
+            const std::size_t start = svg.find('"', at) + 1;
+            return svg.substr(start, svg.find('"', start) - start);
+        };
+        EXPECT_EQ(png_size, value(width) + "x" + value(height));
+    }
 }
 
 TEST_F(PlotRunExportTest, SvgEmbedsThePlotsPixelsFiltered) {
@@ -277,8 +314,8 @@ TEST_F(PlotRunExportTest, EmptyPlotsAreDrawnWithTheirLengths) {
         dotplot::PixelSize plot;
     };
     const Case cases[] = {
-        {"0\r\n3\r\n", "an empty plot: 0 \u00d7 3 positions", {33, 100}},
-        {"3\r\n0\r\n", "an empty plot: 3 \u00d7 0 positions", {100, 33}},
+        {"0\r\n3\r\n", "an empty plot: 0 \u00d7 3 positions", {34, 100}},
+        {"3\r\n0\r\n", "an empty plot: 3 \u00d7 0 positions", {100, 34}},
         {"0\r\n0\r\n", "an empty plot: 0 \u00d7 0 positions", {100, 100}},
     };
     for (const Case& wanted : cases) {

@@ -83,6 +83,13 @@ std::vector<LayoutCase> Cases() {
     zoomed.vertical_residues = "MKWVTFISLLFLFSS";
     zoomed.horizontal_title = "Serum albumin (P02768) \u2013 a long title for a small plot";
     cases.push_back({"zoomed in with residues", zoomed});
+    // Two long titles on a small plot meet in the top-left corner unless kept apart.
+    PictureContent titled = Content(40, 30, 40, 30);
+    titled.horizontal_title = "sp|P69905|HBA_HUMAN Hemoglobin subunit alpha (142)";
+    titled.vertical_title = "sp|P68871|HBB_HUMAN Hemoglobin subunit beta (147)";
+    cases.push_back({"two long titles", titled});
+    titled.show_legend = false;
+    cases.push_back({"two long titles, no legend", titled});
     return cases;
 }
 
@@ -184,6 +191,26 @@ TEST(PictureLayout, AWindowsPlotAreaStaysWhileTheViewMoves) {
     EXPECT_EQ(layout.height, 700);
 }
 
+// Both axes share their scale, so they step alike: a square plot has its ticks at the same
+// positions along the top as down the left, whatever the lengths' digits.
+TEST(PictureLayout, BothAxesTickAlike) {
+    const dotplot::ExportFontMeasure measure;
+    for (const std::uint64_t length : {50U, 700U, 20000U, 35000U, 1000000U}) {
+        SCOPED_TRACE(length);
+        const PictureLayout layout =
+            dotplot::LayOutPicture(Content(600, 600, length, length), measure);
+        std::vector<std::string> top;
+        std::vector<std::string> left;
+        for (const PictureText& text : layout.texts) {
+            if (text.text.find_first_not_of("0123456789") != std::string::npos) continue;
+            if (text.bounds.bottom() <= layout.frame.y) top.push_back(text.text);
+            if (text.bounds.right() <= layout.frame.x) left.push_back(text.text);
+        }
+        EXPECT_GE(top.size(), 3U);
+        EXPECT_EQ(top, left);
+    }
+}
+
 TEST(PictureLayout, LegendSaysWhatItsShadesStandFor) {
     // Four pixels of 2 x 2 cells each, and one beyond the plot.
     dotplot::CountRaster counts{5, 1, {0, 1, 2, 4, 0}, {2, 2, 2, 2, 0}, {2}};
@@ -208,9 +235,13 @@ TEST(PictureLayout, LegendSaysWhatItsShadesStandFor) {
     EXPECT_EQ(dotplot::DensityLegend(counts, dotplot::ShadeCounts(counts)).front().meaning,
               "no set cell in view");
 
-    EXPECT_EQ(dotplot::PixelSizeNote(2.5, 1), "a pixel: 2.5 \u00d7 2.5 positions");
-    EXPECT_EQ(dotplot::PixelSizeNote(40, 3), "a pixel: 120 \u00d7 120 positions");
-    EXPECT_EQ(dotplot::PixelSizeNote(0.25, 1), "a position: 4 \u00d7 4 pixels");
+    EXPECT_EQ(dotplot::PixelSizeNote(2.5, 1, 500, 400), "a pixel: 2.5 \u00d7 2.5 positions");
+    EXPECT_EQ(dotplot::PixelSizeNote(40, 3, 12000, 9000), "a pixel: 120 \u00d7 120 positions");
+    EXPECT_EQ(dotplot::PixelSizeNote(0.25, 1, 20, 20), "a position: 4 \u00d7 4 pixels");
+    // Along a thin plot's short side a pixel covers the whole chain, no more.
+    EXPECT_EQ(dotplot::PixelSizeNote(1048.576, 4096, 4294967295, 146),
+              "a pixel: 4294967 \u00d7 146 positions");
+    EXPECT_EQ(dotplot::PixelSizeNote(36.5, 1, 35000, 30), "a pixel: 36.5 \u00d7 30 positions");
     EXPECT_EQ(dotplot::CoarseNote(1), "");
     EXPECT_EQ(dotplot::CoarseNote(3), "kept at 3 positions a cell");
 }

@@ -157,6 +157,8 @@ TEST(ChooseRecord, ByNameThenByNumber) {
               "R11, R12 and 2 more records.");
     EXPECT_EQ(dotplot::ChooseRecord({records.front()}, "X", "f.fa").message,
               "f.fa holds no record X: its record is R1.");
+}
+
 // Chains of the right lengths are still refused where a set cell of the coordinate file
 // pairs residues that differ: exactly for two chain files, whose bytes the conversion
 // compared, in either case where a FASTA file is one of them. The first such cell, by p1

@@ -325,6 +325,8 @@ TEST(PlotCommandLine, UsageAndErrorLines) {
     EXPECT_EQ(usage.back(), '\n');
     EXPECT_NE(usage.find("-o OUT.png|OUT.svg"), std::string::npos);
     EXPECT_NE(usage.find("2 for wrong usage"), std::string::npos);
+    // --size is the plot's longer side; the margins come on top.
+    EXPECT_NE(usage.find("a picture whose plot's longer side is PIXELS pixels"), std::string::npos);
 }
 
 TEST(PlotCommandLine, TakesTheScoring) {

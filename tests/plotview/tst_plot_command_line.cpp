@@ -16,7 +16,6 @@
 #include "PlotPicture.h"
 #include "PlotTestSupport.h"
 #include "raster.h"
-#include "svg_picture.h"
 
 class TPlotCommandLineTest : public QObject {
     Q_OBJECT
@@ -332,15 +331,15 @@ class TPlotCommandLineTest : public QObject {
         // The plot area where the picture's layout puts it, for the font of the format.
         const dotplot::ReadResult read =
             dotplot::ReadCoordinateFile(QFile::encodeName(good_).toStdString());
+        dotplot::PictureContent base;
+        base.minimum_run = static_cast<std::uint32_t>(minimumRun);
         const TPlotPicture picture =
             MakePicture(read.plot, read.plot.cells,
                         dotplot::FitRegion(5, 4, static_cast<std::uint32_t>(plotSize.width()),
                                            static_cast<std::uint32_t>(plotSize.height())),
-                        plotSize);
-        const dotplot::PictureLayout layout =
-            name.endsWith(QLatin1String(".svg"))
-                ? dotplot::LayOutPicture(picture.content, dotplot::SvgTextMeasure())
-                : LayoutOf(picture);
+                        plotSize, base);
+        // One layout for either format, so a PNG and an SVG of the plot have one size.
+        const dotplot::PictureLayout layout = LayoutOf(picture);
         QCOMPARE(image.size(),
                  QSize(static_cast<int>(layout.width), static_cast<int>(layout.height)));
         QCOMPARE(QSize(static_cast<int>(layout.plot.width), static_cast<int>(layout.plot.height)),

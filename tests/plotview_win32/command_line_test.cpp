@@ -53,7 +53,8 @@ class CommandLineTest : public testing::Test {
             dotplot::MakePlotPicture(plot, shown, region, pixels.width, pixels.height,
                                      dotplot::NamedContent(loaded.sequence1, loaded.sequence2));
         const TGdiPictureToolkit toolkit;
-        expected.layout = dotplot::LayOutPicture(expected.picture.content, toolkit.Measure());
+        expected.layout = dotplot::LayOutPicture(expected.picture.content,
+                                                 dotplot::PictureMeasure(toolkit.Measure()));
         return expected;
     }
 

@@ -225,7 +225,8 @@ TEST_F(PlotWindowTest, ExportWritesTheViewAndReportsFailures) {
     ASSERT_TRUE(decoded.has_value());
     const dotplot::PlotPicture view = shown.window.Canvas().CurrentPicture();
     const TGdiPictureToolkit toolkit;
-    const dotplot::PictureLayout layout = dotplot::LayOutPicture(view.content, toolkit.Measure());
+    const dotplot::PictureLayout layout =
+        dotplot::LayOutPicture(view.content, dotplot::PictureMeasure(toolkit.Measure()));
     ASSERT_EQ(decoded->width, static_cast<std::uint32_t>(layout.width));
     const auto left = static_cast<std::size_t>(layout.plot.x);
     const auto top = static_cast<std::size_t>(layout.plot.y);
