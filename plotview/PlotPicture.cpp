@@ -86,7 +86,12 @@ void PaintPicture(QPainter& painter, QPoint origin, const TPlotPicture& picture,
     painter.fillRect(QRect(0, 0, static_cast<int>(layout.width), static_cast<int>(layout.height)),
                      Qt::white);
     painter.drawImage(QPoint(Floor(layout.plot.x), Floor(layout.plot.y)), picture.pixels);
+    PaintAroundThePlot(painter, layout);
+    painter.restore();
+}
 
+void PaintAroundThePlot(QPainter& painter, const dotplot::PictureLayout& layout) {
+    painter.save();
     painter.setPen(QPen(Qt::black, 1));
     painter.setBrush(Qt::NoBrush);
     // An aliased outline of a w x h rectangle covers w + 1 by h + 1 pixels.
@@ -142,24 +147,41 @@ dotplot::GreyPixels GreyPixelsOf(const QImage& pixels) {
 
 std::optional<dotplot::GreyImage> TQtPictureToolkit::Draw(
     const dotplot::PictureLayout& layout, const dotplot::GreyPixels& plot_pixels) const {
-    TPlotPicture picture;
-    picture.pixels = ImageOf(plot_pixels);
+    // The plot's pixels go in, and the grey comes out, by hand rather than through
+    // QPainter::drawImage and QImage::convertToFormat: Qt converts a large image's formats on
+    // its thread pool and waits for it, for ever where no thread can be started (too little
+    // address space for a stack, or a limit on processes), and nothing tells it so.
     QImage drawn(static_cast<int>(layout.width), static_cast<int>(layout.height),
                  QImage::Format_RGB32);
     if (drawn.isNull()) return std::nullopt;
+    drawn.fill(Qt::white);
+    const int left = Floor(layout.plot.x);
+    const int top = Floor(layout.plot.y);
+    const int columns = std::min(static_cast<int>(plot_pixels.width), drawn.width() - left);
+    const int rows = std::min(static_cast<int>(plot_pixels.height), drawn.height() - top);
+    for (int row = 0; row < rows; ++row) {
+        const std::uint8_t* const greys =
+            plot_pixels.data + static_cast<std::size_t>(row) * plot_pixels.stride;
+        auto* const line = reinterpret_cast<QRgb*>(drawn.scanLine(top + row)) + left;
+        for (int column = 0; column < columns; ++column)
+            line[column] = qRgb(greys[column], greys[column], greys[column]);
+    }
     {
         QPainter painter(&drawn);
-        PaintPicture(painter, QPoint(0, 0), picture, layout);
+        PaintAroundThePlot(painter, layout);
     }
-    drawn = drawn.convertToFormat(QImage::Format_Grayscale8);
-    if (drawn.isNull()) return std::nullopt;
     dotplot::GreyImage grey;
     grey.width = static_cast<std::uint32_t>(drawn.width());
     grey.height = static_cast<std::uint32_t>(drawn.height());
     grey.pixels.resize(std::size_t{grey.width} * grey.height);
-    for (std::uint32_t row = 0; row < grey.height; ++row)
-        std::copy_n(drawn.constScanLine(static_cast<int>(row)), grey.width,
-                    grey.pixels.data() + std::size_t{row} * grey.width);
+    // Everything is drawn in greys, whose red, green and blue are alike: qGray gives it back.
+    for (std::uint32_t row = 0; row < grey.height; ++row) {
+        const auto* const line =
+            reinterpret_cast<const QRgb*>(drawn.constScanLine(static_cast<int>(row)));
+        std::uint8_t* const out = grey.pixels.data() + std::size_t{row} * grey.width;
+        for (std::uint32_t column = 0; column < grey.width; ++column)
+            out[column] = static_cast<std::uint8_t>(qGray(line[column]));
+    }
     return grey;
 }
 

@@ -57,6 +57,8 @@ QSize PictureSize(const TPlotPicture& picture);
 // Paints the picture, laid out as `layout`, with its top-left corner at `origin`.
 void PaintPicture(QPainter& painter, QPoint origin, const TPlotPicture& picture,
                   const dotplot::PictureLayout& layout);
+// Everything of the picture but the plot's pixels: the frame, ticks, swatches and texts.
+void PaintAroundThePlot(QPainter& painter, const dotplot::PictureLayout& layout);
 // The whole picture painted into an image of its own size, as exports and the clipboard take it.
 QImage RenderPicture(const TPlotPicture& picture);
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // vexaron-plot's command line, run as a process without a display: exit codes, silence on
 // success, the message on stderr and no picture on failure, and the pictures it writes.
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <QDir>
@@ -432,6 +433,43 @@ class TPlotCommandLineTest : public QObject {
 
     // "-" reads the standard input; a named pipe that no program writes to ends the export
     // after a few seconds, as an empty file.
+    // Where no thread can be started (here: too little address space for a thread's stack),
+    // an export still draws its picture and ends, in either format, rather than waiting for
+    // ever on a thread pool whose threads never came.
+    void exportEndsWhereNoThreadCanStart_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("PNG") << "no-threads.png";
+        QTest::newRow("SVG") << "no-threads.svg";
+    }
+    void exportEndsWhereNoThreadCanStart() {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("AddressSanitizer reserves far more address space than the limit");
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+        QSKIP("AddressSanitizer reserves far more address space than the limit");
+#endif
+#endif
+        QFETCH(QString, name);
+        const QString output = folder_.filePath(name);
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("DISPLAY"));
+        process.setProcessEnvironment(environment);
+        process.setChildProcessModifier([] {
+            // 128 MiB: room for the program, none for the 8 MiB stack of a further thread.
+            const rlimit limit{rlim_t{128} << 20, rlim_t{128} << 20};
+            ::setrlimit(RLIMIT_AS, &limit);
+        });
+        process.start(QStringLiteral(VEXARON_PLOT_PROGRAM), {good_, "-o", output});
+        const bool finished = process.waitForFinished(20000);
+        if (!finished) process.kill();
+        QVERIFY2(finished, "the export did not end");
+        QCOMPARE(process.exitCode(), 0);
+        QCOMPARE(process.readAllStandardError(), QByteArray());
+        QVERIFY(QFileInfo(output).size() > 0);
+        if (name.endsWith(QLatin1String(".png"))) QCOMPARE(QImage(output).size().isEmpty(), false);
+    }
+
     void readsStandardInputAndEndsOnAPipeWithoutWriter() {
         const QString output = folder_.filePath(QStringLiteral("from-input.png"));
         const QByteArray bytes = CoordinateBytes(5, 4, {"1,1", "2,2"});
