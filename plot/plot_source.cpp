@@ -275,8 +275,7 @@ std::optional<StoredCell> FirstUnpairedCell(const DotPlot& plot, const std::stri
 std::string CheckPairs(const PlotSource& source, const LoadedPlot& loaded, const DotPlot& plot) {
     const std::string& residues1 = loaded.sequence1->residues;
     const std::string& residues2 = loaded.sequence2->residues;
-    const bool fold_case =
-        !loaded.sequence1->from_chain_file || !loaded.sequence2->from_chain_file;
+    const bool fold_case = !loaded.sequence1->from_chain_file || !loaded.sequence2->from_chain_file;
     const std::optional<StoredCell> cell = FirstUnpairedCell(plot, residues1, residues2, fold_case);
     if (!cell) return {};
     // "10,9" or, coarse, "9-10,17-18".

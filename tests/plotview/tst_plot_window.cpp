@@ -177,7 +177,7 @@ class TPlotWindowTest : public QObject {
         QFETCH(QString, size);
         LoadSample();
         QSignalSpy finished(window_.get(), &TPlotWindow::LoadFinished);
-        window_->OpenFile(WriteFile(folder_, QStringLiteral("empty.cor"), bytes));
+        window_->OpenFile(QtPath(WriteFile(folder_, QStringLiteral("empty.cor"), bytes)));
         QVERIFY(finished.wait(5000));
         QVERIFY(dialogs_->errors.isEmpty());
         QVERIFY(window_->View()->Plot() != nullptr);
