@@ -49,9 +49,10 @@ class CommandLineTest : public testing::Test {
         const dotplot::ViewRegion region = dotplot::FitRegion(
             plot.cells.width(), plot.cells.height(), pixels.width, pixels.height);
         TExpected expected;
-        expected.picture =
-            dotplot::MakePlotPicture(plot, shown, region, pixels.width, pixels.height,
-                                     dotplot::NamedContent(loaded.sequence1, loaded.sequence2));
+        dotplot::PictureContent named = dotplot::NamedContent(loaded.sequence1, loaded.sequence2);
+        named.minimum_run = minimum_run;
+        expected.picture = dotplot::MakePlotPicture(plot, shown, region, pixels.width,
+                                                    pixels.height, std::move(named));
         const TGdiPictureToolkit toolkit;
         expected.layout = dotplot::LayOutPicture(expected.picture.content,
                                                  dotplot::PictureMeasure(toolkit.Measure()));
