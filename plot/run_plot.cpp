@@ -399,6 +399,8 @@ PlotPicture MakeRunPlotPicture(const RunPlot& plot, const ViewRegion& region, st
     picture.content.length1 = plot.length1;
     picture.content.length2 = plot.length2;
     picture.content.scale = 1;
+    // Its runs are those of at least its minimum run, and the picture says so.
+    picture.content.minimum_run = plot.minimum_run;
     picture.content.legend_shades = DensityLegend(counts, picture.greys);
     picture.content.legend_notes.push_back(RunLegendNote(plot));
     return picture;
@@ -408,9 +410,10 @@ PixelSize RunExportSize(const RunPlot& plot, std::uint32_t longer_side) {
     const double width = std::max<double>(static_cast<double>(plot.length1), 1);
     const double height = std::max<double>(static_cast<double>(plot.length2), 1);
     const double longer = std::max(width, height);
+    // The shorter side rounded up, as ExportPlotSize does, so the plot fills the longer side.
     const auto side = [&](double extent) {
-        return static_cast<std::uint32_t>(
-            std::max<long>(1, std::lround(longer_side * extent / longer)));
+        const double pixels = longer_side * extent / longer;
+        return static_cast<std::uint32_t>(std::max(1.0, std::ceil(pixels - 1e-9)));
     };
     return {side(width), side(height)};
 }
