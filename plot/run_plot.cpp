@@ -399,8 +399,6 @@ PlotPicture MakeRunPlotPicture(const RunPlot& plot, const ViewRegion& region, st
     picture.content.length1 = plot.length1;
     picture.content.length2 = plot.length2;
     picture.content.scale = 1;
-    // Its runs are those of at least its minimum run, and the picture says so.
-    picture.content.minimum_run = plot.minimum_run;
     picture.content.legend_shades = DensityLegend(counts, picture.greys);
     picture.content.legend_notes.push_back(RunLegendNote(plot));
     return picture;

@@ -184,21 +184,6 @@ TEST_F(PlotRunExportTest, PngAndSvgHaveOneSize) {
     }
 }
 
-// Two sequences compared at a minimum run, whose runs are searched directly: the picture
-// says the minimum run as a filtered coordinate file's does.
-TEST_F(PlotRunExportTest, SearchedRunsSayTheirMinimumRun) {
-    ExportRequest request;
-    request.input.sequence_file1 = folder_.Write("one.fa", ">ONE\nMKVLAMKV\n");
-    request.input.sequence_file2 = folder_.Write("two.ptn", "mkvqqmkv\n");
-    request.input.minimum_run = 3;
-    request.minimum_run = 3;
-    request.output = folder_.path() / "runs.svg";
-    ASSERT_EQ(dotplot::RunExport(request, toolkit_).error, "");
-    EXPECT_NE(Contents(request.output)
-                  .find(">minimum run 3: only cells on diagonal runs of at least 3 shown</text>"),
-              std::string::npos);
-}
-
 TEST_F(PlotRunExportTest, SvgEmbedsThePlotsPixelsFiltered) {
     ASSERT_EQ(Export(good_, "all.svg").error, "");
     const GreyImage all = toolkit_.last_plot;
