@@ -170,9 +170,12 @@ namespace {
 std::string WriteRuns(const ExportRequest& request, const LoadedPlot& loaded,
                       const PictureToolkit& toolkit) {
     const RunPlot& plot = *loaded.runs;
-    if (IsRunsTableFileName(request.output))
-        return WriteRunsTable(request.output,
-                              RunsTableOf(plot, loaded.sequence1->name, loaded.sequence2->name));
+    if (IsRunsTableFileName(request.output)) {
+        RunsTable table = RunsTableOf(plot, loaded.sequence1->name, loaded.sequence2->name);
+        table.records1 = loaded.sequence1->records;
+        table.records2 = loaded.sequence2->records;
+        return WriteRunsTable(request.output, table);
+    }
     const PixelSize size = RunExportSize(plot, request.size);
     const ViewRegion region =
         FitRegion(static_cast<std::uint32_t>(plot.length1),

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "picture_file.h"
+#include "record_axis.h"
 #include "utf8_text.h"
 
 namespace dotplot {
@@ -21,6 +22,31 @@ std::string CellText(std::string_view name) {
     return text;
 }
 
+// The names a table's column gives its runs: the axis's own, or each record's, made fit for
+// a column once rather than for every run.
+class AxisNames {
+  public:
+    AxisNames(const std::vector<RecordSpan>& records, const std::string& axis_name)
+        : records_(records), axis_name_(CellText(axis_name)) {
+        record_names_.reserve(records.size());
+        for (const RecordSpan& record : records) record_names_.push_back(CellText(record.name));
+    }
+
+    // The name and the position within it of an axis position (from 1).
+    [[nodiscard]] std::pair<const std::string&, std::uint64_t> At(std::uint64_t position) const {
+        if (!records_.empty())
+            if (const std::optional<RecordPlace> place = PlaceOf(records_, position - 1))
+                return {record_names_[static_cast<std::size_t>(place->record - records_.data())],
+                        place->position};
+        return {axis_name_, position};
+    }
+
+  private:
+    const std::vector<RecordSpan>& records_;
+    std::string axis_name_;
+    std::vector<std::string> record_names_;
+};
+
 }  // namespace
 
 void SortRuns(std::vector<RunRecord>& runs) {
@@ -30,17 +56,19 @@ void SortRuns(std::vector<RunRecord>& runs) {
 }
 
 std::string RunsTableText(const RunsTable& table) {
-    const std::string name1 = CellText(table.name1);
-    const std::string name2 = CellText(table.name2);
+    const AxisNames names1(table.records1, table.name1);
+    const AxisNames names2(table.records2, table.name2);
     std::string text = std::string(kRunsTableHeader) + "\n";
-    text.reserve(text.size() + table.runs.size() * (name1.size() + name2.size() + 48));
+    text.reserve(text.size() + table.runs.size() * (table.name1.size() + table.name2.size() + 48));
     for (const RunRecord& run : table.runs) {
+        const auto [name1, start1] = names1.At(run.start1);
+        const auto [name2, start2] = names2.At(run.start2);
         text += name1;
-        (text += '\t') += std::to_string(run.start1);
-        (text += '\t') += std::to_string(run.end1);
+        (text += '\t') += std::to_string(start1);
+        (text += '\t') += std::to_string(names1.At(run.end1).second);
         (text += '\t') += name2;
-        (text += '\t') += std::to_string(run.start2);
-        (text += '\t') += std::to_string(run.end2);
+        (text += '\t') += std::to_string(start2);
+        (text += '\t') += std::to_string(names2.At(run.end2).second);
         (text += '\t') += std::to_string(run.length);
         text += '\t';
         if (run.score) text += std::to_string(*run.score);

@@ -15,6 +15,7 @@
 
 #include "cell_store.h"
 #include "coordinate_reader.h"
+#include "sequence_formats.h"
 
 namespace dotplot {
 
@@ -39,6 +40,11 @@ struct RunsTable {
     std::string name1;  // the sequences' names, UTF-8
     std::string name2;
     std::vector<RunRecord> runs;
+    // Where an axis holds several records laid end to end, their spans: a run is then named
+    // by its record and counted within it, as the databases number residues. No run crosses
+    // from one record into the next.
+    std::vector<RecordSpan> records1{};
+    std::vector<RecordSpan> records2{};
 };
 
 // Puts the runs in the table's order: by start1, then start2, then end1.

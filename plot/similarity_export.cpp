@@ -32,6 +32,10 @@ std::string TableName(const std::optional<Sequence>& sequence, int chain) {
     return sequence ? sequence->name : "chain " + std::to_string(chain);
 }
 
+std::vector<RecordSpan> RecordsOf(const std::optional<Sequence>& sequence) {
+    return sequence ? sequence->records : std::vector<RecordSpan>{};
+}
+
 ExportOutcome IdentityRunsExport(const ExportRequest& request) {
     const LoadedPlot loaded = LoadPlot(request.input);
     if (loaded.read.status != ReadStatus::Loaded) return Failed(loaded.read.message);
@@ -42,7 +46,7 @@ ExportOutcome IdentityRunsExport(const ExportRequest& request) {
         return Failed(std::move(refusal));
     const CellStore shown = FilterRuns(plot.cells, request.minimum_run);
     RunsTable table{TableName(loaded.sequence1, 1), TableName(loaded.sequence2, 2),
-                    IdentityRuns(shown)};
+                    IdentityRuns(shown), RecordsOf(loaded.sequence1), RecordsOf(loaded.sequence2)};
     return Written(WriteRunsTable(request.output, table), loaded.note);
 }
 
@@ -99,7 +103,11 @@ ExportOutcome RunSimilarityExport(const ExportRequest& request, const PictureToo
     const ScoreEngine& engine = *created.engine;
 
     if (table) {
-        RunsTable runs{loaded.sequence1->name, loaded.sequence2->name, {}};
+        RunsTable runs{loaded.sequence1->name,
+                       loaded.sequence2->name,
+                       {},
+                       loaded.sequence1->records,
+                       loaded.sequence2->records};
         const std::uint32_t minimum_run = std::max<std::uint32_t>(request.minimum_run, 1);
         (void)engine.ScanRuns(
             *options.threshold, 0, 0, engine.width(), engine.height(), [&](const ScoredRun& run) {

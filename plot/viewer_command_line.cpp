@@ -335,6 +335,11 @@ ViewerCommandLine ParseViewerCommandLine(const std::vector<std::string>& argumen
             line.error = "--matrix needs two sequence files to compare";
             return line;
         }
+        // The score windows would run on across the boundaries of records laid end to end.
+        if (source.all_records) {
+            line.error = "--matrix compares one record of each file; it does not go with --all";
+            return line;
+        }
         if (line.minimum_run > 1 && !similarity.threshold) {
             line.error = "--min-run needs --threshold on a plot scored by a matrix";
             return line;

@@ -35,6 +35,21 @@ TEST(RunsTable, IdentityRunsAreMaximalDiagonalRuns) {
               (std::vector<RunRecord>{{6, 8, 1, 3, 3, std::nullopt}}));
 }
 
+TEST(RunsTable, RunsOnRecordsLaidEndToEndAreNamedAndCountedByTheirRecords) {
+    // Axis 1: A at positions 1-5, a separator, B at 7-10; axis 2 first one sequence, then P at
+    // 1-3 and Q at 5-8. A reverse run keeps its start above its end within its record.
+    dotplot::RunsTable table{"all.fa", "one", {{2, 4, 1, 3, 3, std::nullopt}, {8, 10, 8, 6, 3, 7}}};
+    table.records1 = {{"A", 0, 5}, {"B\tx", 6, 4}};
+    const std::string header = std::string(dotplot::kRunsTableHeader) + "\n";
+    EXPECT_EQ(dotplot::RunsTableText(table), header +
+                                                 "A\t2\t4\tone\t1\t3\t3\t\n"
+                                                 "B x\t2\t4\tone\t8\t6\t3\t7\n");
+    table.records2 = {{"P", 0, 3}, {"Q", 4, 4}};
+    EXPECT_EQ(dotplot::RunsTableText(table), header +
+                                                 "A\t2\t4\tP\t1\t3\t3\t\n"
+                                                 "B x\t2\t4\tQ\t4\t2\t3\t7\n");
+}
+
 TEST(RunsTable, TextAndFile) {
     dotplot::RunsTable table{"HBB_HUMAN", "odd\tname\r\n", {}};
     table.runs = {{1, 10, 3, 12, 10, 42}, {20, 21, 5, 4, 2, std::nullopt}, {7, 7, 9, 9, 1, -3}};
