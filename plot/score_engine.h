@@ -24,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "axis_map.h"
 #include "substitution_matrix.h"
 #include "view_region.h"
 
@@ -54,21 +55,6 @@ struct ScoreRaster {
         return scores[std::size_t{y} * width + x];
     }
 };
-
-// The pixels [first, end) each cell of [first_cell, end_cell) covers along one axis of a
-// view: zoomed out the one its middle falls in, zoomed in every pixel whose middle falls in
-// it; as the identity plot's raster maps them. Cells outside [first_cell, end_cell) cover
-// no pixel.
-struct AxisMap {
-    std::uint32_t first_cell = 0;
-    std::uint32_t end_cell = 0;
-    std::vector<std::uint32_t> first_pixel;
-    std::vector<std::uint32_t> end_pixel;
-};
-// The axis of a view starting at cell `origin`, `pixels` pixels of `cells_per_pixel` cells,
-// over `cells` cells.
-[[nodiscard]] AxisMap MapAxis(double origin, double cells_per_pixel, std::uint32_t pixels,
-                              std::uint32_t cells);
 
 // Told now and then how many cells are scored of how many; returning false stops the work.
 using ScoreProgress = std::function<bool(std::uint64_t cells_done, std::uint64_t cells_total)>;
