@@ -36,6 +36,8 @@ class TPlotView : public QWidget {
     [[nodiscard]] const std::shared_ptr<const dotplot::DotPlot>& SharedPlot() const {
         return state_.SharedPlot();
     }
+    // All the view shows, as the window's controller reads it.
+    [[nodiscard]] const dotplot::PlotViewState& State() const { return state_; }
 
     // Shows `cells`, the plot's cells on diagonal runs of at least `minimum_run`.
     void SetShownCells(std::uint32_t minimum_run, std::shared_ptr<const dotplot::CellStore> cells);

@@ -9,17 +9,16 @@
 
 #include <QMainWindow>
 #include <QString>
-#include <chrono>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "PlotFiles.h"
-#include "cell_store.h"
-#include "coordinate_reader.h"
-#include "plot_jobs.h"
-#include "plot_source.h"
-#include "run_plot.h"
+#include "plot/viewer/plot_controller.h"
 
 class QAction;
 class QLabel;
@@ -30,9 +29,9 @@ class QSpinBox;
 class TPlotDialogs;
 class TPlotView;
 
-// The loads and filters run on the plot library's workers (plot_jobs.h), whose reports the
-// window hears on its own thread.
-class TPlotWindow : public QMainWindow, private dotplot::PlotJobsListener {
+// The flow (what a load, a filter or Cancel shows, which commands are on) is the plot
+// library's PlotController; this window gives it Qt's controls and dialogs.
+class TPlotWindow : public QMainWindow, private dotplot::PlotFrontEnd {
     Q_OBJECT
 
   public:
@@ -64,10 +63,12 @@ class TPlotWindow : public QMainWindow, private dotplot::PlotJobsListener {
     void SetPlotNames(const TPlotNames& names);
 
     [[nodiscard]] TPlotView* View() const { return view_; }
-    [[nodiscard]] const std::filesystem::path& FileName() const { return files_.coordinate_file; }
-    [[nodiscard]] const dotplot::PlotSource& Files() const { return files_; }
+    [[nodiscard]] const std::filesystem::path& FileName() const {
+        return controller_->Files().coordinate_file;
+    }
+    [[nodiscard]] const dotplot::PlotSource& Files() const { return controller_->Files(); }
     // The files last opened, the latest first.
-    [[nodiscard]] std::vector<std::filesystem::path> RecentFiles() const;
+    [[nodiscard]] std::vector<std::filesystem::path> RecentFiles() const override;
 
   signals:
     // A load ended, loaded, refused or cancelled.
@@ -81,39 +82,50 @@ class TPlotWindow : public QMainWindow, private dotplot::PlotJobsListener {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    // Asks for the record of each sequence file of `files` that holds several and has none
-    // chosen yet; false when the user cancelled.
-    bool AskForRecords(dotplot::PlotSource& files);
-    void ChooseAndOpen();
-    void ChooseAndCompare();
-    void ChooseAndAttach();
-    // Names the axes after the sequences, where known, and shows the note on their files;
-    // the caller updates the title once the view is drawn.
-    void ShowSequences(std::shared_ptr<const dotplot::LoadedPlot> sequences);
-    void ChooseAndExport();
-    void ChooseAndGoTo();
-    void CopyCell();
-    void CopyPicture();
     void ShowAbout();
-    // What the workers report.
-    void OnLoadProgress(std::uint64_t done, std::uint64_t total) override;
-    void OnLoadFinished(const dotplot::PlotSource& source,
-                        std::shared_ptr<dotplot::LoadedPlot> result) override;
-    void OnFilterProgress(std::uint64_t done, std::uint64_t total) override;
-    void OnFilterFinished(std::shared_ptr<const dotplot::DotPlot> plot, std::uint32_t minimum_run,
-                          std::shared_ptr<const dotplot::CellStore> cells) override;
-    void ShowProgress(std::uint64_t done, std::uint64_t total);
-    void MinimumRunChanged(int value);
-    // The minimum run of two sequences compared changed: the runs found filtered, or searched
-    // anew on the worker.
-    void SequenceRunChanged(std::uint32_t minimum_run);
-    [[nodiscard]] dotplot::PlotSource WithMinimumRun(dotplot::PlotSource files) const;
-    void CancelWork();
-    void UpdateBusy();
-    void UpdateTitle();
-    void RememberRecent(const std::filesystem::path& file_name);
-    void RebuildRecentMenu();
     void FitStatusTexts();
+
+    // dotplot::PlotFrontEnd
+    void SetTitle(const std::string& title) override;
+    void EnableAction(dotplot::PlotAction action, bool enabled) override;
+    void SetPlotText(const std::string& text) override;
+    void SetNoteText(const std::string& text) override;
+    void ShowMessage(const std::string& text, int milliseconds) override;
+    void ShowError(const std::string& text) override;
+    void ShowMinimumRun(std::uint32_t minimum_run) override;
+    void EnableMinimumRun(bool enabled, const std::string& tool_tip) override;
+    void ShowBusy(bool busy, bool share_unknown) override;
+    void ShowProgress(int permille, const std::string& text) override;
+    void ShowRecentFiles(const std::vector<std::filesystem::path>& files) override;
+    [[nodiscard]] const dotplot::PlotViewState& ViewState() const override;
+    void ShowPlot(std::shared_ptr<const dotplot::DotPlot> plot) override;
+    void ShowRunPlot(std::shared_ptr<const dotplot::DotPlot> plot,
+                     std::shared_ptr<const dotplot::RunPlot> runs, bool keep_region) override;
+    void ShowRuns(std::shared_ptr<const dotplot::RunPlot> runs) override;
+    void ShowCells(std::uint32_t minimum_run,
+                   std::shared_ptr<const dotplot::CellStore> cells) override;
+    void ShowSequences(std::shared_ptr<const dotplot::LoadedPlot> sequences) override;
+    void GoTo(std::optional<std::uint64_t> p1, std::optional<std::uint64_t> p2) override;
+    void Repaint() override;
+    void FocusPlot() override;
+    std::optional<std::filesystem::path> ChooseFileToOpen() override;
+    std::optional<std::pair<std::filesystem::path, std::filesystem::path>> ChooseSequenceFiles(
+        const std::string& title) override;
+    [[nodiscard]] bool ChoosesRecords() const override { return true; }
+    std::optional<std::size_t> ChooseRecord(const dotplot::RecordQuestion& question) override;
+    std::optional<std::filesystem::path> ChooseExportFile() override;
+    std::optional<dotplot::GoToTarget> ChooseGoTo(
+        std::uint64_t length1, std::uint64_t length2,
+        const std::vector<dotplot::RecordSpan>& records1,
+        const std::vector<dotplot::RecordSpan>& records2) override;
+    std::string WritePicture(const std::filesystem::path& file,
+                             const dotplot::PlotSource& shown) override;
+    void CopyText(const std::string& text) override;
+    void CopyPicture() override;
+    void KeepRecentFiles(const std::vector<std::filesystem::path>& files) override;
+    [[nodiscard]] std::string FormatCount(std::uint64_t count) const override;
+    void OnLoadEnded() override { emit LoadFinished(); }
+    void OnShownCellsChanged() override { emit ShownCellsChanged(); }
 
     TPlotDialogs& dialogs_;
     TPlotView* view_;
@@ -123,16 +135,8 @@ class TPlotWindow : public QMainWindow, private dotplot::PlotJobsListener {
     QLabel* note_label_;
     QProgressBar* progress_;
     QPushButton* cancel_;
-    QAction* export_action_;
-    QAction* attach_action_;
     QMenu* recent_menu_;
-    QList<QAction*> plot_actions_;     // enabled once a plot shows
-    dotplot::PlotSource files_;        // of the plot shown
-    dotplot::FilteredCells filtered_;  // of the plot shown, by minimum run
-    // The runs of the sequences compared at the minimum run searched, which larger ones
-    // filter; null where the plot shown is not made of runs.
-    std::shared_ptr<const dotplot::RunPlot> searched_runs_;
-    std::chrono::steady_clock::time_point load_started_;
+    std::map<dotplot::PlotAction, QAction*> actions_;  // those whose state follows the plot
     // Last, so that it goes first: no worker's report reaches a window half gone.
-    std::unique_ptr<dotplot::PlotJobs> jobs_;
+    std::unique_ptr<dotplot::PlotController> controller_;
 };

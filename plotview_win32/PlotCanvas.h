@@ -40,6 +40,8 @@ class TPlotCanvas {
     [[nodiscard]] const std::shared_ptr<const dotplot::DotPlot>& SharedPlot() const {
         return state_.SharedPlot();
     }
+    // All the canvas shows, as the window's controller reads it.
+    [[nodiscard]] const dotplot::PlotViewState& State() const { return state_; }
     // Shows a plot whose content is runs; `keep_region` keeps the part in view, as when only
     // the minimum run of the same sequences changed.
     void SetRunPlot(std::shared_ptr<const dotplot::DotPlot> plot,

@@ -191,8 +191,8 @@ TPlotWindow::TPlotWindow(TPlotUserDialogs& dialogs, TPlotOnDestroy on_destroy,
     if (handle_ == nullptr) throw std::runtime_error("The window cannot be created");
     // The workers' reports wait until the window's thread takes them.
     const HWND window = handle_;
-    jobs_ = std::make_unique<dotplot::PlotJobs>(
-        static_cast<dotplot::PlotJobsListener&>(*this),
+    controller_ = std::make_unique<dotplot::PlotController>(
+        static_cast<dotplot::PlotFrontEnd&>(*this),
         [window] { PostMessageW(window, kJobsReportMessage, 0, 0); }, std::move(work));
     // The window opens at its size on the screen it opens on, within that screen's work area
     // (the screen less the task bar), wholly visible.
@@ -213,14 +213,14 @@ TPlotWindow::TPlotWindow(TPlotUserDialogs& dialogs, TPlotOnDestroy on_destroy,
                  SWP_NOZORDER | SWP_NOACTIVATE);
     // Files dropped from Explorer are opened.
     DragAcceptFiles(handle_, TRUE);
-    UpdateCommands();
-    UpdateStatus();
-    UpdateTitle();
+    CheckMenuItem(menu_, kLegendCommand,
+                  MenuState(canvas_->LegendShown() ? MF_CHECKED : MF_UNCHECKED));
+    controller_->Start();
 }
 
 TPlotWindow::~TPlotWindow() {
     // The workers report to nobody once the jobs are gone; they are let go, not waited for.
-    jobs_.reset();
+    controller_.reset();
     canvas_.reset();
     if (handle_ != nullptr) DestroyWindow(handle_);
     DestroyAcceleratorTable(keys_);
@@ -270,19 +270,16 @@ void TPlotWindow::CreateMenus() {
                                        std::pair{view, menu::kView}, std::pair{help, menu::kHelp}})
         AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), Wide(title).c_str());
     SetMenu(handle_, menu_);
-    RebuildRecentMenu();
 }
 
 std::vector<std::filesystem::path> TPlotWindow::RecentFiles() const { return RecentSetting(); }
 
-void TPlotWindow::RememberRecent(const std::filesystem::path& file) {
-    KeepRecentSetting(dotplot::WithRecentFile(RecentSetting(), file));
-    RebuildRecentMenu();
+void TPlotWindow::KeepRecentFiles(const std::vector<std::filesystem::path>& files) {
+    KeepRecentSetting(files);
 }
 
-void TPlotWindow::RebuildRecentMenu() {
+void TPlotWindow::ShowRecentFiles(const std::vector<std::filesystem::path>& files) {
     while (GetMenuItemCount(recent_menu_) > 0) DeleteMenu(recent_menu_, 0, MF_BYPOSITION);
-    const std::vector<std::filesystem::path> files = RecentSetting();
     for (std::size_t index = 0; index < files.size() && index < dotplot::kRecentFiles; ++index)
         AppendMenuW(recent_menu_, MF_STRING, kRecentFileCommand + index,
                     Wide(dotplot::RecentMenuText(index, files[index])).c_str());
@@ -450,69 +447,166 @@ void TPlotWindow::ShowMessage(const std::string& text, int milliseconds) {
     UpdateStatus();
 }
 
-void TPlotWindow::UpdateTitle() {
-    const std::string title = dotplot::WindowTitle(
-        canvas_->Plot() != nullptr, canvas_->Sequence1(), canvas_->Sequence2(),
-        canvas_->Plot() != nullptr ? files_.coordinate_file : std::filesystem::path());
+void TPlotWindow::SetTitle(const std::string& title) {
     SetWindowTextW(handle_, Wide(title).c_str());
 }
 
-void TPlotWindow::UpdateCommands() {
-    const bool plot = canvas_->Plot() != nullptr;
-    for (const int id : {kExportCommand, kCopyCellCommand, kCopyPictureCommand, kZoomInCommand,
-                         kZoomOutCommand, kGoToCommand})
-        EnableMenuItem(menu_, static_cast<UINT>(id), MenuState(plot ? MF_ENABLED : MF_GRAYED));
-    EnableMenuItem(menu_, kAttachCommand,
-                   MenuState(plot && !files_.ComparesSequences() ? MF_ENABLED : MF_GRAYED));
-    CheckMenuItem(menu_, kLegendCommand,
-                  MenuState(canvas_->LegendShown() ? MF_CHECKED : MF_UNCHECKED));
-}
-
-dotplot::PlotSource TPlotWindow::WithMinimumRun(dotplot::PlotSource files) const {
-    // Two sequences are searched for their runs at the field's minimum run; a refusal of a
-    // plot too slow to make points to the field.
-    if (files.ComparesSequences()) {
-        files.minimum_run = wanted_minimum_run_;
-        files.minimum_run_option = "a minimum run of";
+void TPlotWindow::EnableAction(dotplot::PlotAction action, bool enabled) {
+    using dotplot::PlotAction;
+    int id = 0;
+    switch (action) {
+        case PlotAction::Export:
+            id = kExportCommand;
+            break;
+        case PlotAction::CopyCell:
+            id = kCopyCellCommand;
+            break;
+        case PlotAction::CopyPicture:
+            id = kCopyPictureCommand;
+            break;
+        case PlotAction::ZoomIn:
+            id = kZoomInCommand;
+            break;
+        case PlotAction::ZoomOut:
+            id = kZoomOutCommand;
+            break;
+        case PlotAction::GoTo:
+            id = kGoToCommand;
+            break;
+        case PlotAction::Attach:
+            id = kAttachCommand;
+            break;
     }
-    return files;
+    EnableMenuItem(menu_, static_cast<UINT>(id), MenuState(enabled ? MF_ENABLED : MF_GRAYED));
 }
 
-void TPlotWindow::OpenFiles(const dotplot::PlotSource& files) {
-    jobs_->StartLoad(WithMinimumRun(files));
-    UpdateBusy();
+void TPlotWindow::SetPlotText(const std::string& text) {
+    plot_text_ = text;
+    UpdateStatus();
 }
 
-void TPlotWindow::AttachChains(const std::wstring& chain1, const std::wstring& chain2) {
-    const dotplot::DotPlot* plot = canvas_->Plot();
-    if (plot == nullptr || files_.ComparesSequences()) return;
-    dotplot::PlotSource files = files_;
-    files.sequence_file1 = chain1;
-    files.sequence_file2 = chain2;
-    // Two sequence files are read at once; only the coordinate file is worth a worker.
-    auto attached = std::make_shared<dotplot::LoadedPlot>(dotplot::AttachSequences(files, *plot));
-    if (attached->read.status != dotplot::ReadStatus::Loaded) {
-        dialogs_.ShowError(handle_, Wide(attached->read.message));
-        return;
-    }
-    files_ = files;
-    ShowSequences(std::move(attached));
-    UpdateTitle();
+void TPlotWindow::SetNoteText(const std::string& text) {
+    note_text_ = text;
+    UpdateStatus();
+}
+
+void TPlotWindow::ShowError(const std::string& text) { dialogs_.ShowError(handle_, Wide(text)); }
+
+void TPlotWindow::EnableMinimumRun(bool enabled, const std::string& tool_tip) {
+    EnableWindow(run_edit_, enabled);
+    EnableWindow(run_spin_, enabled);
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = handle_;
+    tool.uId = reinterpret_cast<UINT_PTR>(run_edit_);
+    const std::wstring tip = Wide(tool_tip);
+    tool.lpszText = const_cast<wchar_t*>(tip.c_str());
+    SendMessageW(tooltips_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+const dotplot::PlotViewState& TPlotWindow::ViewState() const { return canvas_->State(); }
+
+void TPlotWindow::ShowPlot(std::shared_ptr<const dotplot::DotPlot> plot) {
+    canvas_->SetPlot(std::move(plot));
+}
+
+void TPlotWindow::ShowRunPlot(std::shared_ptr<const dotplot::DotPlot> plot,
+                              std::shared_ptr<const dotplot::RunPlot> runs, bool keep_region) {
+    canvas_->SetRunPlot(std::move(plot), std::move(runs), keep_region);
+}
+
+void TPlotWindow::ShowRuns(std::shared_ptr<const dotplot::RunPlot> runs) {
+    canvas_->SetRuns(std::move(runs));
+}
+
+void TPlotWindow::ShowCells(std::uint32_t minimum_run,
+                            std::shared_ptr<const dotplot::CellStore> cells) {
+    canvas_->SetShownCells(minimum_run, std::move(cells));
 }
 
 void TPlotWindow::ShowSequences(std::shared_ptr<const dotplot::LoadedPlot> sequences) {
-    note_text_ = sequences->note;
     canvas_->SetSequences(std::move(sequences));
     UpdateStatus();
 }
 
-void TPlotWindow::SetMinimumRun(std::uint32_t minimum_run) {
-    ShowMinimumRun(std::clamp<std::uint32_t>(minimum_run, 1, dotplot::kLargestMinimumRun));
-    MinimumRunChanged(wanted_minimum_run_);
+void TPlotWindow::GoTo(std::optional<std::uint64_t> p1, std::optional<std::uint64_t> p2) {
+    canvas_->GoTo(p1, p2);
 }
 
+void TPlotWindow::Repaint() { UpdateWindow(canvas_->Handle()); }
+
+void TPlotWindow::FocusPlot() { SetFocus(canvas_->Handle()); }
+
+std::optional<std::filesystem::path> TPlotWindow::ChooseFileToOpen() {
+    if (std::optional<std::wstring> name = dialogs_.ChooseFileToOpen(handle_))
+        return std::filesystem::path(*name);
+    return std::nullopt;
+}
+
+std::optional<std::pair<std::filesystem::path, std::filesystem::path>>
+TPlotWindow::ChooseSequenceFiles(const std::string& title) {
+    if (const auto names = dialogs_.ChooseSequenceFiles(handle_, Wide(title)))
+        return std::pair{std::filesystem::path(names->first), std::filesystem::path(names->second)};
+    return std::nullopt;
+}
+
+std::optional<std::size_t> TPlotWindow::ChooseRecord(const dotplot::RecordQuestion&) {
+    return std::nullopt;  // never asked: ChoosesRecords is false
+}
+
+std::optional<std::filesystem::path> TPlotWindow::ChooseExportFile() {
+    if (std::optional<std::wstring> name = dialogs_.ChooseExportFile(handle_))
+        return std::filesystem::path(*name);
+    return std::nullopt;
+}
+
+std::optional<dotplot::GoToTarget> TPlotWindow::ChooseGoTo(
+    std::uint64_t length1, std::uint64_t length2, const std::vector<dotplot::RecordSpan>& records1,
+    const std::vector<dotplot::RecordSpan>& records2) {
+    return dialogs_.ChooseGoTo(handle_, length1, length2, records1, records2);
+}
+
+std::string TPlotWindow::WritePicture(const std::filesystem::path& file,
+                                      const dotplot::PlotSource& shown) {
+    const TGdiPictureToolkit toolkit;
+    return dotplot::WritePicture(file, canvas_->CurrentPicture(), toolkit, shown);
+}
+
+void TPlotWindow::CopyText(const std::string& text) { dialogs_.CopyText(handle_, Wide(text)); }
+
+void TPlotWindow::CopyPicture() {
+    const TGdiPictureToolkit toolkit;
+    const dotplot::PlotPicture picture = canvas_->CurrentPicture();
+    const std::optional<dotplot::GreyImage> image = toolkit.Draw(
+        dotplot::LayOutPicture(picture.content, dotplot::PictureMeasure(toolkit.Measure())),
+        dotplot::PlotPixels(picture));
+    if (image) dialogs_.CopyPicture(handle_, *image);
+}
+
+std::string TPlotWindow::FormatCount(std::uint64_t count) const { return LocaleCount(count); }
+
+void TPlotWindow::OnLoadEnded() {
+    if (load_ended) load_ended();
+}
+
+void TPlotWindow::OnShownCellsChanged() {
+    UpdateStatus();
+    if (shown_cells_changed) shown_cells_changed();
+}
+
+void TPlotWindow::OpenFiles(const dotplot::PlotSource& files) { controller_->OpenFiles(files); }
+
+void TPlotWindow::AttachChains(const std::wstring& chain1, const std::wstring& chain2) {
+    controller_->AttachChains(chain1, chain2);
+}
+
+void TPlotWindow::SetMinimumRun(std::uint32_t minimum_run) {
+    controller_->SetMinimumRun(minimum_run);
+}
+
+void TPlotWindow::ExportTo(const std::wstring& file_name) { controller_->ExportTo(file_name); }
+
 void TPlotWindow::ShowMinimumRun(std::uint32_t minimum_run) {
-    wanted_minimum_run_ = minimum_run;
     setting_run_text_ = true;
     SendMessageW(run_spin_, UDM_SETPOS32, 0, static_cast<LPARAM>(minimum_run));
     SetWindowTextW(run_edit_, std::to_wstring(minimum_run).c_str());
@@ -520,7 +614,7 @@ void TPlotWindow::ShowMinimumRun(std::uint32_t minimum_run) {
 }
 
 void TPlotWindow::MinimumRunTyped() {
-    if (setting_run_text_) return;
+    if (setting_run_text_ || !controller_) return;
     // Only a whole number within the spin's range counts; anything else waits for more
     // typing, and the field shows the value in force again when it loses the focus.
     const std::wstring text = WindowText(run_edit_);
@@ -531,51 +625,11 @@ void TPlotWindow::MinimumRunTyped() {
         if (value > dotplot::kLargestMinimumRun) return;
     }
     if (text.empty() || value < 1) return;
-    wanted_minimum_run_ = static_cast<std::uint32_t>(value);
-    MinimumRunChanged(wanted_minimum_run_);
+    controller_->MinimumRunChanged(static_cast<std::uint32_t>(value));
 }
 
-void TPlotWindow::SequenceRunChanged(std::uint32_t minimum_run) {
-    if (searched_runs_ && minimum_run >= 2 && minimum_run >= searched_runs_->minimum_run) {
-        // The runs found hold those of every larger minimum run.
-        if (canvas_->Runs() != nullptr && canvas_->Runs()->minimum_run == minimum_run) return;
-        auto kept = std::make_shared<const dotplot::RunPlot>(
-            dotplot::RunPlotOfAtLeast(*searched_runs_, minimum_run));
-        plot_text_ = dotplot::DescribeRunPlot(*kept, LocaleCount);
-        canvas_->SetRuns(std::move(kept));
-        ++filters_ended_;
-        UpdateStatus();
-        return;
-    }
-    if (!searched_runs_ && minimum_run < 2) return;  // the identity plot shows already
-    // Shorter runs than were searched for, or the identity plot: found anew on the worker,
-    // with progress and Cancel.
-    jobs_->StartLoad(WithMinimumRun(files_));
-    UpdateBusy();
-}
-
-void TPlotWindow::MinimumRunChanged(std::uint32_t minimum_run) {
-    const std::shared_ptr<const dotplot::DotPlot>& plot = canvas_->SharedPlot();
-    if (!plot) return;
-    if (files_.ComparesSequences()) {
-        SequenceRunChanged(minimum_run);
-        return;
-    }
-    if (std::shared_ptr<const dotplot::CellStore> cells = filtered_.Find(minimum_run)) {
-        jobs_->CancelFilter();
-        canvas_->SetShownCells(minimum_run, std::move(cells));
-        ++filters_ended_;
-        UpdateBusy();
-        return;
-    }
-    jobs_->StartFilter(plot, minimum_run);
-    UpdateBusy();
-}
-
-void TPlotWindow::UpdateBusy() {
-    const bool busy = IsBusy();
-    // A filter tells no progress until its first report, nor a load before its first.
-    if (busy && (!IsWindowVisible(progress_) || !IsLoading())) progress_known_ = false;
+void TPlotWindow::ShowBusy(bool busy, bool share_unknown) {
+    if (share_unknown) progress_known_ = false;
     if (!progress_known_) {
         SetWindowLongPtrW(progress_, GWL_STYLE,
                           GetWindowLongPtrW(progress_, GWL_STYLE) | PBS_MARQUEE);
@@ -584,9 +638,7 @@ void TPlotWindow::UpdateBusy() {
     UpdateStatus();
 }
 
-void TPlotWindow::ShowProgress(std::uint64_t done, std::uint64_t total) {
-    const std::optional<int> permille = dotplot::ProgressPermille(done, total);
-    if (!permille) return;
+void TPlotWindow::ShowProgress(int permille, const std::string& /*text*/) {
     if (!progress_known_) {
         progress_known_ = true;
         SendMessageW(progress_, PBM_SETMARQUEE, FALSE, 0);
@@ -595,178 +647,7 @@ void TPlotWindow::ShowProgress(std::uint64_t done, std::uint64_t total) {
             GetWindowLongPtrW(progress_, GWL_STYLE) & ~static_cast<LONG_PTR>(PBS_MARQUEE));
         SendMessageW(progress_, PBM_SETRANGE32, 0, 1000);
     }
-    SendMessageW(progress_, PBM_SETPOS, static_cast<WPARAM>(*permille), 0);
-}
-
-void TPlotWindow::CancelWork() {
-    if (jobs_->IsLoading()) {
-        jobs_->CancelLoad();  // reports the cancelled load before it returns
-    } else if (jobs_->IsFiltering()) {
-        jobs_->CancelFilter();
-        // The field shows what the plot shows.
-        ShowMinimumRun(canvas_->MinimumRun());
-        ShowMessage(dotplot::kFilteringCancelledText, dotplot::kStatusMessageMs);
-        ++filters_ended_;
-    }
-    UpdateBusy();
-}
-
-void TPlotWindow::OnLoadProgress(std::uint64_t done, std::uint64_t total) {
-    ShowProgress(done, total);
-}
-
-void TPlotWindow::OnFilterProgress(std::uint64_t done, std::uint64_t total) {
-    if (!jobs_->IsLoading()) ShowProgress(done, total);
-}
-
-void TPlotWindow::OnLoadFinished(const dotplot::PlotSource& source,
-                                 std::shared_ptr<dotplot::LoadedPlot> result) {
-    switch (result->read.status) {
-        case dotplot::ReadStatus::Loaded: {
-            auto plot = std::shared_ptr<const dotplot::DotPlot>(result, &result->read.plot);
-            jobs_->CancelFilter();
-            filtered_.Reset(plot);
-            const bool same_files = source.sequence_file1 == files_.sequence_file1 &&
-                                    source.sequence_file2 == files_.sequence_file2 &&
-                                    source.record1 == files_.record1 &&
-                                    source.record2 == files_.record2 &&
-                                    source.coordinate_file == files_.coordinate_file;
-            files_ = source;
-            searched_runs_ = result->runs;
-            if (searched_runs_) {
-                // A plot made of runs: its field stays on, and changing it filters or searches.
-                plot_text_ = dotplot::DescribeRunPlot(*searched_runs_, LocaleCount);
-                EnableWindow(run_edit_, TRUE);
-                EnableWindow(run_spin_, TRUE);
-                canvas_->SetRunPlot(std::move(plot), searched_runs_, same_files);
-                ShowSequences(std::move(result));
-                UpdateCommands();
-                UpdateTitle();
-                SetFocus(canvas_->Handle());
-                // The field may have moved on while the search ran.
-                SequenceRunChanged(wanted_minimum_run_);
-                break;
-            }
-            // Recent files reopen coordinate files; a comparison is made again from its files.
-            if (!source.ComparesSequences()) RememberRecent(source.coordinate_file);
-            plot_text_ = dotplot::DescribePlot(*plot, LocaleCount);
-            // Runs need the exact cells: a coarse plot shows all its cells, its field says 1
-            // and is off, and both say why.
-            const dotplot::MinimumRunBox box = dotplot::MinimumRunBoxFor(*plot);
-            if (!box.enabled) ShowMinimumRun(1);
-            EnableWindow(run_edit_, box.enabled);
-            EnableWindow(run_spin_, box.enabled);
-            TTTOOLINFOW tool{};
-            tool.cbSize = sizeof tool;
-            tool.hwnd = handle_;
-            tool.uId = reinterpret_cast<UINT_PTR>(run_edit_);
-            const std::wstring tip = Wide(box.tool_tip);
-            tool.lpszText = const_cast<wchar_t*>(tip.c_str());
-            SendMessageW(tooltips_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
-            if (!box.refusal.empty()) ShowMessage(box.refusal, dotplot::kRefusalMessageMs);
-            canvas_->SetPlot(std::move(plot));
-            // The proteins' names and residues where known, else "chain 1" and "chain 2".
-            ShowSequences(std::move(result));
-            UpdateCommands();
-            UpdateTitle();
-            SetFocus(canvas_->Handle());
-            MinimumRunChanged(wanted_minimum_run_);
-            break;
-        }
-        case dotplot::ReadStatus::Refused:
-            UpdateBusy();
-            dialogs_.ShowError(handle_, Wide(result->read.message));
-            // The field shows what the plot shows.
-            if (canvas_->Plot() != nullptr && source.ComparesSequences())
-                ShowMinimumRun(canvas_->MinimumRun());
-            break;
-        case dotplot::ReadStatus::Cancelled:
-            ShowMessage(dotplot::LoadCancelledText(source), dotplot::kStatusMessageMs);
-            if (canvas_->Plot() != nullptr && source.ComparesSequences())
-                ShowMinimumRun(canvas_->MinimumRun());
-            break;
-    }
-    ++loads_ended_;
-    UpdateBusy();
-}
-
-void TPlotWindow::OnFilterFinished(std::shared_ptr<const dotplot::DotPlot> plot,
-                                   std::uint32_t minimum_run,
-                                   std::shared_ptr<const dotplot::CellStore> cells) {
-    if (!filtered_.Keep(plot, minimum_run, cells)) return;
-    if (wanted_minimum_run_ == minimum_run) canvas_->SetShownCells(minimum_run, std::move(cells));
-    ++filters_ended_;
-    UpdateBusy();
-}
-
-void TPlotWindow::ExportTo(const std::wstring& file_name) {
-    if (canvas_->Plot() == nullptr) return;
-    const TGdiPictureToolkit toolkit;
-    const std::string failure = dotplot::WritePicture(std::filesystem::path(file_name),
-                                                      canvas_->CurrentPicture(), toolkit, files_);
-    if (!failure.empty()) dialogs_.ShowError(handle_, Wide(failure));
-}
-
-void TPlotWindow::ChooseAndOpen() {
-    if (const std::optional<std::wstring> name = dialogs_.ChooseFileToOpen(handle_)) {
-        dotplot::PlotSource files;
-        files.coordinate_file = *name;
-        OpenFiles(files);
-    }
-}
-
-void TPlotWindow::ChooseAndCompare() {
-    if (const auto names = dialogs_.ChooseSequenceFiles(handle_, Wide(dotplot::kCompareTitle))) {
-        dotplot::PlotSource files;
-        files.sequence_file1 = names->first;
-        files.sequence_file2 = names->second;
-        OpenFiles(files);
-    }
-}
-
-void TPlotWindow::ChooseAndAttach() {
-    if (canvas_->Plot() == nullptr || files_.ComparesSequences()) return;
-    if (const auto names = dialogs_.ChooseSequenceFiles(handle_, Wide(dotplot::kAttachTitle)))
-        AttachChains(names->first, names->second);
-}
-
-void TPlotWindow::ChooseAndExport() {
-    if (canvas_->Plot() == nullptr) return;
-    if (const std::optional<std::wstring> name = dialogs_.ChooseExportFile(handle_))
-        ExportTo(*name);
-}
-
-void TPlotWindow::ChooseAndGoTo() {
-    const dotplot::DotPlot* plot = canvas_->Plot();
-    if (plot == nullptr) return;
-    static const std::vector<dotplot::RecordSpan> kNoRecords;
-    const auto& sequence1 = canvas_->Sequence1();
-    const auto& sequence2 = canvas_->Sequence2();
-    if (const auto target = dialogs_.ChooseGoTo(handle_, plot->length1, plot->length2,
-                                                sequence1 ? sequence1->records : kNoRecords,
-                                                sequence2 ? sequence2->records : kNoRecords))
-        canvas_->GoTo(target->p1, target->p2);
-}
-
-void TPlotWindow::CopyCell() {
-    const dotplot::DotPlot* plot = canvas_->Plot();
-    if (plot == nullptr) return;
-    const std::optional<dotplot::StoredCell> cell = canvas_->PointerCell();
-    if (!cell) {
-        ShowMessage(dotplot::kPointAtACellText, dotplot::kStatusMessageMs);
-        return;
-    }
-    dialogs_.CopyText(handle_, Wide(dotplot::CellPositions(*plot, cell->x, cell->y)));
-}
-
-void TPlotWindow::CopyPicture() {
-    if (canvas_->Plot() == nullptr) return;
-    const TGdiPictureToolkit toolkit;
-    const dotplot::PlotPicture picture = canvas_->CurrentPicture();
-    const std::optional<dotplot::GreyImage> image = toolkit.Draw(
-        dotplot::LayOutPicture(picture.content, dotplot::PictureMeasure(toolkit.Measure())),
-        dotplot::PlotPixels(picture));
-    if (image) dialogs_.CopyPicture(handle_, *image);
+    SendMessageW(progress_, PBM_SETPOS, static_cast<WPARAM>(permille), 0);
 }
 
 void TPlotWindow::ShowAbout() {
@@ -777,7 +658,8 @@ void TPlotWindow::ShowAbout() {
 void TPlotWindow::ToggleLegend() {
     canvas_->SetLegendShown(!canvas_->LegendShown());
     KeepLegendSetting(canvas_->LegendShown());
-    UpdateCommands();
+    CheckMenuItem(menu_, kLegendCommand,
+                  MenuState(canvas_->LegendShown() ? MF_CHECKED : MF_UNCHECKED));
 }
 
 void TPlotWindow::TakeDroppedFiles(HDROP drop) {
@@ -789,37 +671,37 @@ void TPlotWindow::TakeDroppedFiles(HDROP drop) {
         dropped.emplace_back(name);
     }
     DragFinish(drop);
-    if (const std::optional<dotplot::PlotSource> files = dotplot::DroppedPlotSource(dropped))
-        OpenFiles(*files);
+    controller_->OpenDropped(dropped);
 }
 
 void TPlotWindow::Command(int id, int code) {
     if (id == kMinimumRunEditId) {
         if (code == EN_CHANGE) MinimumRunTyped();
-        if (code == EN_KILLFOCUS) ShowMinimumRun(wanted_minimum_run_);
+        if (code == EN_KILLFOCUS && controller_) ShowMinimumRun(controller_->MinimumRun());
         return;
     }
+    if (!controller_) return;
     switch (id) {
         case kOpenCommand:
-            ChooseAndOpen();
+            controller_->ChooseAndOpen();
             break;
         case kCompareCommand:
-            ChooseAndCompare();
+            controller_->ChooseAndCompare();
             break;
         case kExportCommand:
-            ChooseAndExport();
+            controller_->ChooseAndExport();
             break;
         case kAttachCommand:
-            ChooseAndAttach();
+            controller_->ChooseAndAttach();
             break;
         case kQuitCommand:
             DestroyWindow(handle_);
             break;
         case kCopyCellCommand:
-            CopyCell();
+            controller_->CopyCell();
             break;
         case kCopyPictureCommand:
-            CopyPicture();
+            controller_->CopyPicture();
             break;
         case kZoomInCommand:
             canvas_->ZoomIn();
@@ -833,7 +715,7 @@ void TPlotWindow::Command(int id, int code) {
             if (id == kFitButtonId) SetFocus(canvas_->Handle());
             break;
         case kGoToCommand:
-            ChooseAndGoTo();
+            controller_->ChooseAndGoTo();
             break;
         case kLegendCommand:
             ToggleLegend();
@@ -842,18 +724,12 @@ void TPlotWindow::Command(int id, int code) {
             ShowAbout();
             break;
         case kCancelButtonId:
-            CancelWork();
+            controller_->Cancel();
             break;
         default:
             if (id >= kRecentFileCommand &&
                 id < kRecentFileCommand + static_cast<int>(dotplot::kRecentFiles)) {
-                const std::vector<std::filesystem::path> files = RecentSetting();
-                const auto index = static_cast<std::size_t>(id - kRecentFileCommand);
-                if (index < files.size()) {
-                    dotplot::PlotSource source;
-                    source.coordinate_file = files[index];
-                    OpenFiles(source);
-                }
+                controller_->OpenRecent(static_cast<std::size_t>(id - kRecentFileCommand));
             }
             break;
     }
@@ -916,7 +792,7 @@ LRESULT TPlotWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             }
             return 0;
         case kJobsReportMessage:
-            if (jobs_) jobs_->DeliverReports();
+            if (controller_) controller_->DeliverReports();
             return 0;
         case WM_DROPFILES:
             TakeDroppedFiles(reinterpret_cast<HDROP>(wParam));

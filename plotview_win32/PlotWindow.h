@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,9 +23,8 @@
 #include "PlotCanvas.h"
 #include "PlotUserDialogs.h"
 #include "PlotWindowIds.h"
-#include "plot_jobs.h"
-#include "plot_source.h"
-#include "run_plot.h"
+#include "plot/viewer/plot_controller.h"
+#include "viewer_texts.h"
 #include "win32_handles.h"
 #include "window_procedure.h"
 
@@ -35,7 +35,9 @@ enum class TPlotOnDestroy { KeepMessageLoop, EndMessageLoop };
 // The message by which the workers ask the window to take their reports.
 inline constexpr UINT kJobsReportMessage = WM_APP + 1;
 
-class TPlotWindow final : private dotplot::PlotJobsListener {
+// The flow (what a load, a filter or Cancel shows, which commands are on) is the plot
+// library's PlotController; this window gives it the system's controls and dialogs.
+class TPlotWindow final : private dotplot::PlotFrontEnd {
   public:
     // Created hidden; Show() puts it on screen.
     explicit TPlotWindow(TPlotUserDialogs& dialogs,
@@ -60,22 +62,20 @@ class TPlotWindow final : private dotplot::PlotJobsListener {
     // in an error box.
     void ExportTo(const std::wstring& file_name);
 
-    [[nodiscard]] bool IsBusy() const {
-        return jobs_ && (jobs_->IsLoading() || jobs_->IsFiltering());
-    }
-    [[nodiscard]] bool IsLoading() const { return jobs_ && jobs_->IsLoading(); }
+    [[nodiscard]] bool IsBusy() const { return controller_ && controller_->IsBusy(); }
+    [[nodiscard]] bool IsLoading() const { return controller_ && controller_->IsLoading(); }
     [[nodiscard]] const TPlotCanvas& Canvas() const { return *canvas_; }
     [[nodiscard]] TPlotCanvas& Canvas() { return *canvas_; }
-    [[nodiscard]] const dotplot::PlotSource& Files() const { return files_; }
+    [[nodiscard]] const dotplot::PlotSource& Files() const { return controller_->Files(); }
     // The coordinate files last opened, the latest first, as File > Open recent lists them.
-    [[nodiscard]] std::vector<std::filesystem::path> RecentFiles() const;
+    [[nodiscard]] std::vector<std::filesystem::path> RecentFiles() const override;
     // The keys of the menus, for the message loop.
     [[nodiscard]] bool TranslateKeys(MSG& message) const;
 
-    // How many loads and filters have ended (loaded, refused, cancelled, filtered) since the
-    // window was made, so a caller can wait for the next.
-    [[nodiscard]] std::uint64_t LoadsEnded() const { return loads_ended_; }
-    [[nodiscard]] std::uint64_t FiltersEnded() const { return filters_ended_; }
+    // Called once a load has ended (loaded, refused or cancelled), and once the view shows
+    // the cells of another minimum run or a filter was cancelled.
+    std::function<void()> load_ended;
+    std::function<void()> shown_cells_changed;
 
   private:
     friend struct TWindowProcedure<TPlotWindow>;
@@ -88,42 +88,54 @@ class TPlotWindow final : private dotplot::PlotJobsListener {
     void LayOut();
     void Command(int id, int code);
 
-    // dotplot::PlotJobsListener
-    void OnLoadProgress(std::uint64_t done, std::uint64_t total) override;
-    void OnLoadFinished(const dotplot::PlotSource& source,
-                        std::shared_ptr<dotplot::LoadedPlot> result) override;
-    void OnFilterProgress(std::uint64_t done, std::uint64_t total) override;
-    void OnFilterFinished(std::shared_ptr<const dotplot::DotPlot> plot, std::uint32_t minimum_run,
-                          std::shared_ptr<const dotplot::CellStore> cells) override;
-
-    void ShowSequences(std::shared_ptr<const dotplot::LoadedPlot> sequences);
-    void ShowProgress(std::uint64_t done, std::uint64_t total);
     void MinimumRunTyped();
-    void MinimumRunChanged(std::uint32_t minimum_run);
-    // The minimum run of two sequences compared changed: the runs found filtered, or searched
-    // anew on the worker.
-    void SequenceRunChanged(std::uint32_t minimum_run);
-    [[nodiscard]] dotplot::PlotSource WithMinimumRun(dotplot::PlotSource files) const;
-    void ShowMinimumRun(std::uint32_t minimum_run);
-    void CancelWork();
-    void UpdateBusy();
-    void UpdateTitle();
-    void UpdateCommands();
     void UpdateStatus();
-    void ShowMessage(const std::string& text, int milliseconds);
     void TakeDroppedFiles(HDROP drop);
-
-    void ChooseAndOpen();
-    void ChooseAndCompare();
-    void ChooseAndAttach();
-    void ChooseAndExport();
-    void ChooseAndGoTo();
-    void CopyCell();
-    void CopyPicture();
     void ShowAbout();
     void ToggleLegend();
-    void RememberRecent(const std::filesystem::path& file);
-    void RebuildRecentMenu();
+
+    // dotplot::PlotFrontEnd
+    void SetTitle(const std::string& title) override;
+    void EnableAction(dotplot::PlotAction action, bool enabled) override;
+    void SetPlotText(const std::string& text) override;
+    void SetNoteText(const std::string& text) override;
+    void ShowMessage(const std::string& text, int milliseconds) override;
+    void ShowError(const std::string& text) override;
+    void ShowMinimumRun(std::uint32_t minimum_run) override;
+    void EnableMinimumRun(bool enabled, const std::string& tool_tip) override;
+    void ShowBusy(bool busy, bool share_unknown) override;
+    void ShowProgress(int permille, const std::string& text) override;
+    void ShowRecentFiles(const std::vector<std::filesystem::path>& files) override;
+    [[nodiscard]] const dotplot::PlotViewState& ViewState() const override;
+    void ShowPlot(std::shared_ptr<const dotplot::DotPlot> plot) override;
+    void ShowRunPlot(std::shared_ptr<const dotplot::DotPlot> plot,
+                     std::shared_ptr<const dotplot::RunPlot> runs, bool keep_region) override;
+    void ShowRuns(std::shared_ptr<const dotplot::RunPlot> runs) override;
+    void ShowCells(std::uint32_t minimum_run,
+                   std::shared_ptr<const dotplot::CellStore> cells) override;
+    void ShowSequences(std::shared_ptr<const dotplot::LoadedPlot> sequences) override;
+    void GoTo(std::optional<std::uint64_t> p1, std::optional<std::uint64_t> p2) override;
+    void Repaint() override;
+    void FocusPlot() override;
+    std::optional<std::filesystem::path> ChooseFileToOpen() override;
+    std::optional<std::pair<std::filesystem::path, std::filesystem::path>> ChooseSequenceFiles(
+        const std::string& title) override;
+    // No record list yet: a file of several shows its first, and the note says so.
+    [[nodiscard]] bool ChoosesRecords() const override { return false; }
+    std::optional<std::size_t> ChooseRecord(const dotplot::RecordQuestion& question) override;
+    std::optional<std::filesystem::path> ChooseExportFile() override;
+    std::optional<dotplot::GoToTarget> ChooseGoTo(
+        std::uint64_t length1, std::uint64_t length2,
+        const std::vector<dotplot::RecordSpan>& records1,
+        const std::vector<dotplot::RecordSpan>& records2) override;
+    std::string WritePicture(const std::filesystem::path& file,
+                             const dotplot::PlotSource& shown) override;
+    void CopyText(const std::string& text) override;
+    void CopyPicture() override;
+    void KeepRecentFiles(const std::vector<std::filesystem::path>& files) override;
+    [[nodiscard]] std::string FormatCount(std::uint64_t count) const override;
+    void OnLoadEnded() override;
+    void OnShownCellsChanged() override;
 
     TPlotUserDialogs& dialogs_;
     const TPlotOnDestroy on_destroy_;
@@ -145,20 +157,13 @@ class TPlotWindow final : private dotplot::PlotJobsListener {
     HACCEL keys_ = nullptr;           // every key of the menus
     HACCEL keys_in_field_ = nullptr;  // those that leave typing into a field alone
 
-    std::unique_ptr<dotplot::PlotJobs> jobs_;
-    dotplot::FilteredCells filtered_;
-    dotplot::PlotSource files_;  // of the plot shown
-    // The runs of the sequences compared at the minimum run searched, which larger ones
-    // filter; null where the plot shown is not made of runs.
-    std::shared_ptr<const dotplot::RunPlot> searched_runs_;
-    std::string plot_text_;                 // the plot's size and resolution
-    std::string note_text_;                 // the note on its sequence files
-    std::string message_;                   // a passing message, shown in the cell's place
-    std::uint32_t wanted_minimum_run_ = 1;  // what the spin control says
-    bool setting_run_text_ = false;         // the window itself changes the spin's field
-    bool progress_known_ = false;           // the progress bar shows a share, not a marquee
-    std::uint64_t loads_ended_ = 0;
-    std::uint64_t filters_ended_ = 0;
+    std::string plot_text_ = dotplot::kNoPlotText;  // the plot's size and resolution
+    std::string note_text_;                         // the note on its sequence files
+    std::string message_;                           // a passing message, in the cell's place
+    bool setting_run_text_ = false;                 // the window itself changes the spin's field
+    bool progress_known_ = false;                   // the progress bar shows a share, not a marquee
+    // Last, so that it goes first: no worker's report reaches a window half gone.
+    std::unique_ptr<dotplot::PlotController> controller_;
 };
 
 // Runs the thread's message loop, with the window's keys, until WM_QUIT; returns its code.

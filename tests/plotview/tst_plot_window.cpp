@@ -793,35 +793,6 @@ class TPlotWindowTest : public QObject {
         QVERIFY(dialogs_->abouts.front().contains(QLatin1String("License: MIT")));
     }
 
-    void recentFilesKeepTheLastEight() {
-        QStringList opened;
-        for (int file = 0; file < 9; ++file) {
-            opened.prepend(
-                WriteFile(folder_, QStringLiteral("recent%1.cor").arg(file), SamplePlot()));
-            QSignalSpy finished(window_.get(), &TPlotWindow::LoadFinished);
-            window_->OpenFile(QtPath(opened.front()));
-            QVERIFY(finished.wait(5000));
-        }
-        // Opening one again moves it to the top.
-        QSignalSpy finished(window_.get(), &TPlotWindow::LoadFinished);
-        window_->OpenFile(QtPath(opened[3]));
-        QVERIFY(finished.wait(5000));
-        opened.move(3, 0);
-        opened.removeLast();
-        std::vector<std::filesystem::path> expected;
-        for (const QString& file : opened) expected.push_back(QtPath(file));
-        QVERIFY(window_->RecentFiles() == expected);
-        // Kept for the next window, whose menu opens them.
-        window_ = std::make_unique<TPlotWindow>(*dialogs_);
-        auto* menu = Find<QMenu>(*window_, "recentMenu");
-        QCOMPARE(menu->actions().size(), 8);
-        QVERIFY(menu->actions().front()->text().endsWith(QFileInfo(opened.front()).fileName()));
-        QSignalSpy reopened(window_.get(), &TPlotWindow::LoadFinished);
-        menu->actions()[1]->trigger();
-        QVERIFY(reopened.wait(5000));
-        QCOMPARE(window_->FileName(), QtPath(opened[1]));
-    }
-
     // A name that is no UTF-8 (Latin-1 "lat\xe9in.cor") is the system's bytes all the way:
     // opened as the command line gives it, kept among the recent files and reopened from
     // them, dropped, and exported to.
@@ -981,86 +952,6 @@ class TPlotWindowTest : public QObject {
                  std::string("chain 1"));
         QCOMPARE(window_->View()->CurrentPicture().content.horizontal_residues, std::string());
         QVERIFY(!Find<QLabel>(*window_, "noteLabel")->isVisibleTo(window_.get()));
-    }
-
-    // The record chosen in the list is the one compared; cancelling the list opens nothing.
-    void comparesTheRecordChosen() {
-        const QString fasta =
-            WriteFile(folder_, QStringLiteral("pair.fa"), ">ONE\nVHLTP\n>TWO x\nKKW\n");
-        QSignalSpy finished(window_.get(), &TPlotWindow::LoadFinished);
-        dialogs_->sequenceAnswers.push_back({fasta, fasta});
-        Find<QAction>(*window_, "compareAction")->trigger();
-        QCOMPARE(dialogs_->recordTitles.size(), 1);  // cancelled at the first question
-        QVERIFY(!finished.wait(300));
-        QVERIFY(window_->View()->Plot() == nullptr);
-
-        dialogs_->sequenceAnswers.push_back({fasta, fasta});
-        dialogs_->recordAnswers = {2, 1};
-        Find<QAction>(*window_, "compareAction")->trigger();
-        QVERIFY(finished.wait(5000));
-        QCOMPARE(window_->windowTitle(), QStringLiteral("TWO vs ONE – Vexaron Plot"));
-        QCOMPARE(window_->View()->Plot()->length1, 3U);
-    }
-
-    // Two DNA sequences with a minimum run: their runs on both strands; a larger minimum run
-    // filters them at once, a smaller one searches anew on the worker.
-    void sequencesShowTheirRunsAndFilterThem() {
-        QByteArray one;
-        QByteArray two;
-        std::uint32_t state = 7;
-        const auto base = [&state] {
-            state = state * 1103515245U + 12345U;
-            return "ACGT"[(state >> 16) & 3U];
-        };
-        for (int index = 0; index < 3000; ++index) one += base();
-        for (int index = 0; index < 3000; ++index) two += base();
-        two.replace(100, 40, one.mid(500, 40));
-        QByteArray inverted = one.mid(1500, 30);
-        std::reverse(inverted.begin(), inverted.end());
-        for (char& letter : inverted)
-            letter = letter == 'A' ? 'T' : letter == 'T' ? 'A' : letter == 'C' ? 'G' : 'C';
-        two.replace(2000, 30, inverted);
-        dotplot::PlotSource source;
-        source.sequence_file1 =
-            QtPath(WriteFile(folder_, QStringLiteral("one.fa"), ">one\n" + one + "\n"));
-        source.sequence_file2 =
-            QtPath(WriteFile(folder_, QStringLiteral("two.fa"), ">two\n" + two + "\n"));
-        auto* spin = Find<QSpinBox>(*window_, "minimumRunSpinBox");
-        spin->setValue(12);
-        QSignalSpy finished(window_.get(), &TPlotWindow::LoadFinished);
-        window_->OpenFiles(source);
-        QVERIFY(finished.wait(5000));
-        const dotplot::RunPlot* runs = window_->View()->Runs();
-        QVERIFY(runs != nullptr);
-        QCOMPARE(runs->minimum_run, 12U);
-        QVERIFY(runs->forward && runs->reverse);
-        QVERIFY(runs->RunCount(dotplot::Strand::Forward) >= 1);
-        QVERIFY(runs->RunCount(dotplot::Strand::Reverse) >= 1);
-        QCOMPARE(window_->View()->MinimumRun(), 12U);
-        const std::size_t found_at_12 = runs->runs.size();
-
-        spin->setValue(35);
-        QVERIFY(!Find<QWidget>(*window_, "loadProgress")->isVisible());
-        QCOMPARE(window_->View()->Runs()->minimum_run, 35U);
-        QCOMPARE(window_->View()->Runs()->RunCount(dotplot::Strand::Reverse), 0U);
-        QVERIFY(window_->View()->Runs()->RunCount(dotplot::Strand::Forward) >= 1);
-
-        finished.clear();
-        spin->setValue(10);
-        QVERIFY(finished.wait(5000));
-        QCOMPARE(window_->View()->Runs()->minimum_run, 10U);
-        QVERIFY(window_->View()->Runs()->runs.size() >= found_at_12);
-    }
-
-    void refusedSequenceFileKeepsThePlot() {
-        LoadSample();
-        const QString empty = WriteFile(folder_, QStringLiteral("empty.fa"), ">EMPTY\n");
-        QSignalSpy finished(window_.get(), &TPlotWindow::LoadFinished);
-        dialogs_->sequenceAnswers.push_back({empty, sample_});
-        Find<QAction>(*window_, "compareAction")->trigger();
-        QVERIFY(finished.wait(5000));
-        QCOMPARE(dialogs_->errors, QStringList{empty + ": the record EMPTY holds no residues."});
-        QCOMPARE(window_->windowTitle(), QStringLiteral("sample.cor – Vexaron Plot"));
     }
 
     // Chains attached to the coordinate file shown must have its lengths.

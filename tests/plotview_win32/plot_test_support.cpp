@@ -72,6 +72,8 @@ void TFakePlotDialogs::CopyPicture(HWND owner, const dotplot::GreyImage& picture
 
 TShownPlotWindow::TShownPlotWindow(dotplot::PlotWork work)
     : window(dialogs, TPlotOnDestroy::KeepMessageLoop, std::move(work)) {
+    window.load_ended = [this] { ++loads_ended; };
+    window.shown_cells_changed = [this] { ++cells_changed; };
     window.Show(SW_SHOWNORMAL);
     SetWindowPos(window.Handle(), nullptr, 0, 0, 900, 760, SWP_NOMOVE | SWP_NOZORDER);
     Pump();
@@ -99,10 +101,10 @@ bool TShownPlotWindow::PumpUntil(const std::function<bool()>& done,
 }
 
 bool TShownPlotWindow::Open(const std::filesystem::path& file) {
-    const std::uint64_t ended = window.LoadsEnded();
+    const std::uint64_t ended = loads_ended;
     dialogs.files_to_open.push_back(file.wstring());
     Command(kOpenCommand);
-    return PumpUntil([&] { return window.LoadsEnded() > ended && !window.IsBusy(); });
+    return PumpUntil([&] { return loads_ended > ended && !window.IsBusy(); });
 }
 
 std::wstring TShownPlotWindow::Status(int part) const {

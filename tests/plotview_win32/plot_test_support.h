@@ -77,6 +77,9 @@ class TShownPlotWindow {
 
     TFakePlotDialogs dialogs;
     TPlotWindow window;
+    // How many loads have ended, and how often the cells shown changed, since it was made.
+    std::uint64_t loads_ended = 0;
+    std::uint64_t cells_changed = 0;
 };
 
 // The program run with these arguments, its output and exit code.

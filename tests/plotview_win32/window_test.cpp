@@ -116,18 +116,18 @@ TEST_F(PlotWindowTest, SpinControlFiltersTheRuns) {
     ASSERT_TRUE(shown.Open(good_));
     HWND field = shown.Control(kMinimumRunEditId);
 
-    std::uint64_t ended = shown.window.FiltersEnded();
+    std::uint64_t ended = shown.cells_changed;
     SetWindowTextW(field, L"3");
-    ASSERT_TRUE(shown.PumpUntil([&] { return shown.window.FiltersEnded() > ended; }));
+    ASSERT_TRUE(shown.PumpUntil([&] { return shown.cells_changed > ended; }));
     EXPECT_EQ(shown.window.Canvas().MinimumRun(), 3u);
     EXPECT_EQ(shown.window.Canvas().ShownCells()->CellCount(), 3u);
     EXPECT_FALSE(shown.window.IsBusy());
 
     // The spin's arrow goes up one, through its buddy field: runs of 4 there are none.
-    ended = shown.window.FiltersEnded();
+    ended = shown.cells_changed;
     SendMessageW(shown.Control(kMinimumRunSpinId), UDM_SETPOS32, 0, 4);
     SetWindowTextW(field, L"4");
-    ASSERT_TRUE(shown.PumpUntil([&] { return shown.window.FiltersEnded() > ended; }));
+    ASSERT_TRUE(shown.PumpUntil([&] { return shown.cells_changed > ended; }));
     EXPECT_EQ(shown.window.Canvas().ShownCells()->CellCount(), 0u);
 
     SetWindowTextW(field, L"1");
@@ -278,10 +278,10 @@ TEST_F(PlotWindowTest, DroppedFilesOpen) {
         header->fWide = TRUE;
         std::memcpy(header + 1, names.data(), names.size() * sizeof(wchar_t));
         GlobalUnlock(memory);
-        const std::uint64_t ended = shown.window.LoadsEnded();
+        const std::uint64_t ended = shown.loads_ended;
         // The window takes the drop and frees it.
         SendMessageW(shown.Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
-        return shown.PumpUntil([&] { return shown.window.LoadsEnded() > ended; });
+        return shown.PumpUntil([&] { return shown.loads_ended > ended; });
     };
 
     ASSERT_TRUE(drop({fasta, chain}));
@@ -376,9 +376,9 @@ TEST_F(PlotWindowTest, OpenRecentReopensTheFilesOpened) {
     EXPECT_EQ(MenuText(recent, 1), L"&2 good.cor");
     EXPECT_EQ(shown.window.RecentFiles().front(), other);
 
-    const std::uint64_t ended = shown.window.LoadsEnded();
+    const std::uint64_t ended = shown.loads_ended;
     shown.Command(kRecentFileCommand + 1);
-    ASSERT_TRUE(shown.PumpUntil([&] { return shown.window.LoadsEnded() > ended; }));
+    ASSERT_TRUE(shown.PumpUntil([&] { return shown.loads_ended > ended; }));
     EXPECT_EQ(WindowText(shown.Handle()), L"good.cor \u2013 Vexaron Plot");
     EXPECT_EQ(MenuText(recent, 0), L"&1 good.cor");
 }
@@ -439,9 +439,9 @@ TEST_F(PlotWindowTest, SequencesNameTheAxesAndTheLegendToggles) {
 
     // Compare sequence files opens them directly.
     shown.dialogs.sequence_files.emplace_back(std::pair{chain.wstring(), fasta.wstring()});
-    const std::uint64_t ended = shown.window.LoadsEnded();
+    const std::uint64_t ended = shown.loads_ended;
     shown.Command(kCompareCommand);
-    ASSERT_TRUE(shown.PumpUntil([&] { return shown.window.LoadsEnded() > ended; }));
+    ASSERT_TRUE(shown.PumpUntil([&] { return shown.loads_ended > ended; }));
     EXPECT_EQ(WindowText(shown.Handle()), L"two.ptn vs ONE \u2013 Vexaron Plot");
 }
 
