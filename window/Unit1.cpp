@@ -25,13 +25,8 @@
 
 #include "FileNameToolTip.h"
 #include "ScreenPlacement.h"
-#include "conversion.h"
-#include "form/file_choice.h"
 #include "form/label_width.h"
 #include "form/layout.h"
-#include "form/outcome_box.h"
-#include "form/symbol_list.h"
-#include "form/wait_cursor.h"
 
 namespace {
 
@@ -188,22 +183,14 @@ QFrame* MakeSeparator(QWidget* window, const form::TControlLayout& layout) {
     return separator;
 }
 
-// Names reach the file system exactly as they stand in the field, blanks included.
-std::filesystem::path FieldPath(const QLineEdit& field) {
-    return std::filesystem::path(field.text().toStdString());
-}
-
 }  // namespace
 
 TForm1::TForm1(TUserDialogs& dialogs, QString applicationTitle, const QFont& windowFont,
                QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
-      OpenDialog1(TFileDialogKind::Open, dialogs),
-      OpenDialog2(TFileDialogKind::Open, dialogs),
-      SaveDialog1(TFileDialogKind::Save, dialogs),
       dialogs_(dialogs),
-      applicationTitle_(std::move(applicationTitle)) {
+      steps_(dialogs, *this, applicationTitle.toStdString()) {
     using form::Layout;
     using form::TControl;
     setObjectName(QStringLiteral("Form1"));
@@ -278,64 +265,65 @@ TForm1::TForm1(TUserDialogs& dialogs, QString applicationTitle, const QFont& win
 
 TForm1::~TForm1() = default;
 
-void TForm1::Button1Click() {
-    OpenDialog1.SetFilter(form::kChainFileFilter);
-    // A cancelled dialog still fills the field with the name last chosen in it.
-    OpenDialog1.Execute(this);
-    const QString chainFileName = OpenDialog1.FileName();
-    Edit1->setText(chainFileName);
-    if (const auto proposal = form::ProposedTargetName(chainFileName.toStdString())) {
-        Edit3->setText(QString::fromStdString(*proposal));
+void TForm1::Button1Click() { steps_.ChooseFirstChain(this); }
+
+void TForm1::Button2Click() { steps_.ChooseSecondChain(this); }
+
+void TForm1::Button3Click() { steps_.ChooseTarget(this); }
+
+void TForm1::Button4Click() { steps_.Convert<TQtCursor>(); }
+
+void TForm1::Button5Click() { steps_.AddSymbol(); }
+
+void TForm1::Button6Click() { steps_.RemoveMarkedSymbols(); }
+
+QLineEdit* TForm1::Field(form::TNameField field) const {
+    switch (field) {
+        case form::TNameField::FirstChain:
+            return Edit1;
+        case form::TNameField::SecondChain:
+            return Edit2;
+        case form::TNameField::Target:
+            break;
     }
+    return Edit3;
 }
 
-void TForm1::Button2Click() {
-    OpenDialog2.SetFilter(form::kChainFileFilter);
-    OpenDialog2.Execute(this);
-    Edit2->setText(OpenDialog2.FileName());
+void TForm1::SetFieldText(form::TNameField field, const QString& text) {
+    Field(field)->setText(text);
 }
 
-void TForm1::Button3Click() {
-    SaveDialog1.SetFilter(form::kCoordinateFileFilter);
-    SaveDialog1.Execute(this);
-    const auto chosen = form::ChosenCoordinateFile(SaveDialog1.FileName().toStdString());
-    if (!chosen) return;
-    // The dialog remembers the suffixed name, so it offers exactly what the field shows.
-    SaveDialog1.SetFileName(QString::fromStdString(*chosen));
-    Edit3->setText(SaveDialog1.FileName());
-}
+QString TForm1::FieldText(form::TNameField field) const { return Field(field)->text(); }
 
-void TForm1::Button4Click() {
+std::vector<std::string> TForm1::Symbols() const {
     std::vector<std::string> symbols;
     symbols.reserve(static_cast<std::size_t>(ListBox1->count()));
     for (int row = 0; row < ListBox1->count(); ++row) {
         // Each entry's Latin-1 code is the byte the chains are searched for.
         symbols.push_back(ListBox1->item(row)->text().toLatin1().toStdString());
     }
-
-    const conversion::ConversionOutcome outcome = form::RunUnderWaitCursor<TQtCursor>([&] {
-        return conversion::RunConversion(FieldPath(*Edit1), FieldPath(*Edit2), FieldPath(*Edit3),
-                                         symbols);
-    });
-
-    const form::TOutcomeBox box = form::BoxForOutcome(outcome, applicationTitle_.toStdString());
-    dialogs_.ShowMessageBox(
-        this, {box.icon, QString::fromStdString(box.caption), QString::fromStdString(box.text)});
+    return symbols;
 }
 
-void TForm1::Button5Click() {
-    const QString symbol = Edit4->text();
-    if (!form::AddsSymbol(!symbol.isEmpty(), static_cast<std::size_t>(ListBox1->count()))) return;
-    ListBox1->addItem(symbol);
-}
+bool TForm1::SymbolTyped() const { return !Edit4->text().isEmpty(); }
 
-void TForm1::Button6Click() {
+void TForm1::AppendTypedSymbol() { ListBox1->addItem(Edit4->text()); }
+
+std::vector<bool> TForm1::MarkedSymbols() const {
     std::vector<bool> marked;
     for (int row = 0; row < ListBox1->count(); ++row) {
         marked.push_back(ListBox1->item(row)->isSelected());
     }
-    for (const std::size_t row : form::RowsToDelete(marked)) {
-        const std::unique_ptr<QListWidgetItem> removed(ListBox1->takeItem(static_cast<int>(row)));
-    }
-    ListBox1->clearSelection();
+    return marked;
+}
+
+void TForm1::DeleteSymbol(std::size_t row) {
+    const std::unique_ptr<QListWidgetItem> removed(ListBox1->takeItem(static_cast<int>(row)));
+}
+
+void TForm1::UnmarkSymbols() { ListBox1->clearSelection(); }
+
+void TForm1::ShowOutcome(const form::TOutcomeBox& box) {
+    dialogs_.ShowMessageBox(
+        this, {box.icon, QString::fromStdString(box.caption), QString::fromStdString(box.text)});
 }

@@ -5,16 +5,31 @@
 
 #include <QString>
 #include <QWidget>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "FontChoice.h"
 #include "QtUserDialogs.h"
+#include "form/window_steps.h"
 
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class TForm1 : public QWidget {
+
+// The rules of file_choice.h read a QString name as its UTF-8.
+namespace form {
+template <>
+struct TNameText<QString> {
+    static std::string ToNative(const QString& text) { return text.toStdString(); }
+    static QString FromNative(const std::string& native) { return QString::fromStdString(native); }
+};
+}  // namespace form
+
+// What the buttons do is form::TWindowSteps'; this gives it Qt's controls.
+class TForm1 : public QWidget, private form::TWindowControls<QString> {
     Q_OBJECT
 
   public:
@@ -33,19 +48,28 @@ class TForm1 : public QWidget {
     void Button6Click();  // remove the marked symbols
 
   private:
+    // form::TWindowControls
+    void SetFieldText(form::TNameField field, const QString& text) override;
+    [[nodiscard]] QString FieldText(form::TNameField field) const override;
+    [[nodiscard]] std::vector<std::string> Symbols() const override;
+    [[nodiscard]] bool SymbolTyped() const override;
+    void AppendTypedSymbol() override;
+    [[nodiscard]] std::vector<bool> MarkedSymbols() const override;
+    void DeleteSymbol(std::size_t row) override;
+    void UnmarkSymbols() override;
+    void ShowOutcome(const form::TOutcomeBox& box) override;
+    [[nodiscard]] QLineEdit* Field(form::TNameField field) const;
+
     // The components; the window owns the widgets through Qt's parent ownership.
     QPushButton* Button1 = nullptr;
     QLineEdit* Edit1 = nullptr;
     QPushButton* Button2 = nullptr;
     QLineEdit* Edit2 = nullptr;
-    TFileDialog OpenDialog1;
     QPushButton* Button4 = nullptr;
     QLabel* Label1 = nullptr;
     QLabel* Label5 = nullptr;
-    TFileDialog OpenDialog2;
     QPushButton* Button3 = nullptr;
     QLineEdit* Edit3 = nullptr;
-    TFileDialog SaveDialog1;
     QFrame* Panel1 = nullptr;
     QFrame* Panel2 = nullptr;
     QListWidget* ListBox1 = nullptr;
@@ -56,5 +80,5 @@ class TForm1 : public QWidget {
     QLabel* Label3 = nullptr;
 
     TUserDialogs& dialogs_;
-    const QString applicationTitle_;
+    form::TWindowSteps<QWidget*, QString> steps_;
 };

@@ -119,12 +119,6 @@ void DropQueuedInput() {
     }
 }
 
-// The name a run uses for what `field` holds.
-std::filesystem::path FieldFileName(HWND field) {
-    // Wide names reach the file system as they stand, in any script Windows allows.
-    return std::filesystem::path(form::UnquotedFileName(std::wstring_view(WindowText(field))));
-}
-
 // The window's frame on the screen for a client area of the table's size at `dpi`, its
 // top-left corner at `left`, `top`.
 RECT FrameAt(int dpi, int left, int top) {
@@ -139,11 +133,9 @@ RECT FrameAt(int dpi, int left, int top) {
 int ControlId(form::TControl control) { return kFirstControlId + static_cast<int>(control); }
 
 TForm1::TForm1(TUserDialogs& dialogs, std::wstring applicationTitle, TOnDestroy onDestroy)
-    : OpenDialog1(TFileDialogKind::Open, dialogs),
-      OpenDialog2(TFileDialogKind::Open, dialogs),
-      SaveDialog1(TFileDialogKind::Save, dialogs),
-      dialogs_(dialogs),
+    : dialogs_(dialogs),
       applicationTitle_(std::move(applicationTitle)),
+      steps_(dialogs, *this, Utf8FromWide(applicationTitle_)),
       onDestroy_(onDestroy) {
     RegisterWindowClass(&TWindowProcedure<TForm1>::Procedure);
     const RECT frame = FrameAt(kLayoutDpi, form::kWindow.left, form::kWindow.top);
@@ -465,73 +457,76 @@ void TForm1::TakeDroppedFile(HDROP drop) {
     DragFinish(drop);
 }
 
-void TForm1::Button1Click() {
-    OpenDialog1.SetFilter(form::kChainFileFilter);
-    // A cancelled dialog still fills the field with the name last chosen in it.
-    OpenDialog1.Execute(handle_);
-    const std::wstring& chainFileName = OpenDialog1.FileName();
-    SetWindowTextW(Edit1, chainFileName.c_str());
-    if (const auto proposal = form::ProposedTargetName(std::wstring_view(chainFileName))) {
-        SetWindowTextW(Edit3, proposal->c_str());
+void TForm1::Button1Click() { steps_.ChooseFirstChain(handle_); }
+
+void TForm1::Button2Click() { steps_.ChooseSecondChain(handle_); }
+
+void TForm1::Button3Click() { steps_.ChooseTarget(handle_); }
+
+void TForm1::Button4Click() { steps_.Convert<TWin32Cursor>(); }
+
+void TForm1::Button5Click() { steps_.AddSymbol(); }
+
+void TForm1::Button6Click() { steps_.RemoveMarkedSymbols(); }
+
+HWND TForm1::Field(form::TNameField field) const {
+    switch (field) {
+        case form::TNameField::FirstChain:
+            return Edit1;
+        case form::TNameField::SecondChain:
+            return Edit2;
+        case form::TNameField::Target:
+            break;
     }
+    return Edit3;
 }
 
-void TForm1::Button2Click() {
-    OpenDialog2.SetFilter(form::kChainFileFilter);
-    OpenDialog2.Execute(handle_);
-    SetWindowTextW(Edit2, OpenDialog2.FileName().c_str());
+void TForm1::SetFieldText(form::TNameField field, const std::wstring& text) {
+    SetWindowTextW(Field(field), text.c_str());
 }
 
-void TForm1::Button3Click() {
-    SaveDialog1.SetFilter(form::kCoordinateFileFilter);
-    SaveDialog1.Execute(handle_);
-    auto chosen = form::ChosenCoordinateFile(std::wstring_view(SaveDialog1.FileName()));
-    if (!chosen) return;
-    // The dialog remembers the suffixed name, so it offers exactly what the field shows.
-    SaveDialog1.SetFileName(std::move(*chosen));
-    SetWindowTextW(Edit3, SaveDialog1.FileName().c_str());
-}
+std::wstring TForm1::FieldText(form::TNameField field) const { return WindowText(Field(field)); }
 
-void TForm1::Button4Click() {
+std::vector<std::string> TForm1::Symbols() const {
     std::vector<std::string> symbols;
     const auto count = SendMessageW(ListBox1, LB_GETCOUNT, 0, 0);
     for (LRESULT row = 0; row < count; ++row) {
         const auto byte = SendMessageW(ListBox1, LB_GETITEMDATA, static_cast<WPARAM>(row), 0);
         symbols.emplace_back(1, static_cast<char>(static_cast<unsigned char>(byte)));
     }
-
-    const conversion::ConversionOutcome outcome = form::RunUnderWaitCursor<TWin32Cursor>([&] {
-        return conversion::RunConversion(FieldFileName(Edit1), FieldFileName(Edit2),
-                                         FieldFileName(Edit3), symbols);
-    });
-    DropQueuedInput();
-
-    const form::TOutcomeBox box = form::BoxForOutcome(outcome, Utf8FromWide(applicationTitle_));
-    HWND focus = GetFocus();
-    dialogs_.ShowMessageBox(handle_, {box.icon, WideFromUtf8(box.caption), WideFromUtf8(box.text)});
-    if (focus != nullptr && IsWindow(focus)) SetFocus(focus);
+    return symbols;
 }
 
-void TForm1::Button5Click() {
+bool TForm1::SymbolTyped() const { return AnsiSymbol(WindowText(Edit4)).has_value(); }
+
+void TForm1::AppendTypedSymbol() {
     const std::optional<char> symbol = AnsiSymbol(WindowText(Edit4));
-    const auto count = SendMessageW(ListBox1, LB_GETCOUNT, 0, 0);
-    if (!form::AddsSymbol(symbol.has_value(), static_cast<std::size_t>(count))) return;
+    if (!symbol) return;
     const auto row = SendMessageW(ListBox1, LB_ADDSTRING, 0,
                                   reinterpret_cast<LPARAM>(SymbolText(*symbol).c_str()));
     SendMessageW(ListBox1, LB_SETITEMDATA, static_cast<WPARAM>(row),
                  static_cast<LPARAM>(static_cast<unsigned char>(*symbol)));
 }
 
-void TForm1::Button6Click() {
+std::vector<bool> TForm1::MarkedSymbols() const {
     const auto count = SendMessageW(ListBox1, LB_GETCOUNT, 0, 0);
     std::vector<bool> marked;
     for (LRESULT row = 0; row < count; ++row) {
         marked.push_back(SendMessageW(ListBox1, LB_GETSEL, static_cast<WPARAM>(row), 0) > 0);
     }
-    for (const std::size_t row : form::RowsToDelete(marked)) {
-        SendMessageW(ListBox1, LB_DELETESTRING, row, 0);
-    }
-    SendMessageW(ListBox1, LB_SETSEL, FALSE, -1);
+    return marked;
+}
+
+void TForm1::DeleteSymbol(std::size_t row) { SendMessageW(ListBox1, LB_DELETESTRING, row, 0); }
+
+void TForm1::UnmarkSymbols() { SendMessageW(ListBox1, LB_SETSEL, FALSE, -1); }
+
+void TForm1::ShowOutcome(const form::TOutcomeBox& box) {
+    // The run held the thread: what was typed and clicked meanwhile is not for the box.
+    DropQueuedInput();
+    HWND focus = GetFocus();
+    dialogs_.ShowMessageBox(handle_, {box.icon, WideFromUtf8(box.caption), WideFromUtf8(box.text)});
+    if (focus != nullptr && IsWindow(focus)) SetFocus(focus);
 }
 
 void DispatchWindowMessage(HWND window, MSG& message) {

@@ -8,11 +8,14 @@
 // shellapi.h needs windows.h first.
 #include <shellapi.h>
 
+#include <cstddef>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "Win32UserDialogs.h"
 #include "form/layout.h"
+#include "form/window_steps.h"
 #include "win32_handles.h"
 #include "window_procedure.h"
 
@@ -24,7 +27,8 @@ int ControlId(form::TControl control);
 // window does.
 enum class TOnDestroy { KeepMessageLoop, EndMessageLoop };
 
-class TForm1 {
+// What the buttons do is form::TWindowSteps'; this gives it the system's controls.
+class TForm1 final : private form::TWindowControls<std::wstring> {
   public:
     // `applicationTitle` captions the boxes that report a failed file operation. The window
     // is created hidden; Show() puts it on screen with the focus on its first control.
@@ -66,19 +70,28 @@ class TForm1 {
     void TakeDroppedFile(HDROP drop);
     bool IsButton(HWND control) const;
 
+    // form::TWindowControls
+    void SetFieldText(form::TNameField field, const std::wstring& text) override;
+    [[nodiscard]] std::wstring FieldText(form::TNameField field) const override;
+    [[nodiscard]] std::vector<std::string> Symbols() const override;
+    [[nodiscard]] bool SymbolTyped() const override;
+    void AppendTypedSymbol() override;
+    [[nodiscard]] std::vector<bool> MarkedSymbols() const override;
+    void DeleteSymbol(std::size_t row) override;
+    void UnmarkSymbols() override;
+    void ShowOutcome(const form::TOutcomeBox& box) override;
+    [[nodiscard]] HWND Field(form::TNameField field) const;
+
     // The components. The controls are child windows, destroyed with the window.
     HWND Button1 = nullptr;
     HWND Edit1 = nullptr;
     HWND Button2 = nullptr;
     HWND Edit2 = nullptr;
-    TFileDialog OpenDialog1;
     HWND Button4 = nullptr;
     HWND Label1 = nullptr;
     HWND Label5 = nullptr;
-    TFileDialog OpenDialog2;
     HWND Button3 = nullptr;
     HWND Edit3 = nullptr;
-    TFileDialog SaveDialog1;
     HWND Panel1 = nullptr;
     HWND Panel2 = nullptr;
     HWND ListBox1 = nullptr;
@@ -90,6 +103,7 @@ class TForm1 {
 
     TUserDialogs& dialogs_;
     const std::wstring applicationTitle_;
+    form::TWindowSteps<HWND, std::wstring> steps_;
     const TOnDestroy onDestroy_;
     TFont font_;
     TFont boldFont_;
