@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "input_file.h"
+#include "picture/pdf_picture.h"
 #include "picture_file.h"
 #include "run_filter.h"
 #include "run_plot.h"
@@ -29,6 +30,7 @@ std::optional<PictureFormat> PictureFormatOf(const std::filesystem::path& file) 
     });
     if (suffix == "png") return PictureFormat::Png;
     if (suffix == "svg") return PictureFormat::Svg;
+    if (suffix == "pdf") return PictureFormat::Pdf;
     return std::nullopt;
 }
 
@@ -120,6 +122,9 @@ std::string PictureBytes(const PictureContent& content, const GreyPixels& plot_p
         if (!drawn) return {};
         return toolkit.EncodePng(drawn->View());
     }
+    // The PNG's layout, so the two agree line for line.
+    if (format == PictureFormat::Pdf)
+        return PdfDocument(layout, PdfImageOf(content, layout.plot, plot_pixels));
     const std::string png = toolkit.EncodePng(plot_pixels);
     if (png.empty()) return {};
     return SvgDocument(layout, png);
@@ -128,6 +133,29 @@ std::string PictureBytes(const PictureContent& content, const GreyPixels& plot_p
 std::string PictureBytes(const PlotPicture& picture, PictureFormat format,
                          const PictureToolkit& toolkit) {
     return PictureBytes(picture.content, PlotPixels(picture), format, toolkit);
+}
+
+std::string PictureTextNote(const std::filesystem::path& file, const PictureContent& content,
+                            const PictureToolkit& toolkit) {
+    if (PictureFormatOf(file) != PictureFormat::Pdf) return {};
+    const std::vector<std::string> missing =
+        UnencodableCharacters(LayOutPicture(content, PictureMeasure(toolkit.Measure())));
+    if (missing.empty()) return {};
+    std::string listed;
+    for (std::size_t index = 0; index < missing.size(); ++index) {
+        if (index > 0) listed += index + 1 == missing.size() ? " and " : ", ";
+        listed += missing[index];
+    }
+    return Utf8Of(file) + ": " + listed + (missing.size() == 1 ? " is" : " are") +
+           " drawn as \"?\", as the PDF's standard font has no letter for " +
+           (missing.size() == 1 ? "it" : "them") + "; copied or searched, its text keeps " +
+           (missing.size() == 1 ? "it" : "them") + ".";
+}
+
+std::string JoinedNotes(const std::string& first, const std::string& second) {
+    if (first.empty()) return second;
+    if (second.empty()) return first;
+    return first + " " + second;
 }
 
 std::string InputOverwriteRefusal(const std::filesystem::path& file, const PlotSource& inputs) {
@@ -152,7 +180,7 @@ std::string WritePicture(const std::filesystem::path& file, const PictureContent
                          const GreyPixels& plot_pixels, const PictureToolkit& toolkit,
                          const PlotSource& inputs) {
     const std::optional<PictureFormat> format = PictureFormatOf(file);
-    if (!format) return Utf8Of(file) + ": the picture's name must end in .png or .svg.";
+    if (!format) return Utf8Of(file) + ": the picture's name must end in .png, .svg or .pdf.";
     if (std::string refusal = InputOverwriteRefusal(file, inputs); !refusal.empty()) return refusal;
     const std::string bytes = PictureBytes(content, plot_pixels, *format, toolkit);
     if (bytes.empty()) return Utf8Of(file) + ": the picture could not be made.";
@@ -168,7 +196,7 @@ namespace {
 
 // The export of a plot whose content is runs: the runs table, or their picture.
 std::string WriteRuns(const ExportRequest& request, const LoadedPlot& loaded,
-                      const PictureToolkit& toolkit) {
+                      const PictureToolkit& toolkit, std::string& text_note) {
     const RunPlot& plot = *loaded.runs;
     if (IsRunsTableFileName(request.output)) {
         RunsTable table = RunsTableOf(plot, loaded.sequence1->name, loaded.sequence2->name);
@@ -182,6 +210,7 @@ std::string WriteRuns(const ExportRequest& request, const LoadedPlot& loaded,
                   static_cast<std::uint32_t>(plot.length2), size.width, size.height);
     const PlotPicture picture = MakeRunPlotPicture(
         plot, region, size.width, size.height, NamedContent(loaded.sequence1, loaded.sequence2));
+    text_note = PictureTextNote(request.output, picture.content, toolkit);
     return WritePicture(request.output, picture, toolkit, request.input);
 }
 
@@ -204,8 +233,12 @@ ExportOutcome RunExport(const ExportRequest& request, const PictureToolkit& tool
     }
     outcome.note = loaded.note;
     if (loaded.runs) {
-        outcome.error = WriteRuns(request, loaded, toolkit);
-        if (outcome.error.empty()) outcome.exit_code = kExitSuccess;
+        std::string text_note;
+        outcome.error = WriteRuns(request, loaded, toolkit, text_note);
+        if (outcome.error.empty()) {
+            outcome.exit_code = kExitSuccess;
+            outcome.note = JoinedNotes(outcome.note, text_note);
+        }
         return outcome;
     }
     const DotPlot& plot = loaded.read.plot;
@@ -223,7 +256,11 @@ ExportOutcome RunExport(const ExportRequest& request, const PictureToolkit& tool
     const PlotPicture picture =
         MakePlotPicture(plot, shown, region, size.width, size.height, std::move(named));
     outcome.error = WritePicture(request.output, picture, toolkit, request.input);
-    if (outcome.error.empty()) outcome.exit_code = kExitSuccess;
+    if (outcome.error.empty()) {
+        outcome.exit_code = kExitSuccess;
+        outcome.note =
+            JoinedNotes(outcome.note, PictureTextNote(request.output, picture.content, toolkit));
+    }
     return outcome;
 }
 

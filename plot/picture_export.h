@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Writing a view of a plot as a PNG or SVG file, for every front end and the command line:
+// Writing a view of a plot as a PNG, SVG or PDF file, for every front end and the command line:
 // the format by the file's name, the names the picture shows, the plot's size for an export
 // of the whole plot, and the pipeline from the files to the picture on disk. What needs a
 // toolkit (drawing text into pixels, encoding a PNG) the front end supplies through a
@@ -22,7 +22,7 @@
 
 namespace dotplot {
 
-enum class PictureFormat { Png, Svg };
+enum class PictureFormat { Png, Svg, Pdf };
 
 // The format the name asks for by its extension, any case; nothing for any other name.
 [[nodiscard]] std::optional<PictureFormat> PictureFormatOf(const std::filesystem::path& file);
@@ -111,9 +111,9 @@ struct PixelSize {
 };
 [[nodiscard]] PixelSize ExportPlotSize(const DotPlot& plot, std::uint32_t longer_side);
 
-// The bytes of the picture's file in `format`: the PNG drawn by the toolkit, or the SVG laid
-// out for its own font with the plot's pixels encoded by the toolkit. Empty where they
-// cannot be made. `plot_pixels` are content.plot_width x content.plot_height.
+// The bytes of the picture's file in `format`: the PNG drawn by the toolkit, the SVG with the
+// plot's pixels encoded by the toolkit, or the PDF, laid out alike. Empty where they cannot
+// be made. `plot_pixels` are content.plot_width x content.plot_height.
 [[nodiscard]] std::string PictureBytes(const PictureContent& content, const GreyPixels& plot_pixels,
                                        PictureFormat format, const PictureToolkit& toolkit);
 [[nodiscard]] std::string PictureBytes(const PlotPicture& picture, PictureFormat format,
@@ -125,7 +125,17 @@ struct PixelSize {
 [[nodiscard]] std::string InputOverwriteRefusal(const std::filesystem::path& file,
                                                 const PlotSource& inputs);
 
-// Writes the picture as PNG or SVG by the name's extension, through WritePictureFile, unless
+// What the user should know about the picture written as `file`: for a PDF, the characters
+// of its texts that its standard font cannot draw, drawn as "?" ("OUT.pdf: α and β are
+// drawn as \"?\" …"). Empty where there are none.
+[[nodiscard]] std::string PictureTextNote(const std::filesystem::path& file,
+                                          const PictureContent& content,
+                                          const PictureToolkit& toolkit);
+
+// Two notes for the user one after the other; either may be empty.
+[[nodiscard]] std::string JoinedNotes(const std::string& first, const std::string& second);
+
+// Writes the picture as PNG, SVG or PDF by the name's extension, through WritePictureFile, unless
 // the name is one of the `inputs` the picture is made of (InputOverwriteRefusal). Returns
 // what went wrong, naming the file (UTF-8), or an empty string; on failure no file of that
 // name is left behind and what the name stood for is untouched.

@@ -153,7 +153,7 @@ ExportOutcome RunSimilarityExport(const ExportRequest& request, const PictureToo
     }
     const GreyPixels pixels{greys.data(), size.width, size.height, size.width};
     return Written(WritePicture(request.output, content, pixels, toolkit, request.input),
-                   loaded.note);
+                   JoinedNotes(loaded.note, PictureTextNote(request.output, content, toolkit)));
 }
 
 }  // namespace dotplot

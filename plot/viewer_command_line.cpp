@@ -67,17 +67,18 @@ bool IsCoordinateFileName(const std::filesystem::path& file) {
 std::string UsageText() {
     return "Usage: vexaron-plot [FILE.cor [--chains CHAIN1 CHAIN2] | SEQ1 SEQ2 [--all] | SEQ]\n"
            "                    [--min-run K]\n"
-           "       vexaron-plot FILE.cor [--chains CHAIN1 CHAIN2] -o OUT.png|OUT.svg\n"
+           "       vexaron-plot FILE.cor [--chains CHAIN1 CHAIN2] -o OUT.png|OUT.svg|OUT.pdf\n"
            "                    [--size PIXELS] [--min-run K]\n"
-           "       vexaron-plot SEQ1 SEQ2 -o OUT.png|OUT.svg|OUT.tsv [--size PIXELS]\n"
+           "       vexaron-plot SEQ1 SEQ2 -o OUT.png|OUT.svg|OUT.pdf|OUT.tsv [--size PIXELS]\n"
            "                    [--min-run K] [--strand both|forward|reverse]\n"
            "       vexaron-plot SEQ1 SEQ2 --matrix NAME|FILE [--window W] [--threshold T]\n"
-           "                    [--min-run K] -o OUT.png|OUT.svg|OUT.tsv [--size PIXELS]\n"
+           "                    [--min-run K] -o OUT.png|OUT.svg|OUT.pdf|OUT.tsv\n"
+           "                    [--size PIXELS]\n"
            "       vexaron-plot --help | --version\n"
            "Shows the dot plot of a Vexaron coordinate file, or of two sequence files compared\n"
            "directly, or writes it as a picture whose plot's longer side is PIXELS pixels\n"
            "(default 1000), showing only the cells on diagonal runs of at least K cells\n"
-           "(default 1: all).\n"
+           "(default 1: all): PNG, SVG, or PDF with its text and lines as vectors.\n"
            "A sequence file is FASTA, UniProt/Swiss-Prot or EMBL text, GenBank or GenPept,\n"
            "Stockholm, Clustal or a plain sequence, told by its content, any of them\n"
            "gzip-compressed, or a chain file (.ptn, the chain on its first line); two sequences\n"
@@ -357,8 +358,9 @@ ViewerCommandLine ParseViewerCommandLine(const std::vector<std::string>& argumen
         if (IsEmpty(source)) {
             line.error = "-o needs a coordinate file or two sequence files to read";
         } else if (!table && !IsPictureFileName(line.export_request.output)) {
-            line.error = Utf8Of(line.export_request.output) +
-                         ": the picture's name must end in .png or .svg, or .tsv for the runs";
+            line.error =
+                Utf8Of(line.export_request.output) +
+                ": the picture's name must end in .png, .svg or .pdf, or .tsv for the runs";
         } else {
             line.export_request.input = source;
         }

@@ -2,11 +2,14 @@
 #include "viewer_input.h"
 
 #include <algorithm>
+#include <iterator>
+#include <string_view>
 #include <system_error>
 
 #include "picture_export.h"
 #include "record_axis.h"
 #include "utf8_text.h"
+#include "viewer_texts.h"
 
 namespace dotplot {
 
@@ -77,9 +80,12 @@ std::optional<GoToTarget> ParseGoTo(std::string_view p1, std::string_view p2, st
     return GoToTarget{first.position, second.position};
 }
 
-std::filesystem::path ExportFileName(std::filesystem::path chosen, bool svg_filter_chosen) {
+std::filesystem::path ExportFileName(std::filesystem::path chosen, std::size_t filter_index) {
     if (IsPictureFileName(chosen)) return chosen;
-    chosen += svg_filter_chosen ? ".svg" : ".png";
+    const std::size_t filters = std::size(kExportFilters);
+    // "*.svg" without its "*".
+    chosen += std::string_view(kExportFilters[filter_index < filters ? filter_index : 0].patterns)
+                  .substr(1);
     return chosen;
 }
 

@@ -57,9 +57,10 @@ struct GoToTarget {
                                                   const std::vector<RecordSpan>& records1 = {},
                                                   const std::vector<RecordSpan>& records2 = {});
 
-// The name chosen in the export dialog: as typed where it ends in .png or .svg, else with
-// the extension of the filter chosen (SVG where `svg_filter_chosen`, else PNG) appended.
+// The name chosen in the export dialog: as typed where it ends in .png, .svg or .pdf, else
+// with the extension of the filter chosen (kExportFilters[filter_index], PNG for an index
+// beyond them) appended.
 [[nodiscard]] std::filesystem::path ExportFileName(std::filesystem::path chosen,
-                                                   bool svg_filter_chosen);
+                                                   std::size_t filter_index);
 
 }  // namespace dotplot

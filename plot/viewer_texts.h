@@ -75,7 +75,8 @@ inline constexpr DialogFilter kOpenFilters[] = {{"Coordinate files (*.cor)", "*.
                                                 {"All files (*)", "*"}};
 inline constexpr char kExportDialogTitle[] = "Export the view";
 inline constexpr DialogFilter kExportFilters[] = {{"PNG image (*.png)", "*.png"},
-                                                  {"SVG image (*.svg)", "*.svg"}};
+                                                  {"SVG image (*.svg)", "*.svg"},
+                                                  {"PDF document (*.pdf)", "*.pdf"}};
 inline constexpr DialogFilter kSequenceFilters[] = {
     {"Sequence files (*.ptn *.fasta *.fa *.faa)", "*.ptn;*.fasta;*.fa;*.faa"},
     {"Chain files (*.ptn)", "*.ptn"},

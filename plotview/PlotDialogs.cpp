@@ -50,8 +50,11 @@ std::optional<std::filesystem::path> TQtPlotDialogs::ChooseExportFile(QWidget* o
         QtFilters(dotplot::kExportFilters), &selected_filter));
     if (!chosen) return std::nullopt;
     // A name typed without a known extension gets the one of the chosen filter.
-    return dotplot::ExportFileName(
-        *chosen, selected_filter == QString::fromUtf8(dotplot::kExportFilters[1].description));
+    std::size_t filter = 0;
+    while (filter < std::size(dotplot::kExportFilters) &&
+           selected_filter != QString::fromUtf8(dotplot::kExportFilters[filter].description))
+        ++filter;
+    return dotplot::ExportFileName(*chosen, filter);
 }
 
 std::optional<std::size_t> TQtPlotDialogs::ChooseRecord(

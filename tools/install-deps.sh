@@ -37,6 +37,7 @@ test_packages=(
     fonts-croscore fonts-urw-base35 fonts-texgyre
     desktop-file-utils appstream
     qt6-svg-dev  # the viewer's command-line test renders the SVG it exports
+    poppler-utils  # pdftoppm and pdftotext render the PDF export back
     locales      # the sources localedef makes the German locale from for the SVG's numbers
     hmmer-examples  # real protein sequences for the direct comparison's equivalence test
 )

@@ -86,6 +86,7 @@ TEST(PlotPictureExport, FormatByName) {
         {"a.b.Svg", PictureFormat::Svg},  {"dir.png/view", std::nullopt},
         {"view.jpg", std::nullopt},       {"png", std::nullopt},
         {"view.png.txt", std::nullopt},   {".svg", PictureFormat::Svg},
+        {"plot.PDF", PictureFormat::Pdf}, {"plot.pdf.gz", std::nullopt},
     };
     for (const Case& wanted : cases)
         EXPECT_EQ(dotplot::PictureFormatOf(wanted.name), wanted.format) << wanted.name;
@@ -345,12 +346,51 @@ TEST(PlotPictureExport, AViewWithoutAPlotIsNoEmptyPlot) {
         EXPECT_EQ(text.text.find("empty"), std::string::npos) << text.text;
 }
 
-TEST_F(PlotRunExportTest, OnlyPngAndSvgAreWritten) {
+TEST_F(PlotRunExportTest, OnlyPngSvgAndPdfAreWritten) {
     const dotplot::PlotPicture picture;
     const std::filesystem::path jpeg = folder_.path() / "view.jpg";
     EXPECT_EQ(dotplot::WritePicture(jpeg, picture, toolkit_, {}),
-              jpeg.string() + ": the picture's name must end in .png or .svg.");
+              jpeg.string() + ": the picture's name must end in .png, .svg or .pdf.");
     EXPECT_FALSE(std::filesystem::exists(jpeg));
+}
+
+// A PDF of the same sequences as a PNG: one size of page, and the note on the characters of
+// a name beyond its font's encoding, which only the PDF draws as "?".
+TEST_F(PlotRunExportTest, PdfHasThePngsSizeAndSaysWhatItCannotDraw) {
+    const struct {
+        const char* header;
+        std::string note;  // after "…/one.pdf: "
+    } cases[] = {
+        {">Müller_protein\nMKVLA\n", ""},
+        {">α-Hämoglobin\nMKVLA\n",
+         "α is drawn as \"?\", as the PDF's standard font has no letter "
+         "for it; copied or searched, its text keeps it."},
+        {">β_受体\nMKVLA\n",
+         "β, 受 and 体 are drawn as \"?\", as the PDF's standard font has no "
+         "letter for them; copied or searched, its text keeps them."},
+    };
+    const auto chain = folder_.Write("two.ptn", "mkAv\n");
+    for (const auto& [header, note] : cases) {
+        SCOPED_TRACE(header);
+        ExportRequest request;
+        request.input.sequence_file1 = folder_.Write("named.fa", header);
+        request.input.sequence_file2 = chain;
+        request.output = folder_.path() / "one.png";
+        ASSERT_EQ(dotplot::RunExport(request, toolkit_).note, "");
+        request.output = folder_.path() / "one.pdf";
+        const ExportOutcome outcome = dotplot::RunExport(request, toolkit_);
+        ASSERT_EQ(outcome.error, "");
+        EXPECT_EQ(outcome.note, note.empty() ? "" : request.output.string() + ": " + note);
+        // The PNG's "PNG WxH sum" against the PDF's page, 0.75 point a pixel.
+        const std::string png = Contents(folder_.path() / "one.png");
+        const std::size_t x = png.find('x', 4);
+        const double width = std::stod(png.substr(4, x - 4));
+        const double height = std::stod(png.substr(x + 1, png.find(' ', x) - x - 1));
+        EXPECT_NE(Contents(request.output)
+                      .find("/MediaBox [0 0 " + dotplot::FormatNumber(width * 0.75, 3) + " " +
+                            dotplot::FormatNumber(height * 0.75, 3) + "]"),
+                  std::string::npos);
+    }
 }
 
 }  // namespace

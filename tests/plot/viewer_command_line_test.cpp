@@ -86,7 +86,7 @@ const Case kCases[] = {
     {"-o of another type",
      {"a.cor", "-o", "x.jpg"},
      Mode::Export,
-     "x.jpg: the picture's name must end in .png or .svg, or .tsv for the runs"},
+     "x.jpg: the picture's name must end in .png, .svg or .pdf, or .tsv for the runs"},
     {"runs table", {"a.fa", "b.fa", "-o", "runs.TSV", "--min-run", "20"}, Mode::Export, ""},
     {"runs table of a coordinate file",
      {"a.cor", "-o", "runs.tsv", "--min-run", "4"},

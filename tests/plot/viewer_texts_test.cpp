@@ -209,11 +209,14 @@ TEST(PlotViewerInput, RecentFilesKeepTheLastEightLatestFirst) {
 }
 
 TEST(PlotViewerInput, ExportNameGetsTheChosenFiltersExtension) {
-    EXPECT_EQ(dotplot::ExportFileName("view.png", true), "view.png");
-    EXPECT_EQ(dotplot::ExportFileName("view.SVG", false), "view.SVG");
-    EXPECT_EQ(dotplot::ExportFileName("view", false), "view.png");
-    EXPECT_EQ(dotplot::ExportFileName("view", true), "view.svg");
-    EXPECT_EQ(dotplot::ExportFileName("view.jpg", true), "view.jpg.svg");
+    EXPECT_EQ(dotplot::ExportFileName("view.png", 1), "view.png");
+    EXPECT_EQ(dotplot::ExportFileName("view.SVG", 0), "view.SVG");
+    EXPECT_EQ(dotplot::ExportFileName("view.Pdf", 0), "view.Pdf");
+    EXPECT_EQ(dotplot::ExportFileName("view", 0), "view.png");
+    EXPECT_EQ(dotplot::ExportFileName("view", 1), "view.svg");
+    EXPECT_EQ(dotplot::ExportFileName("view", 2), "view.pdf");
+    EXPECT_EQ(dotplot::ExportFileName("view", 7), "view.png");
+    EXPECT_EQ(dotplot::ExportFileName("view.jpg", 1), "view.jpg.svg");
 }
 
 TEST(PlotUtf8Text, InvalidBytesBecomeReplacementCharacters) {

@@ -205,7 +205,7 @@ class TPlotCommandLineTest : public QObject {
         QTest::newRow("missing file") << QStringList{"NONE", "-o", "OUT.png"} << 1
                                       << "none.cor: cannot be opened: No such file or directory.";
         QTest::newRow("other picture") << QStringList{"GOOD", "-o", "OUT.jpg"} << 2
-                                       << "the picture's name must end in .png or .svg";
+                                       << "the picture's name must end in .png, .svg or .pdf";
         QTest::newRow("no -o value") << QStringList{"GOOD", "-o"} << 2 << "-o needs the name";
         QTest::newRow("no input") << QStringList{"-o", "OUT.png"} << 2
                                   << "-o needs a coordinate file";
@@ -307,6 +307,9 @@ class TPlotCommandLineTest : public QObject {
         QTest::newRow("SVG 500") << "whole.svg"
                                  << "500" << 1 << QSize(500, 400);
         QTest::newRow("SVG run of 3") << "whole.svg" << QString() << 3 << QSize(1000, 800);
+        QTest::newRow("PDF") << "whole.pdf" << QString() << 1 << QSize(1000, 800);
+        QTest::newRow("PDF 500, run of 3") << "whole.pdf"
+                                           << "500" << 3 << QSize(500, 400);
     }
     void pictureShowsTheWholePlotAtTheAskedSize() {
         QFETCH(QString, name);
@@ -318,7 +321,24 @@ class TPlotCommandLineTest : public QObject {
         if (!size.isEmpty()) arguments << "--size" << size;
         QCOMPARE(RunProgram(arguments).exitCode, 0);
         QImage image;
-        if (name.endsWith(QLatin1String(".svg"))) {
+        if (name.endsWith(QLatin1String(".pdf"))) {
+            // As poppler renders it at 96 dots per inch, a pixel of the layout a point's 0.75,
+            // and with the text it finds.
+            const QString rendered = folder_.filePath(QStringLiteral("whole-pdf"));
+            QProcess render;
+            render.start(QStringLiteral("pdftoppm"),
+                         {"-r", "96", "-gray", "-singlefile", output, rendered});
+            if (!render.waitForFinished(60000) || render.exitStatus() != QProcess::NormalExit)
+                QSKIP("pdftoppm (poppler-utils) is not installed");
+            QCOMPARE(render.exitCode(), 0);
+            image = QImage(rendered + QStringLiteral(".pgm"));
+            QProcess text;
+            text.start(QStringLiteral("pdftotext"), {"-enc", "UTF-8", output, "-"});
+            QVERIFY(text.waitForFinished(60000));
+            const QString words = QString::fromUtf8(text.readAllStandardOutput());
+            for (const char* shown : {"chain 1", "chain 2", "a position: ", " \u00d7 "})
+                QVERIFY2(words.contains(QString::fromUtf8(shown)), qPrintable(words));
+        } else if (name.endsWith(QLatin1String(".svg"))) {
             // As an SVG viewer would show it.
             QSvgRenderer renderer(output);
             QVERIFY(renderer.isValid());

@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
         TFailureCase{"otherPicture",
                      {L"GOOD", L"-o", L"OUT.jpg"},
                      2,
-                     "the picture's name must end in .png or .svg",
+                     "the picture's name must end in .png, .svg or .pdf",
                      ""},
         TFailureCase{"noOutputName", {L"GOOD", L"-o"}, 2, "-o needs the name", ""},
         TFailureCase{"sizeZero",
