@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "record_axis.h"
+
 namespace dotplot {
 
 namespace {
@@ -131,6 +133,36 @@ std::vector<AxisTick> TicksOf(double origin, double cells_per_pixel, std::uint32
             ticks.push_back({offset, static_cast<std::uint64_t>(position)});
             break;
         }
+    }
+    return ticks;
+}
+
+// The ticks of an axis that holds `records` laid end to end (none: one sequence): each
+// record's positions counted from its own 1 at the steps one sequence would have, so a
+// record's first tick is a step past its start and never crowds the previous record's last.
+// Each tick's position is the one within its record.
+std::vector<AxisTick> AxisTicksOf(const std::vector<RecordSpan>& records, double origin,
+                                  double cells_per_pixel, std::uint32_t pixels, std::uint64_t scale,
+                                  std::uint64_t length, double spacing) {
+    if (records.size() < 2) return TicksOf(origin, cells_per_pixel, pixels, scale, length, spacing);
+    const double cells_scale = static_cast<double>(std::max<std::uint64_t>(scale, 1));
+    std::vector<AxisTick> ticks;
+    for (const RecordSpan& record : records) {
+        // The record's positions from its start, as if the axis began there.
+        const double record_origin = origin - static_cast<double>(record.start) / cells_scale;
+        for (const AxisTick& tick :
+             AxisTicks(record_origin, cells_per_pixel, pixels, scale, record.length, spacing)) {
+            if (tick.offset >= 0 && tick.offset <= pixels) ticks.push_back(tick);
+        }
+    }
+    if (!ticks.empty()) return ticks;
+    // Too few pixels for a round position: the first one in view, named within its record.
+    for (AxisTick tick : TicksOf(origin, cells_per_pixel, pixels, scale, length, spacing)) {
+        const std::optional<RecordPlace> place = PlaceOf(records, tick.position - 1);
+        if (!place) continue;
+        tick.position = place->position;
+        ticks.push_back(tick);
+        break;
     }
     return ticks;
 }
@@ -432,9 +464,9 @@ PictureLayout LayOutPicture(const PictureContent& content, const TextMeasure& me
                   line + kLabelSpacing});
     const double horizontal_spacing = tick_spacing;
     const double vertical_spacing = tick_spacing;
-    for (const AxisTick& tick :
-         TicksOf(content.region.left, content.region.cells_per_pixel, content.plot_width,
-                 content.scale, content.length1, horizontal_spacing)) {
+    for (const AxisTick& tick : AxisTicksOf(content.horizontal_records, content.region.left,
+                                            content.region.cells_per_pixel, content.plot_width,
+                                            content.scale, content.length1, horizontal_spacing)) {
         const double x = plot.x + std::floor(tick.offset) + 0.5;
         layout.lines.push_back({x, frame_top, x, frame_top - kTickLength});
         AddText(layout, std::to_string(tick.position), x,
@@ -442,8 +474,8 @@ PictureLayout LayOutPicture(const PictureContent& content, const TextMeasure& me
                 measure);
     }
     for (const AxisTick& tick :
-         TicksOf(content.region.top, content.region.cells_per_pixel, content.plot_height,
-                 content.scale, content.length2, vertical_spacing)) {
+         AxisTicksOf(content.vertical_records, content.region.top, content.region.cells_per_pixel,
+                     content.plot_height, content.scale, content.length2, vertical_spacing)) {
         const double y = plot.y + std::floor(tick.offset) + 0.5;
         layout.lines.push_back({frame_left, y, frame_left - kTickLength, y});
         AddText(layout, std::to_string(tick.position), frame_left - kTickLength - kLabelGap,

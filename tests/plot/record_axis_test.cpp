@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,59 @@ TEST(RecordAxis, PictureMarksTheBoundaries) {
     }
     EXPECT_EQ(hbb, 2);  // along both axes
     EXPECT_EQ(hba, 1);  // its 20 pixels too narrow for its name, high enough for it
+}
+
+// Along records laid end to end the ticks count each record's positions from its own 1.
+TEST(RecordAxis, TicksCountWithinEachRecord) {
+    const std::vector<dotplot::Sequence> records = {
+        {"A", std::string(100, 'M')}, {"B", std::string(120, 'K')}, {"C", std::string(30, 'W')}};
+    dotplot::PictureContent content;
+    content.horizontal_records = dotplot::JoinRecords(records, "g").records;
+    content.length1 = content.length2 = 252;  // with the two separators
+    content.plot_width = content.plot_height = 600;
+    const struct {
+        const char* name;
+        dotplot::ViewRegion region;
+        std::vector<std::uint64_t> axis_positions;  // from 1, where the ticks are
+        std::vector<std::string> labels;
+    } cases[] = {
+        {"whole axis", {0, 0, 0.42}, {50, 100, 151, 201}, {"50", "100", "50", "100"}},
+        // From within B on, at five pixels a position: B's 110 and 120, then C's 10 to 30.
+        {"zoomed into B",
+         {205.5, 0, 0.2},
+         {211, 221, 232, 242, 252},
+         {"110", "120", "10", "20", "30"}},
+    };
+    const dotplot::ExportFontMeasure measure;
+    for (const auto& [name, region, axis_positions, labels] : cases) {
+        SCOPED_TRACE(name);
+        content.region = region;
+        const dotplot::PictureLayout layout = dotplot::LayOutPicture(content, measure);
+        std::vector<std::string> top;
+        std::vector<double> ticks;
+        for (const dotplot::PictureText& text : layout.texts)
+            if (text.bounds.bottom() <= layout.frame.y && text.upright &&
+                text.text.find_first_not_of("0123456789") == std::string::npos)
+                top.push_back(text.text);
+        for (const dotplot::PictureLine& line : layout.lines)
+            if (line.x1 == line.x2 && line.y2 < layout.frame.y) ticks.push_back(line.x1);
+        EXPECT_EQ(top, labels);
+        ASSERT_EQ(ticks.size(), axis_positions.size());
+        for (std::size_t index = 0; index < ticks.size(); ++index)
+            EXPECT_EQ(ticks[index], layout.plot.x +
+                                        std::floor((static_cast<double>(axis_positions[index]) -
+                                                    0.5 - region.left) /
+                                                   region.cells_per_pixel) +
+                                        0.5);
+        // The other axis, one sequence, counts as it always did.
+        std::vector<std::string> left;
+        for (const dotplot::PictureText& text : layout.texts)
+            if (text.bounds.right() <= layout.frame.x &&
+                text.text.find_first_not_of("0123456789") == std::string::npos)
+                left.push_back(text.text);
+        EXPECT_FALSE(left.empty());
+        EXPECT_NE(left, top);
+    }
 }
 
 }  // namespace
