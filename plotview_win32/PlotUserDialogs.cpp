@@ -6,8 +6,10 @@
 
 #include <cstring>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
+#include "record_list.h"
 #include "viewer_texts.h"
 #include "wide_text.h"
 
@@ -153,6 +155,28 @@ class TDialogTemplate {
     // `kind`: 0x0080 button, 0x0081 edit, 0x0082 static.
     void Add(WORD kind, const wchar_t* text, int id, DWORD style, short x, short y, short width,
              short height, DWORD ex_style = 0) {
+        AddItem(style, ex_style, x, y, width, height, id);
+        AppendWord(0xFFFF);
+        AppendWord(kind);
+        AppendText(text);
+        AppendWord(0);  // no creation data
+    }
+
+    // A control of a window class named by its name (a common control's).
+    void AddOfClass(const wchar_t* window_class, int id, DWORD style, short x, short y, short width,
+                    short height, DWORD ex_style = 0) {
+        AddItem(style, ex_style, x, y, width, height, id);
+        AppendText(window_class);
+        AppendText(L"");
+        AppendWord(0);  // no creation data
+    }
+
+    [[nodiscard]] const DLGTEMPLATE* Get() const {
+        return reinterpret_cast<const DLGTEMPLATE*>(bytes_.data());
+    }
+
+  private:
+    void AddItem(DWORD style, DWORD ex_style, short x, short y, short width, short height, int id) {
         while (bytes_.size() % 4 != 0) bytes_.push_back(0);
         DLGITEMTEMPLATE item{};
         item.style = style | WS_CHILD | WS_VISIBLE;
@@ -163,18 +187,8 @@ class TDialogTemplate {
         item.cy = height;
         item.id = static_cast<WORD>(id);
         Append(&item, sizeof item);
-        AppendWord(0xFFFF);
-        AppendWord(kind);
-        AppendText(text);
-        AppendWord(0);  // no creation data
         ++reinterpret_cast<DLGTEMPLATE*>(bytes_.data())->cdit;
     }
-
-    [[nodiscard]] const DLGTEMPLATE* Get() const {
-        return reinterpret_cast<const DLGTEMPLATE*>(bytes_.data());
-    }
-
-  private:
     void Append(const void* data, std::size_t size) {
         const auto* first = static_cast<const unsigned char*>(data);
         bytes_.insert(bytes_.end(), first, first + size);
@@ -187,6 +201,121 @@ class TDialogTemplate {
     // DWORD elements keep the template itself on a 32-bit boundary.
     std::vector<unsigned char> bytes_;
 };
+
+struct TRecordState {
+    const std::vector<dotplot::RecordRow>* rows = nullptr;
+    std::optional<std::size_t> answer;
+};
+
+constexpr int kRecordFilterEdit = 201;
+constexpr int kRecordList = 202;
+
+// The list's rows for what the filter holds, the first selected; OK only with a row.
+void FillRecordList(HWND dialog, const TRecordState& state) {
+    HWND list = GetDlgItem(dialog, kRecordList);
+    SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+    SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
+    int index = 0;
+    for (const dotplot::RecordRow& row : dotplot::FilterRecordRows(
+             *state.rows, Utf8FromWide(ItemText(dialog, kRecordFilterEdit)))) {
+        std::wstring name = WideFromUtf8(row.name);
+        std::wstring length = std::to_wstring(row.length);
+        std::wstring description = WideFromUtf8(row.description);
+        LVITEMW item{};
+        item.mask = LVIF_TEXT | LVIF_PARAM;
+        item.iItem = index;
+        item.pszText = name.data();
+        item.lParam = static_cast<LPARAM>(row.number);
+        SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+        for (auto [column, text] : {std::pair{1, &length}, std::pair{2, &description}}) {
+            LVITEMW cell{};
+            cell.iSubItem = column;
+            cell.pszText = text->data();
+            SendMessageW(list, LVM_SETITEMTEXTW, static_cast<WPARAM>(index),
+                         reinterpret_cast<LPARAM>(&cell));
+        }
+        ++index;
+    }
+    if (index > 0) {
+        LVITEMW selected{};
+        selected.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        selected.state = LVIS_SELECTED | LVIS_FOCUSED;
+        SendMessageW(list, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&selected));
+    }
+    SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(list, nullptr, TRUE);
+    EnableWindow(GetDlgItem(dialog, IDOK), index > 0);
+}
+
+// The record number of the row selected, or nothing.
+std::optional<std::size_t> SelectedRecord(HWND dialog) {
+    HWND list = GetDlgItem(dialog, kRecordList);
+    const auto index = static_cast<int>(
+        SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    if (index < 0) return std::nullopt;
+    LVITEMW item{};
+    item.mask = LVIF_PARAM;
+    item.iItem = index;
+    if (!SendMessageW(list, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item))) return std::nullopt;
+    return static_cast<std::size_t>(item.lParam);
+}
+
+INT_PTR CALLBACK RecordProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* state = reinterpret_cast<TRecordState*>(GetWindowLongPtrW(dialog, DWLP_USER));
+    if (state == nullptr && message != WM_INITDIALOG) return FALSE;
+    switch (message) {
+        case WM_INITDIALOG: {
+            state = reinterpret_cast<TRecordState*>(lParam);
+            SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+            const std::wstring placeholder = WideFromUtf8(dotplot::kRecordFilterPlaceholder);
+            SendDlgItemMessageW(dialog, kRecordFilterEdit, EM_SETCUEBANNER, TRUE,
+                                reinterpret_cast<LPARAM>(placeholder.c_str()));
+            HWND list = GetDlgItem(dialog, kRecordList);
+            SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
+                         LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
+            int column = 0;
+            for (auto [title, width, format] :
+                 {std::tuple{dotplot::kRecordNameColumn, 150, LVCFMT_LEFT},
+                  std::tuple{dotplot::kRecordLengthColumn, 70, LVCFMT_RIGHT},
+                  std::tuple{dotplot::kRecordDescriptionColumn, 340, LVCFMT_LEFT}}) {
+                std::wstring text = WideFromUtf8(title);
+                LVCOLUMNW entry{};
+                entry.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT | LVCF_SUBITEM;
+                entry.fmt = format;
+                entry.cx = width;
+                entry.pszText = text.data();
+                entry.iSubItem = column;
+                SendMessageW(list, LVM_INSERTCOLUMNW, static_cast<WPARAM>(column),
+                             reinterpret_cast<LPARAM>(&entry));
+                ++column;
+            }
+            FillRecordList(dialog, *state);
+            return TRUE;  // the filter, first in the tab order, takes the keys
+        }
+        case WM_NOTIFY: {
+            const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+            if (header->idFrom != kRecordList) return FALSE;
+            if (header->code == LVN_ITEMACTIVATE) {
+                PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+            } else if (header->code == LVN_ITEMCHANGED) {
+                EnableWindow(GetDlgItem(dialog, IDOK), SelectedRecord(dialog).has_value());
+            }
+            return TRUE;
+        }
+        case WM_COMMAND:
+            if (LOWORD(wParam) == kRecordFilterEdit && HIWORD(wParam) == EN_CHANGE) {
+                FillRecordList(dialog, *state);
+            } else if (LOWORD(wParam) == IDOK) {
+                state->answer = SelectedRecord(dialog);
+                if (state->answer) EndDialog(dialog, IDOK);
+            } else if (LOWORD(wParam) == IDCANCEL) {
+                EndDialog(dialog, IDCANCEL);
+            }
+            return TRUE;
+        default:
+            return FALSE;
+    }
+}
 
 // Puts `bytes` on the clipboard as `format`.
 void PutOnClipboard(HWND owner, UINT format, const void* bytes, std::size_t size) {
@@ -253,7 +382,7 @@ std::optional<std::wstring> TWin32PlotDialogs::ChooseExportFile(HWND owner) {
     if (chosen.empty()) return std::nullopt;
     // A name typed without a known extension gets the one of the chosen filter.
     const std::wstring name =
-        dotplot::ExportFileName(chosen.front(), choice.settings.nFilterIndex == 2).wstring();
+        dotplot::ExportFileName(chosen.front(), choice.settings.nFilterIndex - 1).wstring();
     last_folder_ = FolderOf(name);
     return name;
 }
@@ -313,6 +442,29 @@ std::optional<dotplot::GoToTarget> TWin32PlotDialogs::ChooseGoTo(
     TGoToState state{length1, length2, &records1, &records2, {}};
     const INT_PTR result = DialogBoxIndirectParamW(GetModuleHandleW(nullptr), dialog.Get(), owner,
                                                    GoToProc, reinterpret_cast<LPARAM>(&state));
+    if (result != IDOK) return std::nullopt;
+    return state.answer;
+}
+
+std::optional<std::size_t> TWin32PlotDialogs::ChooseRecord(
+    HWND owner, const std::wstring& title, const std::vector<dotplot::RecordRow>& rows) {
+    // The list's window class, registered here too for a caller without the main window.
+    const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_LISTVIEW_CLASSES};
+    InitCommonControlsEx(&controls);
+    const std::wstring cancel = WideFromUtf8(dotplot::kCancelText);
+    TDialogTemplate dialog(title.c_str(), 330, 212);
+    constexpr WORD kButton = 0x0080;
+    constexpr WORD kEdit = 0x0081;
+    dialog.Add(kEdit, L"", kRecordFilterEdit, WS_TABSTOP | ES_AUTOHSCROLL | WS_BORDER, 7, 7, 316,
+               12);
+    dialog.AddOfClass(WC_LISTVIEWW, kRecordList,
+                      WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, 7,
+                      24, 316, 160);
+    dialog.Add(kButton, L"OK", IDOK, WS_TABSTOP | BS_DEFPUSHBUTTON, 219, 191, 50, 14);
+    dialog.Add(kButton, cancel.c_str(), IDCANCEL, WS_TABSTOP | BS_PUSHBUTTON, 273, 191, 50, 14);
+    TRecordState state{&rows, {}};
+    const INT_PTR result = DialogBoxIndirectParamW(GetModuleHandleW(nullptr), dialog.Get(), owner,
+                                                   RecordProc, reinterpret_cast<LPARAM>(&state));
     if (result != IDOK) return std::nullopt;
     return state.answer;
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The viewer's only ways to reach outside its window on Windows: the file dialogs, the Go to
-// dialog, the error and About boxes, and the clipboard. The program passes the real ones
-// in; the tests pass a stand-in that answers without showing anything.
+// dialog, the record list, the error and About boxes, and the clipboard. The program passes the
+// real ones in; the tests pass a stand-in that answers without showing anything.
 #pragma once
 
 #include <windows.h>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "picture_export.h"
+#include "record_list.h"
 #include "viewer_input.h"
 
 class TPlotUserDialogs {
@@ -23,7 +24,7 @@ class TPlotUserDialogs {
     // (viewer_texts.h).
     // The coordinate file to open, or nothing when the user cancelled.
     virtual std::optional<std::wstring> ChooseFileToOpen(HWND owner) = 0;
-    // The PNG or SVG file to export to, or nothing when the user cancelled.
+    // The PNG, SVG or PDF file to export to, or nothing when the user cancelled.
     virtual std::optional<std::wstring> ChooseExportFile(HWND owner) = 0;
     // Two sequence files, for the horizontal and the vertical axis, or nothing when the
     // user cancelled. `title` says what they are for.
@@ -35,6 +36,10 @@ class TPlotUserDialogs {
         HWND owner, std::uint64_t length1, std::uint64_t length2,
         const std::vector<dotplot::RecordSpan>& records1 = {},
         const std::vector<dotplot::RecordSpan>& records2 = {}) = 0;
+    // The record of a sequence file of several (the number of one of `rows`, from 1), asked
+    // in a list that the typed text filters; nothing when the user cancelled.
+    virtual std::optional<std::size_t> ChooseRecord(
+        HWND owner, const std::wstring& title, const std::vector<dotplot::RecordRow>& rows) = 0;
     // A modal error box; returns once the user has dismissed it.
     virtual void ShowError(HWND owner, const std::wstring& text) = 0;
     virtual void ShowAbout(HWND owner, const std::wstring& text) = 0;
@@ -52,6 +57,8 @@ class TWin32PlotDialogs final : public TPlotUserDialogs {
         HWND owner, std::uint64_t length1, std::uint64_t length2,
         const std::vector<dotplot::RecordSpan>& records1 = {},
         const std::vector<dotplot::RecordSpan>& records2 = {}) override;
+    std::optional<std::size_t> ChooseRecord(HWND owner, const std::wstring& title,
+                                            const std::vector<dotplot::RecordRow>& rows) override;
     void ShowError(HWND owner, const std::wstring& text) override;
     void ShowAbout(HWND owner, const std::wstring& text) override;
     void CopyText(HWND owner, const std::wstring& text) override;

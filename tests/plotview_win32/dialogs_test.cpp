@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The real Go to dialog, built from a template in memory: shown once, its fields found by
-// their labels' order, typed into while it is open, and its answer read back.
+// The real Go to dialog and record list, built from templates in memory: shown once, their
+// fields found by their order, typed into while open, and the answer read back.
+#include <commctrl.h>
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -91,6 +92,67 @@ TEST(GoToDialogTest, TakesEitherOrBothPositions) {
     EXPECT_EQ(second->p2, 120u);
 
     EXPECT_FALSE(ShowGoTo(L"5", L"", false).has_value());
+}
+
+// The real record list: every row at first, the rows the filter keeps once typed, the first
+// selected and taken by OK; nothing typed that matches leaves OK off.
+struct TSeenRecords {
+    bool found = false;
+    std::wstring caption;
+    int rows_at_first = -1;
+    int rows_filtered = -1;
+    bool ok_enabled_without_rows = true;
+};
+
+TSeenRecords seen_records;
+std::wstring typed_filter;
+
+BOOL CALLBACK AnswerRecords(HWND window, LPARAM) {
+    wchar_t window_class[16] = {};
+    GetClassNameW(window, window_class, 16);
+    if (std::wstring(window_class) != L"#32770" || !IsWindowVisible(window)) return TRUE;
+    seen_records.found = true;
+    seen_records.caption = WindowText(window);
+    HWND filter = FindWindowExW(window, nullptr, L"Edit", nullptr);
+    HWND list = FindWindowExW(window, nullptr, L"SysListView32", nullptr);
+    seen_records.rows_at_first = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    SetWindowTextW(filter, L"no such record");
+    seen_records.ok_enabled_without_rows = IsWindowEnabled(GetDlgItem(window, IDOK)) != FALSE;
+    SetWindowTextW(filter, typed_filter.c_str());
+    seen_records.rows_filtered = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    PostMessageW(window, WM_COMMAND, IDOK, 0);
+    return FALSE;
+}
+
+void CALLBACK LookForRecords(HWND, UINT, UINT_PTR timer, DWORD) {
+    EnumThreadWindows(GetCurrentThreadId(), AnswerRecords, 0);
+    if (seen_records.found) KillTimer(nullptr, timer);
+}
+
+TEST(RecordDialogTest, FiltersAndTakesTheFirstRowKept) {
+    const std::vector<dotplot::RecordRow> rows = {{1, "HBB_HUMAN", 146, "Hemoglobin subunit beta"},
+                                                  {2, "HBA_HUMAN", 141, "Hemoglobin alpha"},
+                                                  {3, "MYG_PHYCA", 153, "Myoglobin"}};
+    const struct {
+        std::wstring filter;
+        int kept;
+        std::optional<std::size_t> answer;
+    } cases[] = {{L"", 3, 1}, {L"  ALPHA ", 1, 2}, {L"globin", 3, 1}, {L"myo", 1, 3}};
+    for (const auto& [filter, kept, answer] : cases) {
+        seen_records = {};
+        typed_filter = filter;
+        TWin32PlotDialogs dialogs;
+        const UINT_PTR timer = SetTimer(nullptr, 0, 50, LookForRecords);
+        const std::optional<std::size_t> chosen =
+            dialogs.ChooseRecord(nullptr, L"Choose the record of globins.fa", rows);
+        KillTimer(nullptr, timer);
+        ASSERT_TRUE(seen_records.found);
+        EXPECT_EQ(seen_records.caption, L"Choose the record of globins.fa");
+        EXPECT_EQ(seen_records.rows_at_first, 3);
+        EXPECT_FALSE(seen_records.ok_enabled_without_rows);
+        EXPECT_EQ(seen_records.rows_filtered, kept);
+        EXPECT_EQ(chosen, answer);
+    }
 }
 
 }  // namespace

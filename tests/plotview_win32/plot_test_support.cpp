@@ -50,6 +50,17 @@ std::optional<dotplot::GoToTarget> TFakePlotDialogs::ChooseGoTo(
     return go_to;
 }
 
+std::optional<std::size_t> TFakePlotDialogs::ChooseRecord(
+    HWND owner, const std::wstring& title, const std::vector<dotplot::RecordRow>& rows) {
+    owners.push_back(owner);
+    record_titles.push_back(title);
+    last_record_rows = rows;
+    if (record_answers.empty()) return std::nullopt;
+    const std::size_t answer = record_answers.front();
+    record_answers.pop_front();
+    return answer;
+}
+
 void TFakePlotDialogs::ShowError(HWND owner, const std::wstring& text) {
     owners.push_back(owner);
     errors.push_back(text);

@@ -34,6 +34,11 @@ class TFakePlotDialogs final : public TPlotUserDialogs {
     std::deque<std::optional<std::wstring>> export_files;
     std::deque<std::optional<std::pair<std::wstring, std::wstring>>> sequence_files;
     std::optional<dotplot::GoToTarget> go_to;
+    // The record numbers to answer the record list with; running out cancels. The titles
+    // and the last rows asked with.
+    std::deque<std::size_t> record_answers;
+    std::vector<std::wstring> record_titles;
+    std::vector<dotplot::RecordRow> last_record_rows;
     std::vector<std::wstring> errors;
     std::vector<std::wstring> abouts;
     std::vector<std::wstring> copied_texts;
@@ -48,6 +53,8 @@ class TFakePlotDialogs final : public TPlotUserDialogs {
         HWND owner, std::uint64_t length1, std::uint64_t length2,
         const std::vector<dotplot::RecordSpan>& records1 = {},
         const std::vector<dotplot::RecordSpan>& records2 = {}) override;
+    std::optional<std::size_t> ChooseRecord(HWND owner, const std::wstring& title,
+                                            const std::vector<dotplot::RecordRow>& rows) override;
     void ShowError(HWND owner, const std::wstring& text) override;
     void ShowAbout(HWND owner, const std::wstring& text) override;
     void CopyText(HWND owner, const std::wstring& text) override;
