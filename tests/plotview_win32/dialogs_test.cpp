@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The real Go to dialog and record list, built from templates in memory: shown once, their
 // fields found by their order, typed into while open, and the answer read back.
-#include <commctrl.h>
 #include <gtest/gtest.h>
 #include <windows.h>
+// After windows.h, whose types it takes.
+#include <commctrl.h>
 
 #include <optional>
 #include <string>
