@@ -44,8 +44,8 @@ void RegisterWindowClass(WNDPROC procedure) {
     // The controls in the system's current look: the common controls of version 6, which the
     // program's manifest names.
     const INITCOMMONCONTROLSEX controls{
-        sizeof(INITCOMMONCONTROLSEX),
-        ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_PROGRESS_CLASS | ICC_UPDOWN_CLASS};
+        sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_PROGRESS_CLASS |
+                                          ICC_UPDOWN_CLASS | ICC_LISTVIEW_CLASSES};
     InitCommonControlsEx(&controls);
     WNDCLASSEXW window_class{};
     window_class.cbSize = sizeof window_class;
@@ -550,8 +550,8 @@ TPlotWindow::ChooseSequenceFiles(const std::string& title) {
     return std::nullopt;
 }
 
-std::optional<std::size_t> TPlotWindow::ChooseRecord(const dotplot::RecordQuestion&) {
-    return std::nullopt;  // never asked: ChoosesRecords is false
+std::optional<std::size_t> TPlotWindow::ChooseRecord(const dotplot::RecordQuestion& question) {
+    return dialogs_.ChooseRecord(handle_, Wide(question.title), question.rows);
 }
 
 std::optional<std::filesystem::path> TPlotWindow::ChooseExportFile() {

@@ -121,7 +121,7 @@ class TPlotWindow final : private dotplot::PlotFrontEnd {
     std::optional<std::pair<std::filesystem::path, std::filesystem::path>> ChooseSequenceFiles(
         const std::string& title) override;
     // No record list yet: a file of several shows its first, and the note says so.
-    [[nodiscard]] bool ChoosesRecords() const override { return false; }
+    [[nodiscard]] bool ChoosesRecords() const override { return true; }
     std::optional<std::size_t> ChooseRecord(const dotplot::RecordQuestion& question) override;
     std::optional<std::filesystem::path> ChooseExportFile() override;
     std::optional<dotplot::GoToTarget> ChooseGoTo(

@@ -445,6 +445,34 @@ TEST_F(PlotWindowTest, SequencesNameTheAxesAndTheLegendToggles) {
     EXPECT_EQ(WindowText(shown.Handle()), L"two.ptn vs ONE \u2013 Vexaron Plot");
 }
 
+// A sequence file of several records asks for the record in the list, which names each with
+// its length and description; the one chosen is compared, and cancelling opens nothing.
+TEST_F(PlotWindowTest, ComparesTheRecordChosenInTheList) {
+    const std::filesystem::path fasta = folder_.Write(L"pair.fa", ">ONE b\nVHLTPE\n>TWO x\nKKW\n");
+    const std::filesystem::path chain = folder_.Write(L"one.ptn", "MKV\r\n");
+    TShownPlotWindow shown;
+    shown.dialogs.sequence_files.emplace_back(std::pair{fasta.wstring(), chain.wstring()});
+    shown.Command(kCompareCommand);
+    ASSERT_EQ(shown.dialogs.record_titles,
+              std::vector<std::wstring>{L"Choose the record of pair.fa"});
+    ASSERT_EQ(shown.dialogs.last_record_rows.size(), 2u);
+    EXPECT_EQ(shown.dialogs.last_record_rows[0].length, 6u);
+    EXPECT_EQ(shown.dialogs.last_record_rows[0].description, "b");
+    EXPECT_EQ(shown.dialogs.last_record_rows[1].name, "TWO");
+    EXPECT_FALSE(shown.window.IsLoading());
+    EXPECT_EQ(shown.window.Canvas().Plot(), nullptr);
+
+    shown.dialogs.sequence_files.emplace_back(std::pair{fasta.wstring(), fasta.wstring()});
+    shown.dialogs.record_answers = {2, 1};
+    const std::uint64_t ended = shown.loads_ended;
+    shown.Command(kCompareCommand);
+    ASSERT_TRUE(shown.PumpUntil([&] { return shown.loads_ended > ended; }));
+    EXPECT_EQ(shown.dialogs.record_titles.size(), 3u);  // both files of several records
+    EXPECT_EQ(WindowText(shown.Handle()), L"TWO vs ONE \u2013 Vexaron Plot");
+    ASSERT_NE(shown.window.Canvas().Plot(), nullptr);
+    EXPECT_EQ(shown.window.Canvas().Plot()->length1, 3u);
+}
+
 // Closing the window while a load waits on a file that never ends takes no time: the
 // worker is let go, not waited for.
 TEST_F(PlotWindowTest, ClosingNeverWaitsForAWorker) {
