@@ -241,6 +241,13 @@ TEST_F(PlotWindowTest, ExportWritesTheViewAndReportsFailures) {
     shown.dialogs.export_files.push_back(svg.wstring());
     shown.Command(kExportCommand);
     EXPECT_NE(test_support::ReadBytes(svg).find("<svg"), std::string::npos);
+    // The PDF's page the PNG's size, 0.75 point a pixel.
+    const std::filesystem::path pdf = folder_ / L"view.pdf";
+    shown.dialogs.export_files.push_back(pdf.wstring());
+    shown.Command(kExportCommand);
+    const std::string page = "/MediaBox [0 0 " + dotplot::FormatNumber(layout.width * 0.75, 3) +
+                             " " + dotplot::FormatNumber(layout.height * 0.75, 3) + "]";
+    EXPECT_NE(test_support::ReadBytes(pdf).find(page), std::string::npos);
 
     // A folder is no picture: refused, and left as it is.
     const std::filesystem::path folder = folder_ / L"folder.png";
