@@ -59,9 +59,14 @@ double ProcessorSeconds() {
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-// Draws the view as the viewer does: counts per pixel, then grey levels.
-std::size_t Draw(const dotplot::CellStore& cells, const dotplot::ViewRegion& region) {
-    const auto greys = dotplot::ShadeCounts(dotplot::CountCells(cells, region, kPixels, kPixels));
+// Draws the view as the viewer does: counts per pixel (a coarse plot's position pairs, where
+// its own cells are drawn), then grey levels.
+std::size_t Draw(const dotplot::DotPlot& plot, const dotplot::CellStore& cells,
+                 const dotplot::ViewRegion& region) {
+    const auto greys = dotplot::ShadeCounts(
+        plot.pair_counts.counted() && &cells == &plot.cells
+            ? dotplot::CountPairs(cells, plot.pair_counts, region, kPixels, kPixels)
+            : dotplot::CountCells(cells, region, kPixels, kPixels));
     return static_cast<std::size_t>(std::count(greys.begin(), greys.end(), dotplot::kEmptyGrey));
 }
 
@@ -218,7 +223,7 @@ int main(int argc, char** argv) {
             }
             const dotplot::CellStore& store = read.plot.cells;
             const auto fit = dotplot::FitRegion(store.width(), store.height(), kPixels, kPixels);
-            Draw(store, fit);
+            Draw(read.plot, store, fit);
             const auto draw_end = Clock::now();
             best_total_processor =
                 std::min(best_total_processor, ProcessorSeconds() - read_processor);
@@ -226,24 +231,25 @@ int main(int argc, char** argv) {
             best_draw = std::min(best_draw, Seconds(draw_end - draw_start));
             best_total = std::min(best_total, Seconds(draw_end - read_start));
             cells = store.CellCount();
-            cell_bytes = store.MemoryBytes();
+            cell_bytes = store.MemoryBytes() + read.plot.pair_counts.MemoryBytes();
             if (run == 0) read_peak_kib = bench::PeakMemoryKiB();
 
             // A wheel step into the middle, then the minimum run raised to 2 and 3 for the
             // first time (filter and draw).
             auto start = Clock::now();
-            Draw(store, dotplot::ZoomAround(fit, kPixels / 2.0, kPixels / 2.0, 1.25, 0, 1e9));
+            Draw(read.plot, store,
+                 dotplot::ZoomAround(fit, kPixels / 2.0, kPixels / 2.0, 1.25, 0, 1e9));
             best_zoom = std::min(best_zoom, Seconds(Clock::now() - start));
             dotplot::RunFilterCache filters(store);
             double processor = ProcessorSeconds();
             start = Clock::now();
-            Draw(filters.ForMinimumRun(2), fit);
+            Draw(read.plot, filters.ForMinimumRun(2), fit);
             best_filter2 = std::min(best_filter2, Seconds(Clock::now() - start));
             best_filter2_processor =
                 std::min(best_filter2_processor, ProcessorSeconds() - processor);
             processor = ProcessorSeconds();
             start = Clock::now();
-            Draw(filters.ForMinimumRun(3), fit);
+            Draw(read.plot, filters.ForMinimumRun(3), fit);
             best_filter3 = std::min(best_filter3, Seconds(Clock::now() - start));
             best_filter3_processor =
                 std::min(best_filter3_processor, ProcessorSeconds() - processor);

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "bit_count.h"
+#include "pair_counts.h"
 #include "slab_memory.h"
 namespace dotplot {
 
@@ -125,6 +126,11 @@ CellStore::ColumnBatch::ColumnBatch(CellStore& store)
     if (empty) flushed_columns_.assign((std::size_t{store.width_} + 63) / 64, 0);
 }
 
+void CellStore::ColumnBatch::CountPairsInto(PairCounts& counts) {
+    pair_counts_ = counts.counted() ? &counts : nullptr;
+    row_counts_.assign(std::size_t{store_.tiles_down_} * kTileHeight, 0);
+}
+
 void CellStore::ColumnBatch::NoteTileRow(std::uint32_t tile_row) {
     // Cells that keep coming back to rows they had left could grow the list without end;
     // a flush on the way keeps it to twice the tile rows.
@@ -182,6 +188,9 @@ void CellStore::ColumnBatch::Flush() {
     // cells the first time.
     const auto flush_tile_row = [&](std::uint32_t tile_row) {
         std::uint64_t* const gathered = words_ + std::size_t{tile_row} * kColumnWords;
+        if (pair_counts_ != nullptr)
+            pair_counts_->AddColumn(x, tile_row, gathered,
+                                    row_counts_.data() + std::size_t{tile_row} * kTileHeight);
         Tile& tile =
             store_.tiles_[std::size_t{tile_row} * store_.tiles_across_ + (x >> kTileColumnShift)];
         const std::uint32_t top = tile_row << kTileRowShift;
@@ -274,6 +283,12 @@ void CellStore::ColumnWords(std::uint32_t x, std::uint64_t* words) const {
             }
         }
     }
+}
+
+std::uint64_t* CellStore::WritableColumn(std::uint32_t x, std::uint32_t tile_row) {
+    Tile& tile = tiles_[std::size_t{tile_row} * tiles_across_ + (x >> kTileColumnShift)];
+    if (!tile.bits) ConvertToBitmap(tile);
+    return tile.bits + (x & kTileColumnMask) * kColumnWords;
 }
 
 std::size_t CellStore::MemoryBytes() const {

@@ -27,6 +27,8 @@
 
 namespace dotplot {
 
+class PairCounts;
+
 class CellStore {
   public:
     static constexpr std::uint32_t kTileColumnShift = 7;
@@ -151,6 +153,17 @@ class CellStore {
         // Puts the gathered cells into the store.
         void Flush();
 
+        // For a coarse plot: counts the pairs each stored cell (a block of positions) gets
+        // through SetCounting, or through SetNoting with ++row_counts()[y], and adds them to
+        // `counts` with every flush, where it is counted(); otherwise the counts are left
+        // unread, so that the caller need not tell the two apart. Call before the first Set.
+        void CountPairsInto(PairCounts& counts);
+        void SetCounting(std::uint32_t y) {
+            Set(y);
+            ++row_counts_[y];
+        }
+        [[nodiscard]] std::uint32_t* row_counts() { return row_counts_.data(); }
+
         // For a run of cells of the started column set by the caller itself, as one row of a
         // file gives them, where the column has at most 64 tile rows: the caller sets the
         // cells with SetNoting into words(), noting their tile rows as bits of one word that
@@ -190,6 +203,10 @@ class CellStore {
         // Tile rows that cells went to as bits, from AddTileRows.
         std::uint64_t tile_row_bits_ = 0;
         std::uint64_t flushes_ = 0;
+        // The pairs counted for each row of the started column, since the last flush; wrapping
+        // past 2^32 as the counts' planes do (only a file that repeats a pair gets so far).
+        PairCounts* pair_counts_ = nullptr;
+        std::vector<std::uint32_t> row_counts_;
         std::uint32_t last_tile_row_ = ~std::uint32_t{0};
         std::uint32_t x_ = 0;
         // A bit for each column flushed before; none where the store had cells before the
@@ -231,6 +248,16 @@ class CellStore {
     // Sets in `words` the bits of column x's cells: bit y % 64 of word y / 64, for
     // (height + 63) / 64 words, leaving the other bits as they are.
     void ColumnWords(std::uint32_t x, std::uint64_t* words) const;
+
+    // For a store written word by word, as a coarse plot's pair counts are (its tiles then
+    // bitmaps from the first cell: built with expected_cells at least width * height): the
+    // kColumnWords words of column x in tile row `tile_row`, or null where the tile holds no
+    // bitmap yet; WritableColumn gives the tile a bitmap first. Before Finish only.
+    [[nodiscard]] std::uint64_t* ColumnIfAny(std::uint32_t x, std::uint32_t tile_row) {
+        const Tile& tile = tiles_[std::size_t{tile_row} * tiles_across_ + (x >> kTileColumnShift)];
+        return tile.bits ? tile.bits + (x & kTileColumnMask) * kColumnWords : nullptr;
+    }
+    [[nodiscard]] std::uint64_t* WritableColumn(std::uint32_t x, std::uint32_t tile_row);
 
   private:
     struct Tile {

@@ -46,7 +46,8 @@ std::uint64_t CeilDivide(std::uint64_t value, std::uint64_t divisor) {
 bool FitsAtScale(std::uint64_t length1, std::uint64_t length2, std::uint64_t scale) {
     const std::uint64_t width = CeilDivide(length1, scale);
     const std::uint64_t height = CeilDivide(length2, scale);
-    return width <= kMaxStoredSide && height <= kMaxStoredSide && width * height <= kMaxStoredCells;
+    return width <= kMaxStoredSide && height <= kMaxStoredSide &&
+           width * height * (1 + CountPlanes(scale)) <= kMaxStoredCells;
 }
 
 std::string DescribeByte(char byte) {
@@ -527,6 +528,11 @@ bool LineParser::ParseLengthLine(const char*& at, const char* end) {
                                 static_cast<std::uint32_t>(CeilDivide(plot_.length2, plot_.scale)),
                                 expected_cells_);
         cells_.emplace(plot_.cells);
+        if (!plot_.exact()) {
+            plot_.pair_counts = PairCounts(plot_.cells.width(), plot_.cells.height(), plot_.scale,
+                                           plot_.length1, plot_.length2);
+            cells_->CountPairsInto(plot_.pair_counts);
+        }
         if (!plot_.exact() && plot_.length1 <= kLargestTrackedRows)
             rows_seen_.assign(CeilDivide(plot_.length1, 64), 0);
     }
@@ -597,12 +603,13 @@ bool LineParser::ParsePairLines(const char*& at, const char* limit, const char* 
                 std::uint64_t* const words = cells.words();
                 std::uint64_t tile_rows = 0;
                 if constexpr (kCoarse) {
+                    std::uint32_t* const counts = cells.row_counts();
                     lines =
                         ParseRowLines(cursor, limit, row, length2, [&](std::uint64_t position2) {
                             TallyCoarsePair(row.position1, position2);
-                            CellStore::ColumnBatch::SetNoting(
-                                words, tile_rows,
-                                static_cast<std::uint32_t>((position2 - 1) / scale));
+                            const auto y = static_cast<std::uint32_t>((position2 - 1) / scale);
+                            CellStore::ColumnBatch::SetNoting(words, tile_rows, y);
+                            ++counts[y];
                         });
                 } else {
                     lines =
@@ -615,7 +622,7 @@ bool LineParser::ParsePairLines(const char*& at, const char* limit, const char* 
             } else if constexpr (kCoarse) {
                 lines = ParseRowLines(cursor, limit, row, length2, [&](std::uint64_t position2) {
                     TallyCoarsePair(row.position1, position2);
-                    cells.Set(static_cast<std::uint32_t>((position2 - 1) / scale));
+                    cells.SetCounting(static_cast<std::uint32_t>((position2 - 1) / scale));
                 });
             } else {
                 lines = ParseRowLines(cursor, limit, row, length2, [&](std::uint64_t position2) {
@@ -650,7 +657,7 @@ bool LineParser::ParsePairLines(const char*& at, const char* limit, const char* 
         if constexpr (kCoarse) {
             TallyCoarsePair(position1, position2);
             cells.Start(static_cast<std::uint32_t>((position1 - 1) / scale));
-            cells.Set(static_cast<std::uint32_t>((position2 - 1) / scale));
+            cells.SetCounting(static_cast<std::uint32_t>((position2 - 1) / scale));
         } else {
             const bool own_column = cells.Start(static_cast<std::uint32_t>(position1 - 1));
             cells.Set(static_cast<std::uint32_t>(position2 - 1));
@@ -680,6 +687,15 @@ bool LineParser::FinishFile() {
     cells_->Flush();
     cells_.reset();
     plot_.cells.Finish();
+    if (plot_.pair_counts.counted()) {
+        // Pairs given twice would be counted twice, so a file that may repeat one keeps no
+        // counts: its shades then say that they count stored cells.
+        if (plot_.pairs_distinct) {
+            plot_.pair_counts.Finish(plot_.cells);
+        } else {
+            plot_.pair_counts = PairCounts();
+        }
+    }
     return true;
 }
 

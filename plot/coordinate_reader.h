@@ -11,10 +11,12 @@
 #include <string>
 
 #include "cell_store.h"
+#include "pair_counts.h"
 
 namespace dotplot {
 
-// A plot whose one-bit-a-cell bitmap would exceed this is kept at a coarser resolution.
+// A plot whose one-bit-a-cell bitmap would exceed this is kept at a coarser resolution, one
+// whose cells and their pair counts' planes (a bit a cell each) stay within it.
 inline constexpr std::uint64_t kMaxStoredCells = std::uint64_t{512} * 1024 * 1024 * 8;
 // Keeps the tile table small for very long, thin plots.
 inline constexpr std::uint64_t kMaxStoredSide = std::uint64_t{1} << 20;
@@ -37,6 +39,9 @@ struct DotPlot {
     // (likewise y for chain 2) and is set when any of them is.
     std::uint64_t scale = 1;
     CellStore cells;
+    // Coarse plots: the position pairs each stored cell holds, where they can be counted
+    // exactly (not counted() where the file may repeat a pair, or a cell is too large).
+    PairCounts pair_counts;
     // The pair lines of the file, repeats included.
     std::uint64_t pair_lines = 0;
     // Whether no two pair lines can be the same: each position 1 occurs in one stretch of

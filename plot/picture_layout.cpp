@@ -230,6 +230,13 @@ std::string CoarseNote(std::uint64_t scale) {
     return "kept at " + std::to_string(scale) + " positions a cell";
 }
 
+std::string UncountedPairsNote(const DotPlot& plot) {
+    if (plot.exact() || plot.pair_counts.counted()) return {};
+    if (CountPlanes(plot.scale) == 0)
+        return "shades count kept cells, not position pairs: a cell holds too many to count";
+    return "shades count kept cells, not position pairs: the file may repeat a pair";
+}
+
 std::string MinimumRunNote(std::uint32_t minimum_run) {
     if (minimum_run <= 1) return {};
     const std::string run = std::to_string(minimum_run);
@@ -273,7 +280,7 @@ std::vector<LegendShade> DensityLegend(const CountRaster& counts,
         for (std::uint32_t x = 0; x < counts.width; ++x) {
             const std::size_t index = std::size_t{y} * counts.width + x;
             if (counts.counts[index] == 0 || index >= greys.size()) continue;
-            if (std::uint64_t{counts.column_cells[x]} * counts.row_cells[y] > 1) magnified = false;
+            if (counts.covered(x, y) > 1) magnified = false;
             const double density = std::min(1.0, counts.density(x, y));
             if (density > darkest) {
                 darkest = density;
@@ -286,13 +293,18 @@ std::vector<LegendShade> DensityLegend(const CountRaster& counts,
         }
     }
     if (darkest < 0) return {{kEmptyGrey, "no set cell in view"}};
-    if (magnified) return {{0, "black: a set cell"}};
-    const auto share = [](double density) {
-        if (density >= 1) return std::string("every cell set");
+    // What the shares count: a coarse plot's position pairs, or its kept cells where those
+    // cannot be counted.
+    const std::string one = counts.unit == DensityUnit::kPairs    ? "pair"
+                            : counts.unit == DensityUnit::kBlocks ? "kept cell"
+                                                                  : "cell";
+    if (magnified) return {{0, "black: a set " + one}};
+    const auto share = [&one](double density) {
+        if (density >= 1) return "every " + one + " set";
         if (density < 0.01)
-            return "1 in " + FormatNumber(std::round(1 / density), 0) + " cells set";
+            return "1 in " + FormatNumber(std::round(1 / density), 0) + " " + one + "s set";
         const double percent = density * 100;
-        return FormatNumber(percent, percent >= 10 ? 0 : 1) + "% of cells set";
+        return FormatNumber(percent, percent >= 10 ? 0 : 1) + "% of " + one + "s set";
     };
     std::vector<LegendShade> shades;
     if (lightest_grey != darkest_grey)
@@ -305,7 +317,12 @@ PlotPicture MakePlotPicture(const DotPlot& plot, const CellStore& shown, const V
                             std::uint32_t width, std::uint32_t height, PictureContent base) {
     width = std::max<std::uint32_t>(width, 1);
     height = std::max<std::uint32_t>(height, 1);
-    const CountRaster counts = CountCells(shown, region, width, height);
+    // A coarse plot's pixels by the share of their position pairs that are set, where its
+    // pairs are counted; only its own cells have counts.
+    const bool by_pairs = !plot.exact() && plot.pair_counts.counted() && &shown == &plot.cells;
+    CountRaster counts = by_pairs ? CountPairs(shown, plot.pair_counts, region, width, height)
+                                  : CountCells(shown, region, width, height);
+    if (!plot.exact() && !by_pairs) counts.unit = DensityUnit::kBlocks;
     PlotPicture picture;
     picture.greys = ShadeCounts(counts);
     // Pixels whose middle lies beyond the plot's edges; all of them along a chain of length
@@ -332,6 +349,8 @@ PlotPicture MakePlotPicture(const DotPlot& plot, const CellStore& shown, const V
     picture.content.scale = plot.scale;
     // Tinted pixels hold no set cell, so the legend passes them by.
     picture.content.legend_shades = DensityLegend(counts, picture.greys);
+    if (const std::string note = UncountedPairsNote(plot); !note.empty() && !by_pairs)
+        picture.content.legend_notes.push_back(note);
     return picture;
 }
 

@@ -165,6 +165,11 @@ inline constexpr std::uint8_t kOutsideGrey = 228;
 // when it is kept exactly.
 [[nodiscard]] std::string CoarseNote(std::uint64_t scale);
 
+// The legend's note on a coarse plot whose position pairs are not counted, so that its
+// shades and shares are of kept cells ("shades count kept cells, not position pairs: the file
+// may repeat a pair"); empty for every other plot.
+[[nodiscard]] std::string UncountedPairsNote(const DotPlot& plot);
+
 // The note that a picture shows only the cells on diagonal runs of at least `minimum_run`
 // ("minimum run 3: only cells on diagonal runs of at least 3 shown"); empty for 1, all cells.
 [[nodiscard]] std::string MinimumRunNote(std::uint32_t minimum_run);
@@ -174,7 +179,8 @@ inline constexpr std::uint8_t kOutsideGrey = 228;
 [[nodiscard]] std::string EmptyPlotNote(std::uint64_t length1, std::uint64_t length2);
 
 // The legend of a view shaded by density (`greys` as ShadeCounts made them from
-// `counts`): the share of cells set that its darkest and its lightest grey stand for.
+// `counts`): the share of cells set that its darkest and its lightest grey stand for, or of
+// position pairs or kept cells, as counts.unit says.
 [[nodiscard]] std::vector<LegendShade> DensityLegend(const CountRaster& counts,
                                                      const std::vector<std::uint8_t>& greys);
 

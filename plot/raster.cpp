@@ -307,24 +307,72 @@ CountRaster CountCells(const CellStore& cells, const ViewRegion& region, std::ui
     return raster;
 }
 
+CountRaster CountPairs(const CellStore& cells, const PairCounts& counts, const ViewRegion& region,
+                       std::uint32_t width, std::uint32_t height) {
+    CountRaster raster = CountCells(cells, region, width, height);
+    raster.unit = DensityUnit::kPairs;
+    // A set cell's pairs are 1 + the sum of 2^k over the planes k it is set in.
+    raster.pairs.assign(raster.counts.begin(), raster.counts.end());
+    for (std::size_t plane = 0; plane < counts.planes().size(); ++plane) {
+        const CellStore& bits = counts.planes()[plane];
+        if (bits.CellCount() == 0) continue;
+        const CountRaster plane_counts = CountCells(bits, region, width, height);
+        for (std::size_t pixel = 0; pixel < raster.pairs.size(); ++pixel)
+            raster.pairs[pixel] += std::uint64_t{plane_counts.counts[pixel]} << plane;
+    }
+    // The positions under each pixel: the cells it covers, each of scale positions but the
+    // last of an axis, which holds what is left of its chain.
+    const auto positions = [&counts](const AxisMap& map, std::uint32_t pixels,
+                                     std::uint64_t length) {
+        std::vector<std::uint64_t> covered(pixels, 0);
+        const std::uint64_t scale = counts.scale();
+        for (std::size_t index = 0; index < map.first_pixel.size(); ++index) {
+            const std::uint64_t first = (map.first_cell + index) * scale;
+            const std::uint64_t held = first < length ? std::min(scale, length - first) : 0;
+            if (map.end_pixel[index] == map.first_pixel[index] + 1) {
+                covered[map.first_pixel[index]] += held;
+            } else {
+                for (std::uint32_t pixel = map.first_pixel[index]; pixel < map.end_pixel[index];
+                     ++pixel)
+                    covered[pixel] = held;
+            }
+        }
+        return covered;
+    };
+    raster.column_positions =
+        positions(MapAxis(region.left, region.cells_per_pixel, width, cells.width()), width,
+                  counts.length1());
+    raster.row_positions =
+        positions(MapAxis(region.top, region.cells_per_pixel, height, cells.height()), height,
+                  counts.length2());
+    return raster;
+}
+
 std::vector<std::uint8_t> ShadeCounts(const CountRaster& raster) {
     std::vector<std::uint8_t> greys(raster.counts.size(), kEmptyGrey);
+    const bool by_pairs = raster.unit == DensityUnit::kPairs;
     // The share as count / columns / rows, from the axes' inverses: two multiplications a
     // pixel instead of a division, and a rounding without a library call (plot_bench FOLDER
     // 5000, a million pixels over 1.5 million cells: reading and drawing 0.033 s of processor
     // time with a division, std::lround a pixel -> 0.022-0.023 s).
     std::vector<double> column_inverse(raster.width, 0.0);
-    for (std::uint32_t x = 0; x < raster.width; ++x)
-        if (raster.column_cells[x] > 0) column_inverse[x] = 1.0 / raster.column_cells[x];
+    for (std::uint32_t x = 0; x < raster.width; ++x) {
+        const double covered = by_pairs ? static_cast<double>(raster.column_positions[x])
+                                        : static_cast<double>(raster.column_cells[x]);
+        if (covered > 0) column_inverse[x] = 1.0 / covered;
+    }
     for (std::uint32_t y = 0; y < raster.height; ++y) {
-        if (raster.row_cells[y] == 0) continue;
-        const double row_inverse = 1.0 / raster.row_cells[y];
+        const double covered = by_pairs ? static_cast<double>(raster.row_positions[y])
+                                        : static_cast<double>(raster.row_cells[y]);
+        if (covered == 0) continue;
+        const double row_inverse = 1.0 / covered;
         const std::size_t row = std::size_t{y} * raster.width;
         for (std::uint32_t x = 0; x < raster.width; ++x) {
             const std::uint32_t count = raster.counts[row + x];
             if (count == 0) continue;
-            const double density =
-                std::min(1.0, static_cast<double>(count) * column_inverse[x] * row_inverse);
+            const double set =
+                by_pairs ? static_cast<double>(raster.pairs[row + x]) : static_cast<double>(count);
+            const double density = std::min(1.0, set * column_inverse[x] * row_inverse);
             greys[row + x] =
                 static_cast<std::uint8_t>(kLightestGrey * (1 - std::sqrt(density)) + 0.5);
         }

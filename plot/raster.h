@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cell_store.h"
+#include "pair_counts.h"
 #include "view_region.h"
 
 namespace dotplot {
@@ -15,6 +16,11 @@ namespace dotplot {
 inline constexpr std::uint8_t kEmptyGrey = 255;
 // The lightest grey a pixel with any set cell gets, still plainly apart from white.
 inline constexpr std::uint8_t kLightestGrey = 200;
+
+// What a raster's shares are shares of: the cells of an exact plot, each a position pair; the
+// position pairs of a coarse plot whose stored cells' pairs are counted; or the stored cells,
+// blocks of positions, of one whose pairs are not.
+enum class DensityUnit { kCells, kPairs, kBlocks };
 
 struct CountRaster {
     std::uint32_t width = 0;
@@ -25,14 +31,33 @@ struct CountRaster {
     // lies beyond the plot.
     std::vector<std::uint32_t> column_cells;
     std::vector<std::uint32_t> row_cells;
+    DensityUnit unit = DensityUnit::kCells;
+    // kPairs only: the set position pairs under each pixel, like counts, and the positions
+    // each pixel column and row covers, like column_cells and row_cells (a stored cell at
+    // the plot's end may hold fewer positions than the others).
+    std::vector<std::uint64_t> pairs;
+    std::vector<std::uint64_t> column_positions;
+    std::vector<std::uint64_t> row_positions;
 
     [[nodiscard]] std::uint32_t at(std::uint32_t x, std::uint32_t y) const {
         return counts[std::size_t{y} * width + x];
     }
-    // The share of the cells under the pixel that are set, 0 to 1.
+    // The share of the cells (kPairs: position pairs) under the pixel that are set, 0 to 1.
     [[nodiscard]] double density(std::uint32_t x, std::uint32_t y) const {
+        if (unit == DensityUnit::kPairs) {
+            const double covered =
+                static_cast<double>(column_positions[x]) * static_cast<double>(row_positions[y]);
+            return covered == 0 ? 0.0
+                                : static_cast<double>(pairs[std::size_t{y} * width + x]) / covered;
+        }
         const std::uint64_t covered = std::uint64_t{column_cells[x]} * row_cells[y];
         return covered == 0 ? 0.0 : static_cast<double>(at(x, y)) / static_cast<double>(covered);
+    }
+    // The position pairs (kPairs) or cells under the pixel.
+    [[nodiscard]] double covered(std::uint32_t x, std::uint32_t y) const {
+        if (unit == DensityUnit::kPairs)
+            return static_cast<double>(column_positions[x]) * static_cast<double>(row_positions[y]);
+        return static_cast<double>(column_cells[x]) * static_cast<double>(row_cells[y]);
     }
 };
 
@@ -42,13 +67,20 @@ struct CountRaster {
 [[nodiscard]] CountRaster CountCells(const CellStore& cells, const ViewRegion& region,
                                      std::uint32_t width, std::uint32_t height);
 
+// The same for a coarse plot whose pairs are counted (`counts` of the cells `cells`), as
+// DensityUnit::kPairs: each pixel's set position pairs, the set cells' counts summed, so that
+// the same share of set pairs gives the same grey at every scale.
+[[nodiscard]] CountRaster CountPairs(const CellStore& cells, const PairCounts& counts,
+                                     const ViewRegion& region, std::uint32_t width,
+                                     std::uint32_t height);
+
 // Grey levels, row-major: white (255) for no set cell; otherwise by density, the share of
-// the cells under the pixel that are set (each stored cell standing for the same number of
-// positions): black where all are, as always at one pixel a cell or closer, and lighter the
-// fewer are, down to kLightestGrey for a pixel with a single set cell among very many. The
-// same density gives the same grey whatever the zoom, so a fully set plot is black at
-// every size. The grey falls with the square root of the density, which leaves more shades
-// to the sparse densities that random matches give (a few percent) than a straight line.
+// the cells (kPairs: position pairs) under the pixel that are set: black where all are, as always
+// at one pixel a cell or closer, and lighter the fewer are, down to kLightestGrey for a pixel with
+// a single set cell among very many. The same density gives the same grey whatever the zoom, so a
+// fully set plot is black at every size. The grey falls with the square root of the density, which
+// leaves more shades to the sparse densities that random matches give (a few percent) than a
+// straight line.
 [[nodiscard]] std::vector<std::uint8_t> ShadeCounts(const CountRaster& raster);
 
 }  // namespace dotplot

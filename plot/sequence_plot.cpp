@@ -73,32 +73,44 @@ ReadResult Compute(std::string_view residues1, std::string_view residues2,
     std::uint64_t done = 0;
     std::uint64_t next_report = kCellsBetweenReports;
     bool cancelled = false;
-    {
-        // Rows arrive as a coordinate file lists them, a column of chain 2's positions for each
-        // position of chain 1, which is what the column writer is quick at.
+    const auto reported = [&](std::size_t cells) {
+        done += cells;
+        if (progress && done >= next_report) {
+            next_report = done + kCellsBetweenReports;
+            if (!progress(done, total)) {
+                cancelled = true;
+                return false;
+            }
+        }
+        return true;
+    };
+    // Rows arrive as a coordinate file lists them, a column of chain 2's positions for each
+    // position of chain 1, which is what the column writer is quick at; a coarse plot's go
+    // through a batch, as the reader's do, which counts the pairs of each stored cell.
+    if (scale == 1) {
         CellStore::ColumnWriter writer(plot.cells);
         conversion::EmitPairRows(sorted1, sorted2, table,
                                  [&](std::size_t, conversion::Position p1,
                                      std::span<const conversion::Position> column) {
-                                     const auto x = static_cast<std::uint32_t>((p1 - 1) / scale);
-                                     if (scale == 1) {
-                                         for (const conversion::Position p2 : column)
-                                             writer.Insert(x, p2 - 1);
-                                     } else {
-                                         for (const conversion::Position p2 : column)
-                                             writer.Insert(
-                                                 x, static_cast<std::uint32_t>((p2 - 1) / scale));
-                                     }
-                                     done += column.size();
-                                     if (progress && done >= next_report) {
-                                         next_report = done + kCellsBetweenReports;
-                                         if (!progress(done, total)) {
-                                             cancelled = true;
-                                             return false;
-                                         }
-                                     }
-                                     return true;
+                                     for (const conversion::Position p2 : column)
+                                         writer.Insert(p1 - 1, p2 - 1);
+                                     return reported(column.size());
                                  });
+    } else {
+        plot.pair_counts =
+            PairCounts(plot.cells.width(), plot.cells.height(), scale, plot.length1, plot.length2);
+        CellStore::ColumnBatch batch(plot.cells);
+        batch.CountPairsInto(plot.pair_counts);
+        conversion::EmitPairRows(
+            sorted1, sorted2, table,
+            [&](std::size_t, conversion::Position p1,
+                std::span<const conversion::Position> column) {
+                batch.Start(static_cast<std::uint32_t>((p1 - 1) / scale));
+                for (const conversion::Position p2 : column)
+                    batch.SetCounting(static_cast<std::uint32_t>((p2 - 1) / scale));
+                return reported(column.size());
+            });
+        batch.Flush();
     }
     if (cancelled) {
         result.status = ReadStatus::Cancelled;
@@ -106,6 +118,7 @@ ReadResult Compute(std::string_view residues1, std::string_view residues2,
         return result;
     }
     plot.cells.Finish();
+    if (plot.pair_counts.counted()) plot.pair_counts.Finish(plot.cells);
     // One pair a cell, none twice, as the conversion writes them.
     plot.pair_lines = total;
     plot.pairs_distinct = true;

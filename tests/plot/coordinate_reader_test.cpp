@@ -464,7 +464,11 @@ TEST(StorageScale, ExactUpToTheBudgetThenTheSmallestFactorThatFits) {
     EXPECT_EQ(dotplot::StorageScale(60000, 60000), 1U);
     EXPECT_EQ(dotplot::StorageScale(65536, 65536), 1U);
     EXPECT_EQ(dotplot::StorageScale(65537, 65536), 2U);
-    EXPECT_EQ(dotplot::StorageScale(200000, 200000), 4U);
+    // A coarse plot's cells share the budget with their pair counts' planes: two for counts
+    // of up to 4 at 2 positions a cell, six for up to 81 at 9.
+    EXPECT_EQ(dotplot::StorageScale(75674, 75674), 2U);
+    EXPECT_EQ(dotplot::StorageScale(75675, 75675), 3U);
+    EXPECT_EQ(dotplot::StorageScale(200000, 200000), 9U);
     EXPECT_EQ(dotplot::StorageScale(std::uint64_t{1} << 20, 1), 1U);
     EXPECT_EQ(dotplot::StorageScale((std::uint64_t{1} << 20) + 1, 1), 2U);
     const std::uint64_t largest = 18446744073709551615ULL;
