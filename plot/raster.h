@@ -35,9 +35,9 @@ struct CountRaster {
     // kPairs only: the set position pairs under each pixel, like counts, and the positions
     // each pixel column and row covers, like column_cells and row_cells (a stored cell at
     // the plot's end may hold fewer positions than the others).
-    std::vector<std::uint64_t> pairs;
-    std::vector<std::uint64_t> column_positions;
-    std::vector<std::uint64_t> row_positions;
+    std::vector<std::uint64_t> pairs{};
+    std::vector<std::uint64_t> column_positions{};
+    std::vector<std::uint64_t> row_positions{};
 
     [[nodiscard]] std::uint32_t at(std::uint32_t x, std::uint32_t y) const {
         return counts[std::size_t{y} * width + x];

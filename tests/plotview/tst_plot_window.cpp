@@ -237,7 +237,7 @@ class TPlotWindowTest : public QObject {
 
     void plotTooLargeToKeepExactlySaysSo() {
         const QString huge = WriteFile(folder_, QStringLiteral("huge.cor"),
-                                       CoordinateBytes(100000, 70000, {"1,1", "100000,70000"}));
+                                       CoordinateBytes(80000, 60000, {"1,1", "80000,60000"}));
         QSignalSpy finished(window_.get(), &TPlotWindow::LoadFinished);
         window_->SetMinimumRun(3);  // as the command line's --min-run would
         window_->OpenFile(QtPath(huge));
