@@ -24,6 +24,9 @@ void PairCounts::AddColumn(std::uint32_t x, std::uint32_t tile_row, const std::u
     for (unsigned plane = 0; plane < planes; ++plane)
         columns[plane] = planes_[plane].ColumnIfAny(x, tile_row);
     for (std::uint32_t word = 0; word < CellStore::kColumnWords; ++word) {
+        // Rows of a single pair, by far the most, are added all at once: a one rippling up
+        // the planes at each of their bits.
+        std::uint64_t ones = 0;
         for (std::uint64_t bits = rows[word]; bits != 0; bits &= bits - 1) {
             const auto bit = static_cast<unsigned>(std::countr_zero(bits));
             std::uint32_t& count = counts[word * 64 + bit];
@@ -31,6 +34,10 @@ void PairCounts::AddColumn(std::uint32_t x, std::uint32_t tile_row, const std::u
             // that repeats pairs gives one, and its counts are dropped) wraps alike.
             const std::uint64_t added = count & mask;
             count = 0;
+            if (added == 1) {
+                ones |= std::uint64_t{1} << bit;
+                continue;
+            }
             if (added == 0) continue;
             std::uint64_t value = 0;
             for (unsigned plane = 0; plane < planes; ++plane)
@@ -47,6 +54,13 @@ void PairCounts::AddColumn(std::uint32_t x, std::uint32_t tile_row, const std::u
                     columns[plane][word] &= ~at;
                 }
             }
+        }
+        for (unsigned plane = 0; plane < planes && ones != 0; ++plane) {
+            if (columns[plane] == nullptr)
+                columns[plane] = planes_[plane].WritableColumn(x, tile_row);
+            const std::uint64_t before = columns[plane][word];
+            columns[plane][word] = before ^ ones;
+            ones &= before;
         }
     }
 }
