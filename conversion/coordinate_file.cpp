@@ -83,13 +83,15 @@ void PairRowTemplate::LayOut(int digits) {
 // line before, the digits, the comma after them. PutRowLines stores a 4- or 8-byte word
 // from here that may reach over those neighbours.
 struct CoordinateFile::RowDigits {
-    explicit RowDigits(std::uint32_t p1) : count(CountDecimalDigits(p1)) {
+    explicit RowDigits(std::uint32_t p1) {
         std::memcpy(bytes.data(), "\r\n", 2);
-        *WriteDecimal(bytes.data() + 2, p1) = ',';
+        char* const end = WriteDecimal(bytes.data() + 2, p1);
+        *end = ',';
+        count = static_cast<int>(end - digits());
     }
     [[nodiscard]] const char* digits() const { return bytes.data() + 2; }
 
-    int count;
+    int count = 0;
     std::array<char, 2 + kMaxDecimalLength + 1> bytes;
 };
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -13,11 +14,19 @@
 #include <string>
 #include <vector>
 
-#include "decimal.h"
 #include "failure.h"
 #include "os_files.h"
 
 namespace conversion {
+
+// The longest decimal form of a 64-bit value.
+inline constexpr std::size_t kMaxDecimalLength = 20;
+
+// Writes `value` in decimal, no sign, no leading zeros, at `out`, which has room for
+// kMaxDecimalLength bytes, and returns the end of what it wrote.
+inline char* WriteDecimal(char* out, std::uint64_t value) {
+    return std::to_chars(out, out + kMaxDecimalLength, value).ptr;
+}
 
 // The lines "p1,p2" CR LF of the rows of one column of the dot plot: laid out once
 // for the column's chain-2 positions and the number of digits of p1, with the digits
