@@ -30,6 +30,8 @@ LoadedPlot Refused(std::string message) {
 }
 
 void AddToNote(std::string& note, const std::string& text) {
+    // Once: a file on both axes of a record compared with itself says it once.
+    if (text.empty() || note.find(text) != std::string::npos) return;
     if (!note.empty()) note += "; ";
     note += text;
 }
@@ -72,6 +74,54 @@ bool ReadRecord(const std::filesystem::path& file, const std::string& wanted, bo
     return true;
 }
 
+// The note on features of a file's own table that could not be placed exactly.
+void NoteSkippedFeatures(const std::filesystem::path& file, const Sequence& sequence,
+                         std::string& note) {
+    const std::vector<std::string>& skipped = sequence.skipped_features;
+    if (skipped.empty()) return;
+    std::string text = file.filename().string() + ": " + std::to_string(skipped.size()) +
+                       (skipped.size() == 1 ? " feature" : " features") +
+                       " not shown, as they cannot be placed exactly: " + skipped.front();
+    if (skipped.size() > 1) text += "; …";
+    AddToNote(note, text);
+}
+
+// Adds the source's GFF3 files to the sequences read; false with the refusal set where one
+// cannot be read.
+bool AddAnnotationFiles(const PlotSource& source, bool same_axes, LoadedPlot& loaded) {
+    struct Added {
+        const std::filesystem::path* file;
+        bool first;
+        bool second;
+    };
+    std::vector<Added> files;
+    if (!source.gff_file1.empty())
+        files.push_back({&source.gff_file1, true, same_axes && source.gff_file2.empty()});
+    if (!source.gff_file2.empty()) files.push_back({&source.gff_file2, false, true});
+    for (const std::filesystem::path& file : source.annotation_files)
+        files.push_back({&file, true, true});
+    for (const Added& added : files) {
+        const Gff3Read gff = ReadGff3File(*added.file);
+        if (!gff.ok) {
+            loaded = Refused(gff.message);
+            return false;
+        }
+        const std::string name = added.file->filename().string();
+        const bool both = added.first && added.second;
+        // A file for both axes is told only where it names a record of neither.
+        const bool matches_somewhere =
+            both && MatchingGff3Features(*loaded.sequence1, gff) +
+                            MatchingGff3Features(*loaded.sequence2, gff) >
+                        0;
+        if (added.first)
+            AddToNote(loaded.note,
+                      AddGff3Features(*loaded.sequence1, gff, name, matches_somewhere));
+        if (added.second)
+            AddToNote(loaded.note, AddGff3Features(*loaded.sequence2, gff, name, both));
+    }
+    return true;
+}
+
 std::string LengthMismatch(const std::filesystem::path& sequence_file, std::uint64_t residues,
                            const std::filesystem::path& coordinate_file, int chain,
                            std::uint64_t length) {
@@ -96,9 +146,13 @@ bool ReadSequences(const PlotSource& source, LoadedPlot& loaded) {
                            second)) {
         return false;
     }
+    const bool same_axes =
+        source.sequence_file2 == source.sequence_file1 && source.record2 == source.record1;
+    NoteSkippedFeatures(source.sequence_file1, *first, loaded.note);
+    if (!same_axes) NoteSkippedFeatures(source.sequence_file2, *second, loaded.note);
     loaded.sequence1 = std::move(first);
     loaded.sequence2 = std::move(second);
-    return true;
+    return AddAnnotationFiles(source, same_axes, loaded);
 }
 
 // The refusal of chains that are not the coordinate file's; empty when their lengths agree.

@@ -34,6 +34,13 @@ struct PlotSource {
     // Every record of each sequence file laid end to end along its axis (JoinRecords), each
     // pair of records compared on its own, instead of one record of each.
     bool all_records = false;
+    // GFF3 files of features along the horizontal (1) and the vertical (2) axis, matched to
+    // its records by their sequence names; a file compared with itself takes the first's
+    // on both axes where no second is given. `annotation_files` go to both axes alike, as
+    // the window adds them.
+    std::filesystem::path gff_file1{};
+    std::filesystem::path gff_file2{};
+    std::vector<std::filesystem::path> annotation_files{};
 
     // Two sequence files compared with a minimum run of 2 or more are searched for their
     // runs from the words they share rather than turned into every cell (a RunPlot).

@@ -2,6 +2,7 @@
 #include "record_axis.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace dotplot {
 
@@ -40,6 +41,11 @@ Sequence JoinRecords(std::vector<Sequence> records, std::string axis_name) {
     for (Sequence& record : records) {
         if (!axis.residues.empty()) axis.residues += kRecordSeparator;
         axis.records.push_back({record.name, axis.residues.size(), record.residues.size()});
+        ShiftFeatures(record.features, axis.residues.size());
+        axis.features.insert(axis.features.end(), std::make_move_iterator(record.features.begin()),
+                             std::make_move_iterator(record.features.end()));
+        for (std::string& skipped : record.skipped_features)
+            axis.skipped_features.push_back(record.name + ", " + std::move(skipped));
         axis.residues += record.residues;
         axis.gaps_dropped = axis.gaps_dropped || record.gaps_dropped;
     }

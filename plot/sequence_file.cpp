@@ -156,6 +156,32 @@ bool HasSequenceExtension(const std::filesystem::path& file) {
     return std::find(kExtensions.begin(), kExtensions.end(), extension) != kExtensions.end();
 }
 
+TextFileRead ReadTextFile(const std::filesystem::path& file) {
+    TextFileRead read;
+    const Refusal refuse(file);
+    const auto refused = [&](const std::string& what) {
+        read.message = refuse(what).message;
+        return read;
+    };
+    try {
+        WholeFile whole = ReadWholeFile(file);
+        if (!whole.refusal.empty()) return refused(whole.refusal);
+        if (whole.bytes.empty()) return refused("the file is empty");
+        if (IsGzipCompressed(whole.bytes)) {
+            GunzipResult unpacked = Gunzip(whole.bytes, kLargestText);
+            if (!unpacked.ok) return refused(unpacked.message);
+            whole.bytes = std::move(unpacked.text);
+        }
+        read.ok = true;
+        read.text = std::move(whole.bytes);
+        return read;
+    } catch (const std::bad_alloc&) {
+        return refused("is too large to hold in memory");
+    } catch (const std::length_error&) {
+        return refused("is too large to hold in memory");
+    }
+}
+
 SequenceFileRead ReadSequenceRecords(const std::filesystem::path& file) {
     const Refusal refuse(file);
     try {

@@ -28,6 +28,16 @@ struct SequenceFileRead {
 // refusal of ParseSequenceText.
 [[nodiscard]] SequenceFileRead ReadSequenceRecords(const std::filesystem::path& file);
 
+// The whole text of a file, unpacked where gzip-compressed, for the readers of other text
+// files beside the sequences (GFF3). Refused, with a message naming the file, as
+// ReadSequenceRecords refuses a file that cannot be read, an empty one or damaged gzip data.
+struct TextFileRead {
+    bool ok = false;
+    std::string text;
+    std::string message;
+};
+[[nodiscard]] TextFileRead ReadTextFile(const std::filesystem::path& file);
+
 // Whether the name ends in the extension of a sequence file (.ptn, .fasta, .fa, .faa, .fna,
 // .embl, .gb, .gbk, .gp, .sto, .aln and the like, also followed by .gz), any case.
 [[nodiscard]] bool HasSequenceExtension(const std::filesystem::path& file);

@@ -119,6 +119,14 @@ void RequireResidues(const std::vector<Sequence>& records) {
         if (record.residues.empty()) Refuse("the record " + record.name + " holds no residues");
 }
 
+// The features of a record's feature table, once its residues are known.
+void TakeFeatures(const std::vector<FeatureLine>& lines, bool uniprot, Sequence& record) {
+    if (lines.empty()) return;
+    FeatureTableRead table = ParseFeatureTable(lines, uniprot, record.residues.size());
+    record.features = std::move(table.features);
+    record.skipped_features = std::move(table.skipped);
+}
+
 // ---- FASTA: ">" header lines, each followed by its residues on lines of any width.
 
 std::vector<Sequence> ParseFasta(std::string_view text, std::string_view file_name) {
@@ -166,6 +174,7 @@ std::vector<Sequence> ParseEmblLike(std::string_view text, SequenceFormat& forma
     enum class Place { Between, Header, Sequence };
     std::vector<Sequence> records;
     std::string description;
+    std::vector<FeatureLine> feature_lines;
     Place place = Place::Between;
     Lines lines(text);
     std::string_view line;
@@ -195,13 +204,17 @@ std::vector<Sequence> ParseEmblLike(std::string_view text, SequenceFormat& forma
                     records.push_back(std::move(record));
                 }
                 description.clear();
+                feature_lines.clear();
                 place = Place::Header;
                 break;
             case Place::Header:
                 if (ends_entry) cut_short("it has no SQ line and so no sequence");
                 if (HasKey(line, "ID"))
                     cut_short(LineText(lines.number()) + " starts another entry before its \"//\"");
-                if (HasKey(line, "DE")) {
+                if (HasKey(line, "FT")) {
+                    // Blanked "FT": the feature table's columns, as GenBank's.
+                    feature_lines.push_back({line.substr(2), lines.number()});
+                } else if (HasKey(line, "DE")) {
                     if (!description.empty()) description += ' ';
                     description += TrimBlanks(line.substr(2));
                 } else if (HasKey(line, "SQ")) {
@@ -214,6 +227,7 @@ std::vector<Sequence> ParseEmblLike(std::string_view text, SequenceFormat& forma
             case Place::Sequence:
                 if (ends_entry) {
                     RequireResidues(records);
+                    TakeFeatures(feature_lines, format == SequenceFormat::UniProt, records.back());
                     place = Place::Between;
                 } else if (!line.empty() && !IsBlank(line.front())) {
                     cut_short(LineText(lines.number()) + " follows its sequence instead of \"//\"");
@@ -235,6 +249,8 @@ std::vector<Sequence> ParseGenBank(std::string_view text) {
     std::vector<Sequence> records;
     Place place = Place::Between;
     bool in_definition = false;
+    bool in_features = false;
+    std::vector<FeatureLine> feature_lines;
     Lines lines(text);
     std::string_view line;
     const auto cut_short = [&](const std::string& where) {
@@ -257,6 +273,8 @@ std::vector<Sequence> ParseGenBank(std::string_view text) {
                     records.push_back(std::move(record));
                 }
                 in_definition = false;
+                in_features = false;
+                feature_lines.clear();
                 place = Place::Header;
                 break;
             case Place::Header:
@@ -268,6 +286,11 @@ std::vector<Sequence> ParseGenBank(std::string_view text) {
                     records.back().description += TrimBlanks(line);
                     break;
                 }
+                if (continues && in_features) {
+                    feature_lines.push_back({line, lines.number()});
+                    break;
+                }
+                in_features = HasKey(line, "FEATURES");
                 in_definition = HasKey(line, "DEFINITION");
                 if (in_definition) records.back().description = TrimBlanks(line.substr(10));
                 if (HasKey(line, "ORIGIN")) place = Place::Sequence;
@@ -276,6 +299,7 @@ std::vector<Sequence> ParseGenBank(std::string_view text) {
                 if (HasKey(line, "//")) {
                     if (records.back().residues.empty())
                         cut_short("its ORIGIN is followed by no residues");
+                    TakeFeatures(feature_lines, false, records.back());
                     place = Place::Between;
                 } else if (!line.empty() && !continues) {
                     cut_short(LineText(lines.number()) + " follows its sequence instead of \"//\"");

@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "data/features.h"
+
 namespace dotplot {
 
 // A record laid along an axis with others: its name and where its residues are, `start` the
@@ -43,6 +45,11 @@ struct Sequence {
     // Read from a chain file, whose bytes the conversion compares exactly; the letters of
     // every other format pair in either case.
     bool from_chain_file = false;
+    // The features of its file's feature table (UniProt or EMBL "FT" lines, GenBank's
+    // FEATURES) and of GFF3 files added, at positions along the axis; and a note on each
+    // feature left out because it cannot be placed exactly ("line 40: CDS at 102.110 ...").
+    std::vector<Feature> features{};
+    std::vector<std::string> skipped_features{};
 };
 
 enum class SequenceFormat { Chain, Fasta, UniProt, Embl, GenBank, Stockholm, Clustal, Plain };
