@@ -64,6 +64,19 @@ PictureContent NamedContent(const std::optional<Sequence>& sequence1,
     };
     base.horizontal_records = shown_records(sequence1);
     base.vertical_records = shown_records(sequence2);
+    // Names and types shown as valid UTF-8, whatever the files held.
+    const auto shown_features = [](const std::optional<Sequence>& sequence) {
+        std::shared_ptr<const std::vector<Feature>> none;
+        if (!sequence || sequence->features.empty()) return none;
+        auto features = std::make_shared<std::vector<Feature>>(sequence->features);
+        for (Feature& feature : *features) {
+            feature.type = ValidUtf8(feature.type);
+            feature.name = ValidUtf8(feature.name);
+        }
+        return std::shared_ptr<const std::vector<Feature>>(std::move(features));
+    };
+    base.horizontal_features = shown_features(sequence1);
+    base.vertical_features = shown_features(sequence2);
     return base;
 }
 

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "picture/annotation_tracks.h"
 #include "record_axis.h"
 
 namespace dotplot {
@@ -41,6 +42,13 @@ constexpr std::uint16_t kEllipsisAdvance = 2048;
 constexpr std::uint16_t kOtherAdvance = 1933;
 
 double LineHeight(const TextMeasure& measure) { return measure.Ascent() + measure.Descent(); }
+
+// The room under the plot that the annotation tracks take: the horizontal axis's lanes, or
+// the vertical axis's track labels, whichever reach deeper.
+double TracksBelow(const PictureContent& content, const TextMeasure& measure) {
+    return std::ceil(
+        std::max(TrackBandDepth(content, true), TrackLabelRoom(content, false, measure)));
+}
 
 // The widest label of an axis of `length` positions: no label has more digits.
 double WidestLabel(std::uint64_t length, const TextMeasure& measure) {
@@ -366,10 +374,14 @@ PictureMargins MarginsFor(const PictureContent& content, const TextMeasure& meas
     margins.left = std::max(kPad + line + kTitleGap + vertical_label + kLabelGap + kTickLength +
                                 LeftBand(content, measure) + 1,
                             horizontal_label / 2 + kPad + line + kTitleGap);
-    margins.right = std::max(kSmallestMargin, horizontal_label / 2 + kPad);
+    // The horizontal tracks' labels left of them, clear of the left title's column.
+    if (const double labels = TrackLabelRoom(content, true, measure); labels > 0)
+        margins.left = std::max(margins.left, kPad + line + kTitleGap + labels + 1);
+    margins.right = std::max(kSmallestMargin, horizontal_label / 2 + kPad) +
+                    std::ceil(TrackBandDepth(content, false));
     const std::size_t rows = RowsOf(content).count();
     // A vertical label centred on the plot's last row reaches half a line below it.
-    margins.bottom = std::max(kSmallestMargin, line / 2 + kPad) +
+    margins.bottom = std::max(kSmallestMargin, line / 2 + kPad) + TracksBelow(content, measure) +
                      static_cast<double>(rows) * RowHeight(measure) + (rows > 0 ? kPad : 0);
     margins.left = std::ceil(margins.left);
     margins.top = std::ceil(margins.top);
@@ -460,7 +472,8 @@ PictureLayout LayOutPicture(const PictureContent& content, const TextMeasure& me
         std::ceil(std::max({margins.left + plot_width + margins.right,
                             title_left + horizontal_title + kPad, widest_row + 2 * kPad}));
     // The rows start below the plot, and below the left title where the plot is thinner.
-    const double below_plot = std::max(kSmallestMargin, line / 2 + kPad);
+    const double below_plot =
+        std::max(kSmallestMargin, line / 2 + kPad) + TracksBelow(content, measure);
     const double rows_top = std::max(margins.top + plot_height + below_plot,
                                      rows.count() > 0 ? title_top + vertical_title + kRowGap : 0.0);
     const double rows_bottom =
@@ -502,6 +515,7 @@ PictureLayout LayOutPicture(const PictureContent& content, const TextMeasure& me
     }
 
     AddRecordBoundaries(layout, content, measure);
+    AddAnnotationTracks(layout, content, measure);
 
     // Residues in the bands between the frame and the ticks, from 8 pixels a position on:
     // the one-letter codes are capitals, which the 11-pixel face draws within 8 pixels wide

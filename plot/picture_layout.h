@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -115,6 +116,11 @@ struct PictureContent {
     std::uint32_t minimum_run = 1;
     // False for the view of a window that has no plot yet, whose lengths are none.
     bool has_plot = true;
+    // The features along each axis (positions along it), drawn as tracks beside the plot
+    // (picture/annotation_tracks.h) while `show_annotations`; null: none.
+    std::shared_ptr<const std::vector<Feature>> horizontal_features{};
+    std::shared_ptr<const std::vector<Feature>> vertical_features{};
+    bool show_annotations = true;
 };
 
 struct PictureMargins {

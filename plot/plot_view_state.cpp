@@ -7,6 +7,7 @@
 
 #include "diagonal_run.h"
 #include "picture_export.h"
+#include "viewer/feature_hover.h"
 
 namespace dotplot {
 
@@ -82,6 +83,11 @@ bool PlotViewState::SetSequences(std::shared_ptr<const LoadedPlot> sequences) {
 bool PlotViewState::SetLegendShown(bool shown) {
     base_.show_legend = shown;
     // The plot area changes.
+    return Relayout();
+}
+
+bool PlotViewState::SetAnnotationsShown(bool shown) {
+    base_.show_annotations = shown;
     return Relayout();
 }
 
@@ -183,7 +189,13 @@ std::string PlotViewState::DescribeCellAt(ViewPoint point) const {
     if (cell && runs_)
         return DescribeRunCell(*runs_, cell->x, cell->y, base_.horizontal_residues,
                                base_.vertical_residues);
-    if (!cell || !shown_) return {};
+    if (!cell) {
+        const ViewRect area = PlotArea();
+        const PictureRect plot{static_cast<double>(area.left), static_cast<double>(area.top),
+                               static_cast<double>(area.width), static_cast<double>(area.height)};
+        return DescribeFeatureAt(Content(), plot, point.x + 0.5, point.y + 0.5);
+    }
+    if (!shown_) return {};
     static const std::vector<RecordSpan> kNoRecords;
     return DescribeCell(*plot_, *shown_, minimum_run_, cell->x, cell->y, base_.horizontal_residues,
                         base_.vertical_residues, Sequence1() ? Sequence1()->records : kNoRecords,

@@ -78,6 +78,9 @@ class PlotViewState {
     [[nodiscard]] const std::optional<Sequence>& Sequence2() const { return sequences_->sequence2; }
     bool SetLegendShown(bool shown);
     [[nodiscard]] bool LegendShown() const { return base_.show_legend; }
+    // Whether the features' tracks show beside the plot (View > Annotations).
+    bool SetAnnotationsShown(bool shown);
+    [[nodiscard]] bool AnnotationsShown() const { return base_.show_annotations; }
 
     // The view's size or its font changed: a fitted view fits again, any other keeps its
     // corner. The picture is drawn anew either way.
@@ -114,7 +117,8 @@ class PlotViewState {
     [[nodiscard]] std::optional<ViewPoint> PointerOnPlot() const;
     // The stored cell under the pointer, if it is over the plot.
     [[nodiscard]] std::optional<StoredCell> PointerCell() const;
-    // What the status bar says of the cell under a point; empty off the plot.
+    // What the status bar says of the cell under a point, or of the feature whose track's
+    // bar is there; empty elsewhere.
     [[nodiscard]] std::string DescribeCellAt(ViewPoint point) const;
     [[nodiscard]] std::string DescribePointer() const;
 

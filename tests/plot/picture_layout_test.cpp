@@ -8,6 +8,9 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
+
+#include "picture/annotation_tracks.h"
 
 namespace {
 
@@ -90,6 +93,34 @@ std::vector<LayoutCase> Cases() {
     cases.push_back({"two long titles", titled});
     titled.show_legend = false;
     cases.push_back({"two long titles, no legend", titled});
+    // Tracks under and beside the plot: their labels clear of the titles, the ticks' labels,
+    // the legend and each other, the features' names inside their bars.
+    const auto feature = [](std::string type, std::string name, std::uint64_t first,
+                            std::uint64_t last) {
+        dotplot::Feature made;
+        made.type = std::move(type);
+        made.name = std::move(name);
+        made.segments = {{first, last}};
+        return made;
+    };
+    const auto annotated = [&](PictureContent content) {
+        const std::uint64_t length1 = std::max<std::uint64_t>(content.length1, 2);
+        const std::uint64_t length2 = std::max<std::uint64_t>(content.length2, 2);
+        content.horizontal_features =
+            std::make_shared<const std::vector<dotplot::Feature>>(std::vector<dotplot::Feature>{
+                feature("DOMAIN", "Fibronectin type-III 1", 1, length1 / 2),
+                feature("DOMAIN", "Overlapping", length1 / 3, length1),
+                feature("polypeptide_conserved_region_of_a_long_name", "", 1, 1),
+                feature("CARBOHYD", "N-linked", length1, length1)});
+        content.vertical_features = std::make_shared<const std::vector<dotplot::Feature>>(
+            std::vector<dotplot::Feature>{feature("TRANSMEM", "Helical", 1, length2 / 2),
+                                          feature("signal_peptide_with_a_long_type", "", 1, 1)});
+        return content;
+    };
+    cases.push_back({"annotated", annotated(Content(300, 200, 300, 200))});
+    cases.push_back({"annotated, 500 x 1", annotated(Content(500, 1, 500, 1))});
+    cases.push_back({"annotated, two long titles", annotated(titled)});
+    cases.push_back({"annotated, zoomed in", annotated(zoomed)});
     return cases;
 }
 
@@ -138,7 +169,12 @@ TEST(PictureLayout, ShowsTitlesLabelsLegendAndCoarseNote) {
                         " shown"),
                   content.minimum_run > 1 ? 1 : 0);
         EXPECT_EQ(count("darkest: 12% of cells set"), content.show_legend ? 1 : 0);
-        EXPECT_EQ(layout.swatches.size(), content.show_legend ? 2U : 0U);
+        // The legend's swatches, besides the features' bars.
+        EXPECT_EQ(std::count_if(layout.swatches.begin(), layout.swatches.end(),
+                                [](const dotplot::PictureSwatch& swatch) {
+                                    return swatch.grey != dotplot::kFeatureGrey;
+                                }),
+                  content.show_legend ? 2 : 0);
         // Every axis has a label, even a plot of a few pixels.
         const auto labels_along = [&layout](bool horizontal) {
             return std::count_if(layout.texts.begin(), layout.texts.end(), [&](const auto& text) {
