@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 
+#include "input_file.h"
 #include "picture_export.h"
 #include "runs_table.h"
 #include "utf8_text.h"
@@ -92,6 +94,9 @@ std::string UsageText() {
            "records against all. --chains names the sequence files of a coordinate file's two\n"
            "chains, so that the axes name the proteins and show their residues. FILE.cor -\n"
            "reads the standard input. Writing a picture needs no display.\n"
+           "The features of the sequence files' own tables (UniProt and EMBL FT lines, GenBank\n"
+           "FEATURES) show as labelled tracks along the axes, with those of GFF3 files given\n"
+           "by --gff1 (the first axis) and --gff2 (the second) on the records they name.\n"
            "--matrix scores every pair of residues with a substitution matrix (blosum45,\n"
            "blosum50, blosum62, blosum80, blosum90, pam30, pam70, pam250, identity, or a file\n"
            "in NCBI's format) and sums the scores over windows of W pairs along each diagonal\n"
@@ -100,6 +105,7 @@ std::string UsageText() {
            "diagonal runs of at least K. OUT.tsv writes the plot's runs as a table.\n"
            "  --record1 ID|N, --record2 ID|N  the record of each sequence file to use\n"
            "  --all          every record of both sequence files, end to end\n"
+           "  --gff1 FILE, --gff2 FILE  GFF3 features of the records along each axis\n"
            "  -h, --help     show this text and exit\n"
            "  -v, --version  show the version and exit\n"
            "  --             ends the options, for file names starting with \"-\"\n"
@@ -116,6 +122,7 @@ ViewerCommandLine ParseViewerCommandLine(const std::vector<std::string>& argumen
     std::vector<std::string> files;
     std::vector<std::string> chains;
     std::string records[2];
+    std::string gff_files[2];
     bool all_records = false;
     bool size_given = false;
     std::optional<StrandChoice> strand;
@@ -223,6 +230,12 @@ ViewerCommandLine ParseViewerCommandLine(const std::vector<std::string>& argumen
                 return line;
             }
             records[option == "--record1" ? 0 : 1] = value;
+        } else if (option == "--gff1" || option == "--gff2") {
+            if (!take_value() || value.empty()) {
+                line.error = option + " needs the name of a GFF3 file";
+                return line;
+            }
+            gff_files[option == "--gff1" ? 0 : 1] = value;
         } else if (option == "--strand") {
             if (!take_value() || (value != "both" && value != "forward" && value != "reverse")) {
                 line.error = "--strand needs both, forward or reverse";
@@ -246,7 +259,8 @@ ViewerCommandLine ParseViewerCommandLine(const std::vector<std::string>& argumen
         }
     }
     // Only on Windows can a name fail to convert (text that is no valid UTF-8).
-    for (const std::vector<std::string>* names : {&files, &chains}) {
+    std::vector<std::string> gff_names(std::begin(gff_files), std::end(gff_files));
+    for (const std::vector<std::string>* names : {&files, &chains, &gff_names}) {
         for (const std::string& file : *names) {
             if (!file.empty() && PathFromUtf8(file).empty()) {
                 line.error = ValidUtf8(file) + ": the name is no valid UTF-8";
@@ -303,6 +317,20 @@ ViewerCommandLine ParseViewerCommandLine(const std::vector<std::string>& argumen
             return line;
         }
         (index == 0 ? source.record1 : source.record2) = records[index];
+    }
+    for (int index = 0; index < 2; ++index) {
+        if (gff_files[index].empty()) continue;
+        // A single file not named .cor is a sequence file compared with itself.
+        const bool sequences =
+            source.HasSequences() ||
+            (!source.coordinate_file.empty() && !IsCoordinateFileName(source.coordinate_file) &&
+             !NamesStandardInput(source.coordinate_file));
+        if (!sequences) {
+            line.error = "--gff" + std::to_string(index + 1) +
+                         " needs a sequence file along its axis to annotate";
+            return line;
+        }
+        (index == 0 ? source.gff_file1 : source.gff_file2) = PathFromUtf8(gff_files[index]);
     }
     line.export_request.minimum_run = line.minimum_run;
     const bool table = line.mode == ViewerCommandLine::Mode::Export &&

@@ -236,6 +236,24 @@ const Case kCases[] = {
      {"a.cor", "--record1", "1"},
      Mode::Window,
      "--record1 needs a sequence file"},
+    {"annotations", {"a.fa", "b.gb", "--gff1", "a.gff3", "--gff2=b.gff"}, Mode::Window, ""},
+    {"annotations of one file", {"a.fa", "--gff1", "a.gff3"}, Mode::Window, ""},
+    {"annotations of chains",
+     {"a.cor", "--chains", "a.fa", "b.fa", "--gff2", "b.gff", "-o", "a.png"},
+     Mode::Export,
+     ""},
+    {"annotations without a file",
+     {"--gff1", "a.gff3"},
+     Mode::Window,
+     "--gff1 needs a sequence file along its axis to annotate"},
+    {"annotations of a coordinate file",
+     {"a.cor", "--gff2", "a.gff3"},
+     Mode::Window,
+     "--gff2 needs a sequence file along its axis to annotate"},
+    {"annotations without a name",
+     {"a.fa", "b.fa", "--gff1="},
+     Mode::Window,
+     "--gff1 needs the name of a GFF3 file"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Arguments, PlotCommandLineTable, testing::ValuesIn(kCases),
@@ -276,9 +294,12 @@ TEST(PlotCommandLine, WindowOpensTheFilesGiven) {
 
     EXPECT_FALSE(line.files.strand.has_value());
 
-    line = ParseViewerCommandLine({"b.ptn", "a.fa", "--record2", "HBA_HUMAN", "--record1=2"});
+    line = ParseViewerCommandLine(
+        {"b.ptn", "a.fa", "--record2", "HBA_HUMAN", "--record1=2", "--gff2", "a.gff3"});
     EXPECT_EQ(line.files.record1, "2");
     EXPECT_EQ(line.files.record2, "HBA_HUMAN");
+    EXPECT_EQ(line.files.gff_file1, "");
+    EXPECT_EQ(line.files.gff_file2, "a.gff3");
 
     // The window's box gives the minimum run; the strands come from here.
     line = ParseViewerCommandLine({"b.fa", "a.fa", "--min-run=20", "--strand", "reverse"});
