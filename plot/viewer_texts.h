@@ -42,6 +42,7 @@ inline constexpr char kCompare[] = "&Compare sequence files...";
 inline constexpr char kOpenRecent[] = "Open &recent";
 inline constexpr char kExport[] = "&Export view...";
 inline constexpr char kAttach[] = "&Attach chains...";
+inline constexpr char kAddAnnotations[] = "Add a&nnotations...";
 inline constexpr char kQuit[] = "&Quit";
 inline constexpr char kEdit[] = "&Edit";
 inline constexpr char kCopyCell[] = "&Copy cell";
@@ -52,6 +53,7 @@ inline constexpr char kZoomOut[] = "Zoom &out";
 inline constexpr char kFit[] = "&Fit";
 inline constexpr char kGoTo[] = "&Go to position...";
 inline constexpr char kLegend[] = "&Legend";
+inline constexpr char kAnnotations[] = "A&nnotations";
 inline constexpr char kHelp[] = "&Help";
 inline constexpr char kAbout[] = "&About Vexaron Plot";
 inline constexpr char kViewToolBar[] = "View";
@@ -82,6 +84,9 @@ inline constexpr DialogFilter kSequenceFilters[] = {
     {"Chain files (*.ptn)", "*.ptn"},
     {"FASTA files (*.fasta *.fa *.faa)", "*.fasta;*.fa;*.faa"},
     {"All files (*)", "*"}};
+inline constexpr char kAnnotationsDialogTitle[] = "Add annotations";
+inline constexpr DialogFilter kAnnotationFilters[] = {
+    {"GFF3 files (*.gff3 *.gff)", "*.gff3;*.gff;*.gff3.gz;*.gff.gz"}, {"All files (*)", "*"}};
 inline constexpr char kCompareTitle[] = "Compare";
 inline constexpr char kAttachTitle[] = "Attach chains";
 // The sequence dialogs' titles, `purpose` being kCompareTitle or kAttachTitle.

@@ -11,6 +11,7 @@
 #include "record_axis.h"
 #include "sequence_formats.h"
 #include "temp_folder.h"
+#include "viewer/annotation_files.h"
 
 namespace {
 
@@ -388,6 +389,36 @@ TEST(Gff3, LoadedWithThePlotOnTheAxesTheyName) {
     EXPECT_EQ(
         loaded.read.message,
         broken.string() + ": line 1: it has 4 columns separated by tabs, where a GFF3 line has 9.");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Gff3, AddedInTheWindowToThePlotShown) {
+    const test_support::TempFolder folder;
+    const auto fasta = folder.Write("p.fa", ">P1 one\nMKVLAACDEF\n");
+    const auto gff = folder.Write("p.gff3", "P1\t.\tmotif\t3\t4\t.\t.\t.\tName=m\n");
+    dotplot::PlotSource shown;
+    shown.coordinate_file = fasta;  // a sequence file opened alone
+    const dotplot::AnnotationsAdded added = dotplot::AddAnnotationFile(shown, gff);
+    ASSERT_TRUE(added.ok) << added.message;
+    EXPECT_EQ(added.source.annotation_files, std::vector<std::filesystem::path>{gff});
+    EXPECT_EQ(added.source.coordinate_file, fasta);  // reopened as it was
+    EXPECT_EQ(Shown(added.sequences->sequence1->features), std::vector<std::string>{"motif|m|3-4"});
+    EXPECT_EQ(Shown(added.sequences->sequence2->features), std::vector<std::string>{"motif|m|3-4"});
+
+    shown.coordinate_file = folder.Write("p.cor", "");
+    EXPECT_FALSE(dotplot::CanAddAnnotations(shown));
+    EXPECT_EQ(dotplot::AddAnnotationFile(shown, gff).message, dotplot::kAnnotationsNeedSequences);
+
+    shown.coordinate_file.clear();
+    shown.sequence_file1 = shown.sequence_file2 = fasta;
+    const auto fasta_as_gff = dotplot::AddAnnotationFile(shown, fasta);
+    EXPECT_FALSE(fasta_as_gff.ok);
+    EXPECT_EQ(
+        fasta_as_gff.message,
+        fasta.string() + ": line 1: it has 1 column separated by tabs, where a GFF3 line has 9.");
 }
 
 }  // namespace
