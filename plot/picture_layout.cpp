@@ -6,7 +6,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "picture/annotation_tracks.h"
+#include "plot/picture/annotation_tracks.h"
 #include "record_axis.h"
 
 namespace dotplot {

@@ -7,7 +7,7 @@
 
 #include "diagonal_run.h"
 #include "picture_export.h"
-#include "viewer/feature_hover.h"
+#include "plot/viewer/feature_hover.h"
 
 namespace dotplot {
 

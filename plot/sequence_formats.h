@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/features.h"
+#include "plot/data/features.h"
 
 namespace dotplot {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The features' tracks beside the plot: their lanes, their bars at the positions they cover,
 // the room they take, and what the pointer over one says.
-#include "picture/annotation_tracks.h"
+#include "plot/picture/annotation_tracks.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "plot/viewer/feature_hover.h"
 #include "plot_model.h"
-#include "viewer/feature_hover.h"
 
 namespace {
 

@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: MIT
-#include "data/features.h"
+#include "plot/data/features.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "plot/viewer/annotation_files.h"
 #include "plot_model.h"
 #include "plot_source.h"
 #include "record_axis.h"
 #include "sequence_formats.h"
 #include "temp_folder.h"
-#include "viewer/annotation_files.h"
 
 namespace {
 

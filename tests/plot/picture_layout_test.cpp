@@ -10,7 +10,7 @@
 #include <limits>
 #include <memory>
 
-#include "picture/annotation_tracks.h"
+#include "plot/picture/annotation_tracks.h"
 
 namespace {
 

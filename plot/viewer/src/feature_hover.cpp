@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "feature_hover.h"
+#include "plot/viewer/feature_hover.h"
 
-#include "picture/annotation_tracks.h"
+#include "plot/picture/annotation_tracks.h"
 #include "record_axis.h"
 
 namespace dotplot {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "annotation_files.h"
+#include "plot/viewer/annotation_files.h"
 
 #include <utility>
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "data/features.h"
 #include "picture_layout.h"
+#include "plot/data/features.h"
 
 namespace dotplot {
 

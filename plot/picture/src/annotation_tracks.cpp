@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "annotation_tracks.h"
+#include "plot/picture/annotation_tracks.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "features.h"
+#include "plot/data/features.h"
 
 #include <algorithm>
 #include <map>
