@@ -43,6 +43,12 @@ std::optional<std::filesystem::path> TQtPlotDialogs::ChooseFileToOpen(QWidget* o
                                               last_folder_, QtFilters(dotplot::kOpenFilters)));
 }
 
+std::optional<std::filesystem::path> TQtPlotDialogs::ChooseAnnotationFile(QWidget* owner) {
+    return Chosen(
+        QFileDialog::getOpenFileUrl(owner, QString::fromUtf8(dotplot::kAnnotationsDialogTitle),
+                                    last_folder_, QtFilters(dotplot::kAnnotationFilters)));
+}
+
 std::optional<std::filesystem::path> TQtPlotDialogs::ChooseExportFile(QWidget* owner) {
     QString selected_filter;
     const std::optional<std::filesystem::path> chosen = Chosen(QFileDialog::getSaveFileUrl(

@@ -30,6 +30,8 @@ class TPlotDialogs {
     virtual std::optional<std::filesystem::path> ChooseFileToOpen(QWidget* owner) = 0;
     // The PNG or SVG file to export to, or nothing when the user cancelled.
     virtual std::optional<std::filesystem::path> ChooseExportFile(QWidget* owner) = 0;
+    // The GFF3 file of features to add, or nothing when the user cancelled.
+    virtual std::optional<std::filesystem::path> ChooseAnnotationFile(QWidget* owner) = 0;
     // Two sequence files (chain or FASTA files), for the horizontal and the vertical axis,
     // or nothing when the user cancelled. `title` says what they are for.
     virtual std::optional<std::pair<std::filesystem::path, std::filesystem::path>>
@@ -56,6 +58,7 @@ class TQtPlotDialogs final : public TPlotDialogs {
   public:
     std::optional<std::filesystem::path> ChooseFileToOpen(QWidget* owner) override;
     std::optional<std::filesystem::path> ChooseExportFile(QWidget* owner) override;
+    std::optional<std::filesystem::path> ChooseAnnotationFile(QWidget* owner) override;
     std::optional<std::pair<std::filesystem::path, std::filesystem::path>> ChooseSequenceFiles(
         QWidget* owner, const QString& title) override;
     std::optional<std::size_t> ChooseRecord(QWidget* owner, const QString& title,

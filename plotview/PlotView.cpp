@@ -85,6 +85,12 @@ void TPlotView::SetLegendShown(bool shown) {
     if (state_.IsFitted()) emit RegionChanged();
 }
 
+void TPlotView::SetAnnotationsShown(bool shown) {
+    Redraw(state_.SetAnnotationsShown(shown));
+    if (state_.IsFitted()) emit RegionChanged();
+    ReportPointer();
+}
+
 QRect TPlotView::PlotArea() const {
     const dotplot::ViewRect area = state_.PlotArea();
     return {area.left, area.top, area.width, area.height};

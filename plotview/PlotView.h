@@ -62,6 +62,8 @@ class TPlotView : public QWidget {
     [[nodiscard]] const std::optional<dotplot::Sequence>& Sequence2() const;
     void SetLegendShown(bool shown);
     [[nodiscard]] bool LegendShown() const { return state_.LegendShown(); }
+    void SetAnnotationsShown(bool shown);
+    [[nodiscard]] bool AnnotationsShown() const { return state_.AnnotationsShown(); }
 
     void Fit();
     void ZoomIn();

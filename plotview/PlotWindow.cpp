@@ -31,6 +31,7 @@ namespace {
 
 const char kRecentFilesKey[] = "recentFiles";
 const char kLegendKey[] = "legendShown";
+const char kAnnotationsKey[] = "annotationsShown";
 
 QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 
@@ -98,6 +99,9 @@ TPlotWindow::TPlotWindow(TPlotDialogs& dialogs, QWidget* parent)
     add(
         file_menu, Text(dotplot::menu::kAttach), "attachAction", this,
         [this] { controller_->ChooseAndAttach(); }, {}, PlotAction::Attach);
+    add(
+        file_menu, Text(dotplot::menu::kAddAnnotations), "addAnnotationsAction", this,
+        [this] { controller_->ChooseAndAddAnnotations(); }, {}, PlotAction::AddAnnotations);
     file_menu->addSeparator();
     add(file_menu, Text(dotplot::menu::kQuit), "quitAction", this, &QWidget::close,
         {QKeySequence::Quit});
@@ -140,6 +144,16 @@ TPlotWindow::TPlotWindow(TPlotDialogs& dialogs, QWidget* parent)
     connect(legend_action, &QAction::toggled, this, [this](bool shown) {
         view_->SetLegendShown(shown);
         QSettings().setValue(QLatin1String(kLegendKey), shown);
+    });
+    QAction* tracks_action = view_menu->addAction(Text(dotplot::menu::kAnnotations));
+    tracks_action->setObjectName(QStringLiteral("annotationsAction"));
+    tracks_action->setCheckable(true);
+    // The tracks stay as the user last left them, as the legend does.
+    view_->SetAnnotationsShown(QSettings().value(QLatin1String(kAnnotationsKey), true).toBool());
+    tracks_action->setChecked(view_->AnnotationsShown());
+    connect(tracks_action, &QAction::toggled, this, [this](bool shown) {
+        view_->SetAnnotationsShown(shown);
+        QSettings().setValue(QLatin1String(kAnnotationsKey), shown);
     });
 
     QMenu* help_menu = menuBar()->addMenu(Text(dotplot::menu::kHelp));
@@ -339,6 +353,10 @@ std::optional<std::size_t> TPlotWindow::ChooseRecord(const dotplot::RecordQuesti
 
 std::optional<std::filesystem::path> TPlotWindow::ChooseExportFile() {
     return dialogs_.ChooseExportFile(this);
+}
+
+std::optional<std::filesystem::path> TPlotWindow::ChooseAnnotationFile() {
+    return dialogs_.ChooseAnnotationFile(this);
 }
 
 std::optional<dotplot::GoToTarget> TPlotWindow::ChooseGoTo(

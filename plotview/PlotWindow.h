@@ -114,6 +114,7 @@ class TPlotWindow : public QMainWindow, private dotplot::PlotFrontEnd {
     [[nodiscard]] bool ChoosesRecords() const override { return true; }
     std::optional<std::size_t> ChooseRecord(const dotplot::RecordQuestion& question) override;
     std::optional<std::filesystem::path> ChooseExportFile() override;
+    std::optional<std::filesystem::path> ChooseAnnotationFile() override;
     std::optional<dotplot::GoToTarget> ChooseGoTo(
         std::uint64_t length1, std::uint64_t length2,
         const std::vector<dotplot::RecordSpan>& records1,

@@ -101,6 +101,11 @@ void TPlotCanvas::SetLegendShown(bool shown) {
     if (state_.IsFitted()) ReportPointer();
 }
 
+void TPlotCanvas::SetAnnotationsShown(bool shown) {
+    Redraw(state_.SetAnnotationsShown(shown));
+    ReportPointer();
+}
+
 RECT TPlotCanvas::PlotArea() const {
     const dotplot::ViewRect area = state_.PlotArea();
     return {area.left, area.top, area.left + area.width, area.top + area.height};

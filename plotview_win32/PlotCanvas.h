@@ -61,6 +61,8 @@ class TPlotCanvas {
     [[nodiscard]] const std::optional<dotplot::Sequence>& Sequence1() const;
     [[nodiscard]] const std::optional<dotplot::Sequence>& Sequence2() const;
     void SetLegendShown(bool shown);
+    void SetAnnotationsShown(bool shown);
+    [[nodiscard]] bool AnnotationsShown() const { return state_.AnnotationsShown(); }
     [[nodiscard]] bool LegendShown() const { return state_.LegendShown(); }
 
     void Fit();

@@ -373,6 +373,17 @@ std::optional<std::wstring> TWin32PlotDialogs::ChooseFileToOpen(HWND owner) {
     return chosen.front();
 }
 
+std::optional<std::wstring> TWin32PlotDialogs::ChooseAnnotationFile(HWND owner) {
+    TFileChoice choice(owner, Filter(dotplot::kAnnotationFilters),
+                       WideFromUtf8(dotplot::kAnnotationsDialogTitle), last_folder_,
+                       OFN_FILEMUSTEXIST);
+    if (!GetOpenFileNameW(&choice.settings)) return std::nullopt;
+    std::vector<std::wstring> chosen = choice.Chosen();
+    if (chosen.empty()) return std::nullopt;
+    last_folder_ = FolderOf(chosen.front());
+    return chosen.front();
+}
+
 std::optional<std::wstring> TWin32PlotDialogs::ChooseExportFile(HWND owner) {
     TFileChoice choice(owner, Filter(dotplot::kExportFilters),
                        WideFromUtf8(dotplot::kExportDialogTitle), last_folder_,

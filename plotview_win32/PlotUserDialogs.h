@@ -26,6 +26,8 @@ class TPlotUserDialogs {
     virtual std::optional<std::wstring> ChooseFileToOpen(HWND owner) = 0;
     // The PNG, SVG or PDF file to export to, or nothing when the user cancelled.
     virtual std::optional<std::wstring> ChooseExportFile(HWND owner) = 0;
+    // The GFF3 file of features to add, or nothing when the user cancelled.
+    virtual std::optional<std::wstring> ChooseAnnotationFile(HWND owner) = 0;
     // Two sequence files, for the horizontal and the vertical axis, or nothing when the
     // user cancelled. `title` says what they are for.
     virtual std::optional<std::pair<std::wstring, std::wstring>> ChooseSequenceFiles(
@@ -51,6 +53,7 @@ class TWin32PlotDialogs final : public TPlotUserDialogs {
   public:
     std::optional<std::wstring> ChooseFileToOpen(HWND owner) override;
     std::optional<std::wstring> ChooseExportFile(HWND owner) override;
+    std::optional<std::wstring> ChooseAnnotationFile(HWND owner) override;
     std::optional<std::pair<std::wstring, std::wstring>> ChooseSequenceFiles(
         HWND owner, const std::wstring& title) override;
     std::optional<dotplot::GoToTarget> ChooseGoTo(

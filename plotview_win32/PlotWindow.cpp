@@ -100,18 +100,19 @@ std::string LocaleCount(std::uint64_t count) {
 // Where the legend's switch is kept between runs.
 constexpr wchar_t kSettingsKey[] = L"Software\\Vexaron\\vexaron-plot";
 constexpr wchar_t kLegendValue[] = L"legendShown";
+constexpr wchar_t kAnnotationsValue[] = L"annotationsShown";
 
-bool LegendSetting() {
+// A switch kept between runs: the legend's, the annotation tracks'; on until switched off.
+bool SwitchSetting(const wchar_t* name) {
     DWORD shown = 1;
     DWORD size = sizeof shown;
-    RegGetValueW(HKEY_CURRENT_USER, kSettingsKey, kLegendValue, RRF_RT_REG_DWORD, nullptr, &shown,
-                 &size);
+    RegGetValueW(HKEY_CURRENT_USER, kSettingsKey, name, RRF_RT_REG_DWORD, nullptr, &shown, &size);
     return shown != 0;
 }
 
-void KeepLegendSetting(bool shown) {
+void KeepSwitchSetting(const wchar_t* name, bool shown) {
     const DWORD value = shown ? 1 : 0;
-    RegSetKeyValueW(HKEY_CURRENT_USER, kSettingsKey, kLegendValue, REG_DWORD, &value, sizeof value);
+    RegSetKeyValueW(HKEY_CURRENT_USER, kSettingsKey, name, REG_DWORD, &value, sizeof value);
 }
 
 // A menu item's state flags, by command.
@@ -215,6 +216,8 @@ TPlotWindow::TPlotWindow(TPlotUserDialogs& dialogs, TPlotOnDestroy on_destroy,
     DragAcceptFiles(handle_, TRUE);
     CheckMenuItem(menu_, kLegendCommand,
                   MenuState(canvas_->LegendShown() ? MF_CHECKED : MF_UNCHECKED));
+    CheckMenuItem(menu_, kAnnotationsCommand,
+                  MenuState(canvas_->AnnotationsShown() ? MF_CHECKED : MF_UNCHECKED));
     controller_->Start();
 }
 
@@ -252,6 +255,7 @@ void TPlotWindow::CreateMenus() {
                 Wide(menu::kOpenRecent).c_str());
     add(file, kExportCommand, menu::kExport, L"Ctrl+E");
     add(file, kAttachCommand, menu::kAttach);
+    add(file, kAddAnnotationsCommand, menu::kAddAnnotations);
     AppendMenuW(file, MF_SEPARATOR, 0, nullptr);
     add(file, kQuitCommand, menu::kQuit, L"Ctrl+Q");
     HMENU edit = CreatePopupMenu();
@@ -264,6 +268,7 @@ void TPlotWindow::CreateMenus() {
     add(view, kGoToCommand, menu::kGoTo, L"Ctrl+G");
     AppendMenuW(view, MF_SEPARATOR, 0, nullptr);
     add(view, kLegendCommand, menu::kLegend);
+    add(view, kAnnotationsCommand, menu::kAnnotations);
     HMENU help = CreatePopupMenu();
     add(help, kAboutCommand, menu::kAbout);
     for (const auto& [popup, title] : {std::pair{file, menu::kFile}, std::pair{edit, menu::kEdit},
@@ -316,7 +321,8 @@ void TPlotWindow::CreateControls() {
     SendMessageW(run_spin_, UDM_SETPOS32, 0, 1);
     SendMessageW(run_edit_, EM_LIMITTEXT, 6, 0);
     canvas_ = std::make_unique<TPlotCanvas>(handle_, kPlotCanvasId, dpi_);
-    canvas_->SetLegendShown(LegendSetting());
+    canvas_->SetLegendShown(SwitchSetting(kLegendValue));
+    canvas_->SetAnnotationsShown(SwitchSetting(kAnnotationsValue));
     canvas_->pointer_changed = [this] {
         if (message_.empty()) UpdateStatus();
     };
@@ -476,6 +482,9 @@ void TPlotWindow::EnableAction(dotplot::PlotAction action, bool enabled) {
         case PlotAction::Attach:
             id = kAttachCommand;
             break;
+        case PlotAction::AddAnnotations:
+            id = kAddAnnotationsCommand;
+            break;
     }
     EnableMenuItem(menu_, static_cast<UINT>(id), MenuState(enabled ? MF_ENABLED : MF_GRAYED));
 }
@@ -552,6 +561,12 @@ TPlotWindow::ChooseSequenceFiles(const std::string& title) {
 
 std::optional<std::size_t> TPlotWindow::ChooseRecord(const dotplot::RecordQuestion& question) {
     return dialogs_.ChooseRecord(handle_, Wide(question.title), question.rows);
+}
+
+std::optional<std::filesystem::path> TPlotWindow::ChooseAnnotationFile() {
+    if (std::optional<std::wstring> name = dialogs_.ChooseAnnotationFile(handle_))
+        return std::filesystem::path(*name);
+    return std::nullopt;
 }
 
 std::optional<std::filesystem::path> TPlotWindow::ChooseExportFile() {
@@ -657,9 +672,16 @@ void TPlotWindow::ShowAbout() {
 
 void TPlotWindow::ToggleLegend() {
     canvas_->SetLegendShown(!canvas_->LegendShown());
-    KeepLegendSetting(canvas_->LegendShown());
+    KeepSwitchSetting(kLegendValue, canvas_->LegendShown());
     CheckMenuItem(menu_, kLegendCommand,
                   MenuState(canvas_->LegendShown() ? MF_CHECKED : MF_UNCHECKED));
+}
+
+void TPlotWindow::ToggleAnnotations() {
+    canvas_->SetAnnotationsShown(!canvas_->AnnotationsShown());
+    KeepSwitchSetting(kAnnotationsValue, canvas_->AnnotationsShown());
+    CheckMenuItem(menu_, kAnnotationsCommand,
+                  MenuState(canvas_->AnnotationsShown() ? MF_CHECKED : MF_UNCHECKED));
 }
 
 void TPlotWindow::TakeDroppedFiles(HDROP drop) {
@@ -694,6 +716,9 @@ void TPlotWindow::Command(int id, int code) {
         case kAttachCommand:
             controller_->ChooseAndAttach();
             break;
+        case kAddAnnotationsCommand:
+            controller_->ChooseAndAddAnnotations();
+            break;
         case kQuitCommand:
             DestroyWindow(handle_);
             break;
@@ -719,6 +744,9 @@ void TPlotWindow::Command(int id, int code) {
             break;
         case kLegendCommand:
             ToggleLegend();
+            break;
+        case kAnnotationsCommand:
+            ToggleAnnotations();
             break;
         case kAboutCommand:
             ShowAbout();

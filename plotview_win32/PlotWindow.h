@@ -93,6 +93,7 @@ class TPlotWindow final : private dotplot::PlotFrontEnd {
     void TakeDroppedFiles(HDROP drop);
     void ShowAbout();
     void ToggleLegend();
+    void ToggleAnnotations();
 
     // dotplot::PlotFrontEnd
     void SetTitle(const std::string& title) override;
@@ -124,6 +125,7 @@ class TPlotWindow final : private dotplot::PlotFrontEnd {
     [[nodiscard]] bool ChoosesRecords() const override { return true; }
     std::optional<std::size_t> ChooseRecord(const dotplot::RecordQuestion& question) override;
     std::optional<std::filesystem::path> ChooseExportFile() override;
+    std::optional<std::filesystem::path> ChooseAnnotationFile() override;
     std::optional<dotplot::GoToTarget> ChooseGoTo(
         std::uint64_t length1, std::uint64_t length2,
         const std::vector<dotplot::RecordSpan>& records1,

@@ -19,6 +19,7 @@ enum TPlotCommandId : int {
     kCompareCommand,
     kExportCommand,
     kAttachCommand,
+    kAddAnnotationsCommand,
     kQuitCommand,
     kCopyCellCommand,
     kCopyPictureCommand,
@@ -27,6 +28,7 @@ enum TPlotCommandId : int {
     kFitCommand,
     kGoToCommand,
     kLegendCommand,
+    kAnnotationsCommand,
     kAboutCommand,
     // File > Open recent: the entries' commands, the latest first.
     kRecentFileCommand = 400,

@@ -70,6 +70,7 @@ class FakeFrontEnd final : public dotplot::PlotFrontEnd {
     std::deque<std::pair<Path, Path>> sequence_answers;
     std::deque<std::size_t> record_answers;
     std::deque<Path> export_answers;
+    std::deque<Path> annotation_answers;
     std::deque<dotplot::GoToTarget> go_to_answers;
     bool chooses_records = true;
     std::vector<std::string> questions;  // the titles of the record lists shown
@@ -141,6 +142,10 @@ class FakeFrontEnd final : public dotplot::PlotFrontEnd {
     std::optional<Path> ChooseExportFile() override {
         ++asked;
         return Take(export_answers);
+    }
+    std::optional<Path> ChooseAnnotationFile() override {
+        ++asked;
+        return Take(annotation_answers);
     }
     std::optional<dotplot::GoToTarget> ChooseGoTo(
         std::uint64_t, std::uint64_t, const std::vector<dotplot::RecordSpan>&,
@@ -323,8 +328,11 @@ TEST_F(PlotControllerTest, ALoadShowsThePlotAndTurnsItsCommandsOn) {
         const auto named = std::find(front_.said.begin(), front_.said.end(), "title " + test.title);
         ASSERT_TRUE(plot < named && named != front_.said.end());
         EXPECT_EQ(*(named - 1), "repaint");
+        // Chains attach to a coordinate file; annotations go on the sequences it lacks.
         for (const PlotAction action : dotplot::kPlotActions)
-            EXPECT_EQ(front_.enabled[action], action != PlotAction::Attach || test.attach);
+            EXPECT_EQ(front_.enabled[action], action == PlotAction::Attach           ? test.attach
+                                              : action == PlotAction::AddAnnotations ? !test.attach
+                                                                                     : true);
         EXPECT_EQ(front_.stored_recent.size(), test.remembered ? 1U : 0U);
         EXPECT_EQ(front_.recent_menu, front_.stored_recent);
         EXPECT_EQ(controller.Files().coordinate_file, test.source.coordinate_file);
@@ -560,6 +568,48 @@ TEST_F(PlotControllerTest, AttachedChainsMustBeThePlotsOwn) {
     EXPECT_EQ(front_.asked, asked);
 }
 
+// A GFF3 file added to the plot shown: only where the axes have sequences (chains attached,
+// sequences compared); its features show, and stay through a search at another minimum
+// run; a file that is no GFF3 goes to the error box and changes nothing.
+TEST_F(PlotControllerTest, AnnotationsGoOnTheSequencesShown) {
+    const Path gff = folder_.Write("one.gff3", "ONE\t.\tmotif\t2\t4\t.\t.\t.\tName=m\n");
+    const auto features = [this] {
+        const dotplot::PictureContent content = front_.view.Content();
+        return content.horizontal_features ? content.horizontal_features->size() : 0U;
+    };
+    PlotController controller(front_, [] {});
+    controller.Start();
+    ASSERT_TRUE(Open(controller, sample_));
+    EXPECT_FALSE(front_.enabled[PlotAction::AddAnnotations]);
+    front_.annotation_answers = {gff};
+    controller.ChooseAndAddAnnotations();
+    EXPECT_EQ(front_.asked, 0);
+    front_.sequence_answers.emplace_back(fasta_, chain_);
+    controller.ChooseAndAttach();
+    EXPECT_TRUE(front_.enabled[PlotAction::AddAnnotations]);
+    controller.ChooseAndAddAnnotations();
+    EXPECT_TRUE(front_.errors.empty()) << front_.errors.front();
+    EXPECT_EQ(features(), 1U);
+    EXPECT_EQ(controller.Files().annotation_files, std::vector<Path>{gff});
+
+    ASSERT_TRUE(Open(controller, Compared(fasta_, chain_)));
+    EXPECT_EQ(features(), 0U);  // a new plot, without the file
+    controller.AddAnnotations(chain_);
+    ASSERT_EQ(front_.errors.size(), 1U);
+    EXPECT_TRUE(
+        front_.errors[0].ends_with(": line 1: it has 1 column separated by tabs, where a "
+                                   "GFF3 line has 9."))
+        << front_.errors[0];
+    controller.AddAnnotations(gff);
+    EXPECT_EQ(features(), 1U);
+    const int ended = front_.loads_ended;
+    controller.MinimumRunChanged(2);  // searched anew from the files
+    ASSERT_TRUE(PumpUntil(controller, [&] { return front_.loads_ended > ended; }));
+    ASSERT_TRUE(Settle(controller));
+    EXPECT_NE(front_.view.Runs(), nullptr);
+    EXPECT_EQ(features(), 1U);
+}
+
 // A sequence file of several records: the record is asked for where the window has a list,
 // the one chosen compared, and cancelling the list opens nothing; without a list the first
 // shows, and the note says so.
@@ -647,12 +697,14 @@ TEST_F(PlotControllerTest, CommandsThatNeedAPlotDoNothingWithout) {
         {"copy cell", &PlotController::CopyCell},
         {"copy picture", &PlotController::CopyPicture},
         {"attach", &PlotController::ChooseAndAttach},
+        {"add annotations", &PlotController::ChooseAndAddAnnotations},
     };
     PlotController controller(front_, [] {});
     controller.Start();
     front_.export_answers = {folder_ / "view.png"};
     front_.go_to_answers = {{1, 1}};
     front_.sequence_answers = {{fasta_, chain_}};
+    front_.annotation_answers = {fasta_};
     for (const auto& [name, command] : commands) {
         SCOPED_TRACE(name);
         (controller.*command)();

@@ -19,6 +19,7 @@ class TFakePlotDialogs final : public TPlotDialogs {
   public:
     std::deque<QString> openAnswers;  // running out of answers cancels
     std::deque<QString> exportAnswers;
+    std::deque<QString> annotationAnswers;
     std::deque<std::pair<QString, QString>> sequenceAnswers;
     std::deque<TGoToAnswer> goToAnswers;
     std::deque<std::size_t> recordAnswers;
@@ -34,6 +35,9 @@ class TFakePlotDialogs final : public TPlotDialogs {
     }
     std::optional<std::filesystem::path> ChooseExportFile(QWidget* /*owner*/) override {
         return PathOf(Take(exportAnswers));
+    }
+    std::optional<std::filesystem::path> ChooseAnnotationFile(QWidget* /*owner*/) override {
+        return PathOf(Take(annotationAnswers));
     }
     std::optional<std::pair<std::filesystem::path, std::filesystem::path>> ChooseSequenceFiles(
         QWidget* /*owner*/, const QString& /*title*/) override {

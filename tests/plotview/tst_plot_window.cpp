@@ -30,6 +30,7 @@
 #include "PlotTestSupport.h"
 #include "PlotView.h"
 #include "PlotWindow.h"
+#include "plot/picture/annotation_tracks.h"
 #include "vexaron_version.h"
 
 namespace {
@@ -739,6 +740,55 @@ class TPlotWindowTest : public QObject {
         window_ = std::make_unique<TPlotWindow>(*dialogs_);
         QVERIFY(!Find<QAction>(*window_, "legendAction")->isChecked());
         QVERIFY(!window_->View()->LegendShown());
+    }
+
+    // GFF3 features added to a sequence file opened alone show in tracks on both axes; the
+    // pointer over one names it; View > Annotations takes the tracks away and stays so.
+    void annotationsShowSwitchAndAdd() {
+        const QString fasta = WriteFile(folder_, QStringLiteral("p.fa"),
+                                        ">P1\nMKVLAACDEFGHIKLMNPQRSTVWYMKVLAACDEFGHIKLMNPQR\n");
+        const QString gff = WriteFile(folder_, QStringLiteral("p.gff3"),
+                                      "P1\t.\tdomain\t11\t20\t.\t+\t.\tName=Kinase%20A\n");
+        QSignalSpy finished(window_.get(), &TPlotWindow::LoadFinished);
+        window_->OpenFile(QtPath(fasta));
+        QVERIFY(finished.wait(5000));
+        auto* add = Find<QAction>(*window_, "addAnnotationsAction");
+        QVERIFY(add->isEnabled());
+        TPlotView& view = *window_->View();
+        const QRect bare = view.PlotArea();
+        const auto bars = [&view] {
+            const TPlotPicture picture = view.CurrentPicture();
+            return dotplot::FeatureBars(picture.content, LayoutOf(picture).plot);
+        };
+        QVERIFY(bars().empty());
+
+        // Not GFF3: refused with its line, nothing added.
+        dialogs_->annotationAnswers.push_back(fasta);
+        add->trigger();
+        QCOMPARE(dialogs_->errors.size(), 1);
+        QVERIFY(dialogs_->errors.front().contains(QStringLiteral(": line 1: it has 1 column")));
+        QVERIFY(bars().empty());
+
+        dialogs_->annotationAnswers.push_back(gff);
+        add->trigger();
+        const std::vector<dotplot::FeatureBar> shown = bars();
+        QCOMPARE(shown.size(), 2U);  // along both axes
+        QVERIFY(view.PlotArea().width() < bare.width());
+        const dotplot::PictureRect& bar = shown.front().rect;
+        SendMouse(view, QEvent::MouseMove,
+                  QPoint(static_cast<int>(bar.x + bar.width / 2), static_cast<int>(bar.y + 4)),
+                  Qt::NoButton);
+        QCOMPARE(Find<QLabel>(*window_, "cellLabel")->text(),
+                 QStringLiteral("domain Kinase A: 11\u201320"));
+
+        auto* tracks = Find<QAction>(*window_, "annotationsAction");
+        QVERIFY(tracks->isChecked());
+        tracks->trigger();
+        QVERIFY(bars().empty());
+        QCOMPARE(view.PlotArea(), bare);
+        window_ = std::make_unique<TPlotWindow>(*dialogs_);
+        QVERIFY(!Find<QAction>(*window_, "annotationsAction")->isChecked());
+        QVERIFY(!window_->View()->AnnotationsShown());
     }
 
     // The title names the new file only once the new plot is drawn, not while the old one

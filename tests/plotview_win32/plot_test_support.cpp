@@ -37,6 +37,11 @@ std::optional<std::wstring> TFakePlotDialogs::ChooseExportFile(HWND owner) {
     return Next(export_files);
 }
 
+std::optional<std::wstring> TFakePlotDialogs::ChooseAnnotationFile(HWND owner) {
+    owners.push_back(owner);
+    return Next(annotation_files);
+}
+
 std::optional<std::pair<std::wstring, std::wstring>> TFakePlotDialogs::ChooseSequenceFiles(
     HWND owner, const std::wstring& /*title*/) {
     owners.push_back(owner);

@@ -32,6 +32,7 @@ class TFakePlotDialogs final : public TPlotUserDialogs {
   public:
     std::deque<std::optional<std::wstring>> files_to_open;
     std::deque<std::optional<std::wstring>> export_files;
+    std::deque<std::optional<std::wstring>> annotation_files;
     std::deque<std::optional<std::pair<std::wstring, std::wstring>>> sequence_files;
     std::optional<dotplot::GoToTarget> go_to;
     // The record numbers to answer the record list with; running out cancels. The titles
@@ -47,6 +48,7 @@ class TFakePlotDialogs final : public TPlotUserDialogs {
 
     std::optional<std::wstring> ChooseFileToOpen(HWND owner) override;
     std::optional<std::wstring> ChooseExportFile(HWND owner) override;
+    std::optional<std::wstring> ChooseAnnotationFile(HWND owner) override;
     std::optional<std::pair<std::wstring, std::wstring>> ChooseSequenceFiles(
         HWND owner, const std::wstring& title) override;
     std::optional<dotplot::GoToTarget> ChooseGoTo(

@@ -15,6 +15,7 @@
 
 #include "PlotWindowIds.h"
 #include "WicPng.h"
+#include "plot/picture/annotation_tracks.h"
 #include "plot_test_support.h"
 #include "temp_folder.h"
 #include "vexaron_version.h"
@@ -478,6 +479,48 @@ TEST_F(PlotWindowTest, ComparesTheRecordChosenInTheList) {
     EXPECT_EQ(WindowText(shown.Handle()), L"TWO vs ONE \u2013 Vexaron Plot");
     ASSERT_NE(shown.window.Canvas().Plot(), nullptr);
     EXPECT_EQ(shown.window.Canvas().Plot()->length1, 3u);
+}
+
+// A GFF3 file added by File > Add annotations... to a sequence file opened alone shows its
+// features in tracks along both axes; the pointer over a bar names the feature; View >
+// Annotations takes the tracks away and brings them back.
+TEST_F(PlotWindowTest, AnnotationsAreAddedNamedAndSwitched) {
+    const std::filesystem::path fasta =
+        folder_.Write(L"p.fa", ">P1\nMKVLAACDEFGHIKLMNPQRSTVWYMKVLAACDEFGHIKLMNPQR\n");
+    const std::filesystem::path gff =
+        folder_.Write(L"p.gff3", "P1\t.\tdomain\t11\t20\t.\t+\t.\tName=Kinase%20A\n");
+    TShownPlotWindow shown;
+    ASSERT_TRUE(shown.Open(fasta));
+    const RECT bare = shown.window.Canvas().PlotArea();
+    // Not GFF3: refused with its line, nothing added.
+    shown.dialogs.annotation_files.emplace_back(fasta.wstring());
+    shown.Command(kAddAnnotationsCommand);
+    ASSERT_EQ(shown.dialogs.errors.size(), 1u);
+    EXPECT_NE(shown.dialogs.errors[0].find(L": line 1: it has 1 column"), std::wstring::npos)
+        << shown.dialogs.errors[0];
+
+    shown.dialogs.annotation_files.emplace_back(gff.wstring());
+    shown.Command(kAddAnnotationsCommand);
+    EXPECT_EQ(shown.dialogs.errors.size(), 1u);
+    const RECT area = shown.window.Canvas().PlotArea();
+    EXPECT_LT(area.right - area.left, bare.right - bare.left);
+    // The middle of positions 11 to 20 in the first lane under the plot.
+    const dotplot::ViewRegion& region = shown.window.Canvas().Region();
+    const int x = area.left + static_cast<int>((15 - region.left) / region.cells_per_pixel);
+    const int y = area.bottom + 1 + static_cast<int>(dotplot::kTrackGap) + 5;
+    SendMessageW(shown.window.Canvas().Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+    shown.Pump();
+    EXPECT_EQ(shown.Status(kCellPart), L"domain Kinase A: 11\u201320");
+
+    HMENU view = GetSubMenu(GetMenu(shown.Handle()), 2);
+    EXPECT_NE(GetMenuState(view, kAnnotationsCommand, MF_BYCOMMAND) & MF_CHECKED, 0u);
+    shown.Command(kAnnotationsCommand);
+    EXPECT_FALSE(shown.window.Canvas().AnnotationsShown());
+    EXPECT_EQ(GetMenuState(view, kAnnotationsCommand, MF_BYCOMMAND) & MF_CHECKED, 0u);
+    const RECT hidden = shown.window.Canvas().PlotArea();
+    EXPECT_EQ(hidden.right - hidden.left, bare.right - bare.left);
+    shown.Command(kAnnotationsCommand);  // on again, as the next window starts
+    EXPECT_TRUE(shown.window.Canvas().AnnotationsShown());
 }
 
 // Closing the window while a load waits on a file that never ends takes no time: the

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "diagonal_run.h"
+#include "plot/viewer/annotation_files.h"
 #include "terminal_progress.h"
 #include "viewer_command_line.h"
 #include "viewer_texts.h"
@@ -30,6 +31,9 @@ bool PlotController::Enabled(PlotAction action) const {
     const bool plot = front_.ViewState().Plot() != nullptr;
     // Chains are attached to a coordinate file; two sequences compared have theirs.
     if (action == PlotAction::Attach) return plot && !files_.coordinate_file.empty();
+    // Features go on the records of the sequences along the axes.
+    if (action == PlotAction::AddAnnotations)
+        return plot && front_.ViewState().Sequence1().has_value();
     return plot;
 }
 
@@ -145,6 +149,25 @@ void PlotController::AttachChains(const std::filesystem::path& chain1,
     files_ = std::move(files);
     ShowSequences(std::move(attached));
     ShowDrawnTitle();
+}
+
+void PlotController::ChooseAndAddAnnotations() {
+    if (!Enabled(PlotAction::AddAnnotations)) return;
+    if (const std::optional<std::filesystem::path> file = front_.ChooseAnnotationFile())
+        AddAnnotations(*file);
+}
+
+void PlotController::AddAnnotations(const std::filesystem::path& gff_file) {
+    if (!Enabled(PlotAction::AddAnnotations)) return;
+    // A GFF3 file is small beside a plot, and the sequences are read at once.
+    AnnotationsAdded added = AddAnnotationFile(files_, gff_file);
+    if (!added.ok) {
+        front_.ShowError(added.message);
+        return;
+    }
+    files_ = std::move(added.source);
+    ShowSequences(std::move(added.sequences));
+    front_.Repaint();
 }
 
 void PlotController::ChooseAndExport() {
@@ -288,6 +311,8 @@ void PlotController::ShowSequences(std::shared_ptr<const LoadedPlot> sequences) 
     front_.SetNoteText(sequences->note);
     // The proteins' names and residues where known, else "chain 1" and "chain 2".
     front_.ShowSequences(std::move(sequences));
+    // Annotations can be added once sequences are known.
+    UpdateActions();
 }
 
 void PlotController::OnLoadFinished(const PlotSource& source, std::shared_ptr<LoadedPlot> result) {

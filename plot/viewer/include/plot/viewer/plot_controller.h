@@ -41,10 +41,19 @@
 namespace dotplot {
 
 // The window's commands that need a plot shown.
-enum class PlotAction { Export, CopyCell, CopyPicture, ZoomIn, ZoomOut, GoTo, Attach };
+enum class PlotAction {
+    Export,
+    CopyCell,
+    CopyPicture,
+    ZoomIn,
+    ZoomOut,
+    GoTo,
+    Attach,
+    AddAnnotations
+};
 inline constexpr std::array kPlotActions = {
     PlotAction::Export,  PlotAction::CopyCell, PlotAction::CopyPicture, PlotAction::ZoomIn,
-    PlotAction::ZoomOut, PlotAction::GoTo,     PlotAction::Attach};
+    PlotAction::ZoomOut, PlotAction::GoTo,     PlotAction::Attach,      PlotAction::AddAnnotations};
 
 // What the controller asks of the window. Texts are UTF-8, names the system's paths.
 class PlotFrontEnd {
@@ -93,6 +102,8 @@ class PlotFrontEnd {
     // The record's number from 1.
     virtual std::optional<std::size_t> ChooseRecord(const RecordQuestion& question) = 0;
     virtual std::optional<std::filesystem::path> ChooseExportFile() = 0;
+    // The GFF3 file of features to add (File > Add annotations...).
+    virtual std::optional<std::filesystem::path> ChooseAnnotationFile() = 0;
     virtual std::optional<GoToTarget> ChooseGoTo(std::uint64_t length1, std::uint64_t length2,
                                                  const std::vector<RecordSpan>& records1,
                                                  const std::vector<RecordSpan>& records2) = 0;
@@ -151,6 +162,10 @@ class PlotController final : private PlotJobsListener {
     void ChooseAndCompare();
     void ChooseAndAttach();
     void ChooseAndExport();
+    // File > Add annotations...: a GFF3 file's features on the records of either axis that
+    // it names, kept with the plot's files; a refusal goes to the error box.
+    void ChooseAndAddAnnotations();
+    void AddAnnotations(const std::filesystem::path& gff_file);
     void ChooseAndGoTo();
     void CopyCell();
     void CopyPicture();
