@@ -577,9 +577,11 @@ TEST_F(PlotControllerTest, AnnotationsGoOnTheSequencesShown) {
         const dotplot::PictureContent content = front_.view.Content();
         return content.horizontal_features ? content.horizontal_features->size() : 0U;
     };
+    const Path pair =
+        folder_.Write("pair.cor", CoordinateBytes(5, 4, {"5,3", "2,2", "1,1", "3,4"}));
     PlotController controller(front_, [] {});
     controller.Start();
-    ASSERT_TRUE(Open(controller, sample_));
+    ASSERT_TRUE(Open(controller, pair));
     EXPECT_FALSE(front_.enabled[PlotAction::AddAnnotations]);
     front_.annotation_answers = {gff};
     controller.ChooseAndAddAnnotations();
