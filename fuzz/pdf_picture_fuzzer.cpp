@@ -93,12 +93,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     content.vertical_title = parts.size() > 1 ? parts[1] : "";
     for (std::size_t index = 2; index < parts.size() && index < 6; ++index)
         content.horizontal_records.push_back({parts[index], (index - 2) * 15, 14});
-    content.legend_shades = {{0, parts.back()}};
+    content.legend_shades = {{dotplot::Rgb::Grey(0), parts.back()}};
     const dotplot::PictureLayout layout =
         dotplot::LayOutPicture(content, dotplot::ExportFontMeasure());
-    const std::vector<std::uint8_t> greys(60 * 40, 128);
+    const std::vector<dotplot::Rgb> pixels(60 * 40, dotplot::Rgb::Grey(128));
     const std::string pdf = dotplot::PdfDocument(
-        layout, dotplot::PdfImageOf(content, layout.plot, {greys.data(), 60, 40, 60}),
+        layout,
+        dotplot::PdfImageOf(content, layout.plot, dotplot::PackedPixels(pixels.data(), 60, 40)),
         size % 2 == 0);
 
     // Every text in order, as one string shown by Tj.

@@ -46,9 +46,16 @@ double PictureMeasure::Ascent() const { return std::max(drawn_.Ascent(), svg_.As
 
 double PictureMeasure::Descent() const { return std::max(drawn_.Descent(), svg_.Descent()); }
 
-GreyPixels PlotPixels(const PlotPicture& picture) {
-    return {picture.greys.data(), picture.content.plot_width, picture.content.plot_height,
-            picture.content.plot_width};
+bool AllGrey(const RgbPixels& pixels) {
+    for (std::uint32_t y = 0; y < pixels.height; ++y)
+        for (std::uint32_t x = 0; x < pixels.width; ++x)
+            if (!pixels.At(x, y).IsGrey()) return false;
+    return true;
+}
+
+RgbPixels PlotPixels(const PlotPicture& picture) {
+    return PackedPixels(picture.pixels.data(), picture.content.plot_width,
+                        picture.content.plot_height);
 }
 
 PictureContent NamedContent(const std::optional<Sequence>& sequence1,
@@ -103,7 +110,7 @@ PlotPicture EmptyViewPicture(const PictureContent& base, const ViewRegion& regio
     width = std::max<std::uint32_t>(width, 1);
     height = std::max<std::uint32_t>(height, 1);
     PlotPicture picture;
-    picture.greys.assign(std::size_t{width} * height, kEmptyGrey);
+    picture.pixels.assign(std::size_t{width} * height, Rgb::Grey(kEmptyGrey));
     picture.content = ViewContent(base, nullptr, region);
     picture.content.plot_width = width;
     picture.content.plot_height = height;
@@ -127,11 +134,11 @@ PixelSize ExportPlotSize(const DotPlot& plot, std::uint32_t longer_side) {
     return {side(width), side(height)};
 }
 
-std::string PictureBytes(const PictureContent& content, const GreyPixels& plot_pixels,
+std::string PictureBytes(const PictureContent& content, const RgbPixels& plot_pixels,
                          PictureFormat format, const PictureToolkit& toolkit) {
     const PictureLayout layout = LayOutPicture(content, PictureMeasure(toolkit.Measure()));
     if (format == PictureFormat::Png) {
-        const std::optional<GreyImage> drawn = toolkit.Draw(layout, plot_pixels);
+        const std::optional<RgbImage> drawn = toolkit.Draw(layout, plot_pixels);
         if (!drawn) return {};
         return toolkit.EncodePng(drawn->View());
     }
@@ -190,7 +197,7 @@ std::string InputOverwriteRefusal(const std::filesystem::path& file, const PlotS
 }
 
 std::string WritePicture(const std::filesystem::path& file, const PictureContent& content,
-                         const GreyPixels& plot_pixels, const PictureToolkit& toolkit,
+                         const RgbPixels& plot_pixels, const PictureToolkit& toolkit,
                          const PlotSource& inputs) {
     const std::optional<PictureFormat> format = PictureFormatOf(file);
     if (!format) return Utf8Of(file) + ": the picture's name must end in .png, .svg or .pdf.";

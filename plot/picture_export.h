@@ -28,22 +28,41 @@ enum class PictureFormat { Png, Svg, Pdf };
 [[nodiscard]] std::optional<PictureFormat> PictureFormatOf(const std::filesystem::path& file);
 [[nodiscard]] bool IsPictureFileName(const std::filesystem::path& file);
 
-// Grey pixels someone else holds, one byte a pixel, row-major, `stride` bytes from one row
-// to the next.
-struct GreyPixels {
+// Pixels someone else holds, three bytes a pixel (red, green, blue), row-major, `stride`
+// bytes from one row to the next: a writer of PNG or PDF takes each row as it is.
+struct RgbPixels {
     const std::uint8_t* data = nullptr;
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     std::size_t stride = 0;
+
+    [[nodiscard]] const std::uint8_t* Row(std::uint32_t y) const { return data + y * stride; }
+    [[nodiscard]] Rgb At(std::uint32_t x, std::uint32_t y) const {
+        const std::uint8_t* const pixel = Row(y) + std::size_t{x} * 3;
+        return {pixel[0], pixel[1], pixel[2]};
+    }
 };
 
-// A grey image of its own, one byte a pixel, row-major without padding.
-struct GreyImage {
+// Packed pixels, `width` x `height` of them without padding, not copied.
+[[nodiscard]] inline RgbPixels PackedPixels(const Rgb* pixels, std::uint32_t width,
+                                            std::uint32_t height) {
+    return {reinterpret_cast<const std::uint8_t*>(pixels), width, height, std::size_t{width} * 3};
+}
+
+// Whether every pixel is grey, its red, green and blue alike: such pixels are written as a
+// grey PNG, one channel, as a plot without colour always was.
+[[nodiscard]] bool AllGrey(const RgbPixels& pixels);
+
+// An image of its own, row-major without padding.
+struct RgbImage {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
-    std::vector<std::uint8_t> pixels;  // width * height
+    std::vector<Rgb> pixels;  // width * height
 
-    [[nodiscard]] GreyPixels View() const { return {pixels.data(), width, height, width}; }
+    [[nodiscard]] RgbPixels View() const { return PackedPixels(pixels.data(), width, height); }
+    [[nodiscard]] Rgb At(std::uint32_t x, std::uint32_t y) const {
+        return pixels[std::size_t{y} * width + x];
+    }
 };
 
 // What a front end does for a picture that the plot library cannot do alone.
@@ -53,13 +72,14 @@ class PictureToolkit {
     // Text measured as Draw draws it: the layout of a PNG (and of the window) uses it.
     [[nodiscard]] virtual const TextMeasure& Measure() const = 0;
     // The whole picture drawn as `layout` places it, `layout.width` x `layout.height`
-    // pixels: white, `plot_pixels` at layout.plot, the frame, lines, swatches and texts in
-    // black. Nothing where it cannot be made (no memory, say).
-    [[nodiscard]] virtual std::optional<GreyImage> Draw(const PictureLayout& layout,
-                                                        const GreyPixels& plot_pixels) const = 0;
-    // The bytes of a PNG file of grey pixels (8 bits, one channel); empty where they cannot
-    // be encoded.
-    [[nodiscard]] virtual std::string EncodePng(const GreyPixels& pixels) const = 0;
+    // pixels: white, `plot_pixels` at layout.plot, the frame, lines and texts in black, the
+    // swatches in their colours. Text in greys only, so a picture without colour stays grey.
+    // Nothing where it cannot be made (no memory, say).
+    [[nodiscard]] virtual std::optional<RgbImage> Draw(const PictureLayout& layout,
+                                                       const RgbPixels& plot_pixels) const = 0;
+    // The bytes of a PNG file of the pixels, 8 bits a channel: one grey channel where
+    // AllGrey holds, red, green and blue otherwise; empty where they cannot be encoded.
+    [[nodiscard]] virtual std::string EncodePng(const RgbPixels& pixels) const = 0;
 };
 
 // The measure every picture of a view is laid out with, on screen and in either format:
@@ -78,8 +98,8 @@ class PictureMeasure final : public TextMeasure {
     ExportFontMeasure svg_ = SvgTextMeasure();
 };
 
-// The plot's grey pixels of a PlotPicture, not copied.
-[[nodiscard]] GreyPixels PlotPixels(const PlotPicture& picture);
+// The plot's pixels of a PlotPicture, not copied.
+[[nodiscard]] RgbPixels PlotPixels(const PlotPicture& picture);
 
 // The titles and residues a picture shows for these sequences: "HBB_HUMAN (146)" and the
 // residues where known, "chain 1" and "chain 2" otherwise; the titles valid UTF-8 whatever
@@ -114,7 +134,7 @@ struct PixelSize {
 // The bytes of the picture's file in `format`: the PNG drawn by the toolkit, the SVG with the
 // plot's pixels encoded by the toolkit, or the PDF, laid out alike. Empty where they cannot
 // be made. `plot_pixels` are content.plot_width x content.plot_height.
-[[nodiscard]] std::string PictureBytes(const PictureContent& content, const GreyPixels& plot_pixels,
+[[nodiscard]] std::string PictureBytes(const PictureContent& content, const RgbPixels& plot_pixels,
                                        PictureFormat format, const PictureToolkit& toolkit);
 [[nodiscard]] std::string PictureBytes(const PlotPicture& picture, PictureFormat format,
                                        const PictureToolkit& toolkit);
@@ -140,7 +160,7 @@ struct PixelSize {
 // what went wrong, naming the file (UTF-8), or an empty string; on failure no file of that
 // name is left behind and what the name stood for is untouched.
 [[nodiscard]] std::string WritePicture(const std::filesystem::path& file,
-                                       const PictureContent& content, const GreyPixels& plot_pixels,
+                                       const PictureContent& content, const RgbPixels& plot_pixels,
                                        const PictureToolkit& toolkit, const PlotSource& inputs);
 [[nodiscard]] std::string WritePicture(const std::filesystem::path& file,
                                        const PlotPicture& picture, const PictureToolkit& toolkit,

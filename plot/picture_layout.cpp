@@ -68,11 +68,14 @@ double TopBand(const PictureContent& content, const TextMeasure& measure) {
 // Their number depends on the switches and the scale alone, so a window's plot area stays
 // the same while the view moves.
 struct BottomRows {
+    std::vector<LegendShade> strand_shades;  // a row where not empty
     bool shade_row = false;
     std::vector<LegendShade> shades;
     std::vector<std::string> notes;
 
-    [[nodiscard]] std::size_t count() const { return (shade_row ? 1 : 0) + notes.size(); }
+    [[nodiscard]] std::size_t count() const {
+        return (strand_shades.empty() ? 0U : 1U) + (shade_row ? 1U : 0U) + notes.size();
+    }
 };
 
 BottomRows RowsOf(const PictureContent& content) {
@@ -80,6 +83,7 @@ BottomRows RowsOf(const PictureContent& content) {
     const std::string empty =
         content.has_plot ? EmptyPlotNote(content.length1, content.length2) : std::string();
     if (content.show_legend) {
+        rows.strand_shades = content.strand_shades;
         rows.shade_row = true;
         rows.shades = content.legend_shades;
         // A plot without positions has no pixel size to tell.
@@ -276,37 +280,42 @@ std::string PixelSizeNote(double cells_per_pixel, std::uint64_t scale, std::uint
     return "a pixel: " + along(length1) + " \u00d7 " + along(length2) + " positions";
 }
 
-std::vector<LegendShade> DensityLegend(const CountRaster& counts,
-                                       const std::vector<std::uint8_t>& greys) {
+std::vector<LegendShade> DensityLegend(const CountRaster& counts, const std::vector<Rgb>& pixels) {
     // The pixels with the highest and the lowest density of set cells.
     double darkest = -1;
     double lightest = 2;
-    std::uint8_t darkest_grey = kEmptyGrey;
-    std::uint8_t lightest_grey = kEmptyGrey;
+    Rgb darkest_colour = Rgb::Grey(kEmptyGrey);
+    Rgb lightest_colour = Rgb::Grey(kEmptyGrey);
     bool magnified = true;  // every pixel shows at most one cell
     for (std::uint32_t y = 0; y < counts.height; ++y) {
         for (std::uint32_t x = 0; x < counts.width; ++x) {
             const std::size_t index = std::size_t{y} * counts.width + x;
-            if (counts.counts[index] == 0 || index >= greys.size()) continue;
+            if (counts.counts[index] == 0 || index >= pixels.size()) continue;
             if (counts.covered(x, y) > 1) magnified = false;
             const double density = std::min(1.0, counts.density(x, y));
             if (density > darkest) {
                 darkest = density;
-                darkest_grey = greys[index];
+                darkest_colour = pixels[index];
             }
             if (density < lightest) {
                 lightest = density;
-                lightest_grey = greys[index];
+                lightest_colour = pixels[index];
             }
         }
     }
-    if (darkest < 0) return {{kEmptyGrey, "no set cell in view"}};
+    if (darkest < 0) return {{Rgb::Grey(kEmptyGrey), "no set cell in view"}};
     // What the shares count: a coarse plot's position pairs, or its kept cells where those
     // cannot be counted.
     const std::string one = counts.unit == DensityUnit::kPairs    ? "pair"
                             : counts.unit == DensityUnit::kBlocks ? "kept cell"
                                                                   : "cell";
-    if (magnified) return {{0, "black: a set " + one}};
+    if (magnified) {
+        // A plot of strands has set cells of its strands' colours, the strands' row says which.
+        const bool grey =
+            std::all_of(pixels.begin(), pixels.end(), [](Rgb pixel) { return pixel.IsGrey(); });
+        if (grey) return {{Rgb::Grey(0), "black: a set " + one}};
+        return {{darkest_colour, "full colour: a set " + one}};
+    }
     const auto share = [&one](double density) {
         if (density >= 1) return "every " + one + " set";
         if (density < 0.01)
@@ -315,9 +324,10 @@ std::vector<LegendShade> DensityLegend(const CountRaster& counts,
         return FormatNumber(percent, percent >= 10 ? 0 : 1) + "% of " + one + "s set";
     };
     std::vector<LegendShade> shades;
-    if (lightest_grey != darkest_grey)
-        shades.push_back({lightest_grey, "lightest: " + share(lightest)});
-    shades.push_back({darkest_grey, (darkest >= 1 ? "black: " : "darkest: ") + share(darkest)});
+    if (lightest_colour != darkest_colour)
+        shades.push_back({lightest_colour, "lightest: " + share(lightest)});
+    const bool black = darkest >= 1 && darkest_colour == Rgb::Grey(0);
+    shades.push_back({darkest_colour, (black ? "black: " : "darkest: ") + share(darkest)});
     return shades;
 }
 
@@ -332,7 +342,7 @@ PlotPicture MakePlotPicture(const DotPlot& plot, const CellStore& shown, const V
                                   : CountCells(shown, region, width, height);
     if (!plot.exact() && !by_pairs) counts.unit = DensityUnit::kBlocks;
     PlotPicture picture;
-    picture.greys = ShadeCounts(counts);
+    picture.pixels = GreyPixelsOf(ShadeCounts(counts));
     // Pixels whose middle lies beyond the plot's edges; all of them along a chain of length
     // 0, which has no position to show.
     const auto inside = [&region](std::uint32_t pixel, double origin, std::uint32_t cells) {
@@ -343,10 +353,10 @@ PlotPicture MakePlotPicture(const DotPlot& plot, const CellStore& shown, const V
     for (std::uint32_t column = 0; column < width; ++column)
         column_inside[column] = inside(column, region.left, plot.cells.width());
     for (std::uint32_t row = 0; row < height; ++row) {
-        std::uint8_t* const line = picture.greys.data() + std::size_t{row} * width;
+        Rgb* const line = picture.pixels.data() + std::size_t{row} * width;
         const bool row_inside = inside(row, region.top, plot.cells.height());
         for (std::uint32_t column = 0; column < width; ++column)
-            if (!row_inside || !column_inside[column]) line[column] = kOutsideGrey;
+            if (!row_inside || !column_inside[column]) line[column] = Rgb::Grey(kOutsideGrey);
     }
     picture.content = std::move(base);
     picture.content.plot_width = width;
@@ -356,7 +366,7 @@ PlotPicture MakePlotPicture(const DotPlot& plot, const CellStore& shown, const V
     picture.content.length2 = plot.length2;
     picture.content.scale = plot.scale;
     // Tinted pixels hold no set cell, so the legend passes them by.
-    picture.content.legend_shades = DensityLegend(counts, picture.greys);
+    picture.content.legend_shades = DensityLegend(counts, picture.pixels);
     if (const std::string note = UncountedPairsNote(plot); !note.empty() && !by_pairs)
         picture.content.legend_notes.push_back(note);
     return picture;
@@ -461,7 +471,8 @@ PictureLayout LayOutPicture(const PictureContent& content, const TextMeasure& me
     layout.frame = {margins.left - 1, margins.top - 1, plot_width + 2, plot_height + 2};
     // Wide enough for the top title and every row under the plot, high enough for the left
     // title, however thin the plot.
-    double widest_row = ShadesWidth(rows.shades, measure);
+    double widest_row =
+        std::max(ShadesWidth(rows.shades, measure), ShadesWidth(rows.strand_shades, measure));
     for (const std::string& note : rows.notes)
         widest_row = std::max(widest_row, measure.Width(note));
     // The top title keeps right of the left title's column and the left title below the
@@ -556,12 +567,12 @@ PictureLayout LayOutPicture(const PictureContent& content, const TextMeasure& me
     double row_top = rows_top;
     const double row_left = std::min(frame_left, layout.width - kPad - widest_row);
     const double row_height = std::max(line, kSwatchSide);
-    if (rows.shade_row) {
+    const auto add_shades = [&](const std::vector<LegendShade>& shades) {
         double x = std::max(kPad, row_left);
-        for (const LegendShade& shade : rows.shades) {
+        for (const LegendShade& shade : shades) {
             const PictureRect swatch{x, row_top + (row_height - kSwatchSide) / 2, kSwatchSide,
                                      kSwatchSide};
-            layout.swatches.push_back({swatch, shade.grey});
+            layout.swatches.push_back({swatch, shade.colour});
             x += kSwatchSide + 4;
             AddText(layout, shade.meaning, x,
                     row_top + (row_height + measure.Ascent() - measure.Descent()) / 2,
@@ -569,7 +580,9 @@ PictureLayout LayOutPicture(const PictureContent& content, const TextMeasure& me
             x += measure.Width(shade.meaning) + kLegendGap;
         }
         row_top += RowHeight(measure);
-    }
+    };
+    if (!rows.strand_shades.empty()) add_shades(rows.strand_shades);
+    if (rows.shade_row) add_shades(rows.shades);
     for (const std::string& note : rows.notes) {
         AddText(layout, note, std::max(kPad, row_left),
                 row_top + (row_height + measure.Ascent() - measure.Descent()) / 2, TextAlign::Start,

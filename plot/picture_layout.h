@@ -77,12 +77,12 @@ struct PictureText {
 
 struct PictureSwatch {
     PictureRect rect;
-    std::uint8_t grey = 0;
+    Rgb colour = Rgb::Grey(0);
 };
 
 // What a shade of the legend stands for.
 struct LegendShade {
-    std::uint8_t grey = 0;
+    Rgb colour = Rgb::Grey(0);
     std::string meaning;  // "darkest: 12% of cells set"
 
     friend bool operator==(const LegendShade&, const LegendShade&) = default;
@@ -105,6 +105,9 @@ struct PictureContent {
     std::string vertical_residues;
     bool show_legend = true;
     std::vector<LegendShade> legend_shades;
+    // What the colours of the strands stand for, a row of their own above legend_shades
+    // ("forward strand", "reverse strand"); empty for a plot of one colour.
+    std::vector<LegendShade> strand_shades;
     // Further lines of the legend, after the pixel size: how a similarity plot is scored.
     std::vector<std::string> legend_notes;
     // The records laid end to end along each axis, where it holds several: a thin line
@@ -140,11 +143,11 @@ struct PictureLayout {
     std::vector<PictureText> texts;
 };
 
-// What a view of `plot` shows: the grey pixels of `shown` (the plot's cells, filtered or
+// What a view of `plot` shows: the pixels of `shown` (the plot's cells, filtered or
 // not) in `region`, `width` x `height` of them, row-major, tinted beyond the plot's edges,
 // and everything else the picture shows (`base` giving its titles, residues and switches).
 struct PlotPicture {
-    std::vector<std::uint8_t> greys;
+    std::vector<Rgb> pixels;
     PictureContent content;
 };
 [[nodiscard]] PlotPicture MakePlotPicture(const DotPlot& plot, const CellStore& shown,
@@ -184,11 +187,12 @@ inline constexpr std::uint8_t kOutsideGrey = 228;
 // 0 × 3 positions"; empty where both chains have positions.
 [[nodiscard]] std::string EmptyPlotNote(std::uint64_t length1, std::uint64_t length2);
 
-// The legend of a view shaded by density (`greys` as ShadeCounts made them from
-// `counts`): the share of cells set that its darkest and its lightest grey stand for, or of
-// position pairs or kept cells, as counts.unit says.
+// The legend of a view shaded by density (`pixels` shaded from `counts`, ShadeCounts'
+// greys or their strands' colours): the share of cells set that its darkest and its lightest
+// pixel stand for, each swatch in that pixel's colour, or of position pairs or kept cells, as
+// counts.unit says.
 [[nodiscard]] std::vector<LegendShade> DensityLegend(const CountRaster& counts,
-                                                     const std::vector<std::uint8_t>& greys);
+                                                     const std::vector<Rgb>& pixels);
 
 // How many positions a pixel covers, or pixels a position, for the legend: "a pixel: 35 ×
 // 35 positions", along a chain shorter than that all its positions ("35 × 4").

@@ -380,4 +380,33 @@ std::vector<std::uint8_t> ShadeCounts(const CountRaster& raster) {
     return greys;
 }
 
+std::vector<Rgb> GreyPixelsOf(const std::vector<std::uint8_t>& greys) {
+    std::vector<Rgb> pixels(greys.size());
+    std::transform(greys.begin(), greys.end(), pixels.begin(), Rgb::Grey);
+    return pixels;
+}
+
+Rgb Tinted(Rgb ink, std::uint8_t grey) {
+    const auto channel = [grey](std::uint8_t full) {
+        // 255 - (255 - full) * (255 - grey) / 255, rounded.
+        const unsigned darkening = (255U - full) * (255U - grey);
+        return static_cast<std::uint8_t>(255U - (darkening + 127U) / 255U);
+    };
+    return {channel(ink.red), channel(ink.green), channel(ink.blue)};
+}
+
+std::vector<Rgb> ShadeStrands(const std::vector<std::uint8_t>& greys, const CountRaster& forward,
+                              const CountRaster& reverse) {
+    std::vector<Rgb> pixels(greys.size());
+    for (std::size_t index = 0; index < greys.size(); ++index) {
+        const bool on_forward = index < forward.counts.size() && forward.counts[index] > 0;
+        const bool on_reverse = index < reverse.counts.size() && reverse.counts[index] > 0;
+        const Rgb ink = on_forward && on_reverse ? kBothStrandsColour
+                        : on_reverse             ? kReverseStrandColour
+                                                 : kForwardStrandColour;
+        pixels[index] = Tinted(ink, greys[index]);
+    }
+    return pixels;
+}
+
 }  // namespace dotplot

@@ -13,6 +13,19 @@
 
 namespace dotplot {
 
+// A pixel's colour, a byte each of red, green and blue; three bytes with no padding, so a row
+// of them is the packed RGB that image formats (PNG, PDF, QImage's RGB888) take as it is.
+struct Rgb {
+    std::uint8_t red = 255;
+    std::uint8_t green = 255;
+    std::uint8_t blue = 255;
+
+    [[nodiscard]] static constexpr Rgb Grey(std::uint8_t level) { return {level, level, level}; }
+    [[nodiscard]] constexpr bool IsGrey() const { return red == green && green == blue; }
+    friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+static_assert(sizeof(Rgb) == 3, "rows of pixels are packed RGB");
+
 inline constexpr std::uint8_t kEmptyGrey = 255;
 // The lightest grey a pixel with any set cell gets, still plainly apart from white.
 inline constexpr std::uint8_t kLightestGrey = 200;
@@ -82,5 +95,28 @@ struct CountRaster {
 // leaves more shades to the sparse densities that random matches give (a few percent) than a
 // straight line.
 [[nodiscard]] std::vector<std::uint8_t> ShadeCounts(const CountRaster& raster);
+
+// The greys as pixels of a picture, each grey in red, green and blue alike.
+[[nodiscard]] std::vector<Rgb> GreyPixelsOf(const std::vector<std::uint8_t>& greys);
+
+// The colours of a plot of runs on both strands of DNA. Forward runs keep the identity plot's
+// black and greys; reverse-strand runs are blue, and a pixel holding runs of both strands is
+// vermillion, whatever their shares. Blue, vermillion and black are the pair and the dark of
+// Okabe and Ito's palette for colour-blind readers: blue and vermillion stay apart in every
+// common colour blindness (they differ in lightness as well as hue, so even a grey print
+// tells them from black), and both are far from any grey.
+inline constexpr Rgb kForwardStrandColour{0, 0, 0};
+inline constexpr Rgb kReverseStrandColour{0, 114, 178};
+inline constexpr Rgb kBothStrandsColour{213, 94, 0};
+
+// `ink` as light as the grey `grey` is: white at 255, `ink` itself at 0, in a straight line
+// between; for black ink the grey itself.
+[[nodiscard]] Rgb Tinted(Rgb ink, std::uint8_t grey);
+
+// The pixels of a view of runs on two strands: the greys (ShadeCounts of both strands'
+// counts together) in the colour of the strands whose counts are set at that pixel, forward,
+// reverse or both. The three rasters have the same size.
+[[nodiscard]] std::vector<Rgb> ShadeStrands(const std::vector<std::uint8_t>& greys,
+                                            const CountRaster& forward, const CountRaster& reverse);
 
 }  // namespace dotplot

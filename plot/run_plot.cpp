@@ -371,13 +371,32 @@ std::string RunLegendNote(const RunPlot& plot) {
     return runs;
 }
 
+std::vector<LegendShade> StrandLegend(const RunPlot& plot) {
+    if (!plot.reverse) return {};
+    if (!plot.forward) return {{kReverseStrandColour, "reverse strand"}};
+    return {{kForwardStrandColour, "forward strand"},
+            {kReverseStrandColour, "reverse strand"},
+            {kBothStrandsColour, "both strands in one pixel"}};
+}
+
 PlotPicture MakeRunPlotPicture(const RunPlot& plot, const ViewRegion& region, std::uint32_t width,
                                std::uint32_t height, PictureContent base) {
     width = std::max<std::uint32_t>(width, 1);
     height = std::max<std::uint32_t>(height, 1);
-    const CountRaster counts = CountRunCells(plot, region, width, height);
+    // Each strand counted alone, so a pixel shows which it holds; their sum, capped as
+    // CountRunCells caps it, gives the shade and the legend's densities.
+    const CountRaster forward = CountRunCells(plot, region, width, height, Strand::Forward);
+    const CountRaster reverse = CountRunCells(plot, region, width, height, Strand::Reverse);
+    CountRaster counts = forward;
+    for (std::size_t index = 0; index < counts.counts.size(); ++index) {
+        const std::uint64_t sum = std::uint64_t{forward.counts[index]} + reverse.counts[index];
+        if (sum == 0) continue;  // also where the view misses the plot and covers no cell
+        const std::uint64_t covered =
+            std::uint64_t{counts.column_cells[index % width]} * counts.row_cells[index / width];
+        counts.counts[index] = static_cast<std::uint32_t>(std::min(sum, covered));
+    }
     PlotPicture picture;
-    picture.greys = ShadeCounts(counts);
+    picture.pixels = ShadeStrands(ShadeCounts(counts), forward, reverse);
     // Pixels whose middle lies beyond the plot's edges, tinted as a plot of cells tints them.
     const auto inside = [&region](std::uint32_t pixel, double origin, std::uint64_t cells) {
         const double at = origin + (pixel + 0.5) * region.cells_per_pixel;
@@ -387,10 +406,10 @@ PlotPicture MakeRunPlotPicture(const RunPlot& plot, const ViewRegion& region, st
     for (std::uint32_t column = 0; column < width; ++column)
         column_inside[column] = inside(column, region.left, plot.length1);
     for (std::uint32_t row = 0; row < height; ++row) {
-        std::uint8_t* const line = picture.greys.data() + std::size_t{row} * width;
+        Rgb* const line = picture.pixels.data() + std::size_t{row} * width;
         const bool row_inside = inside(row, region.top, plot.length2);
         for (std::uint32_t column = 0; column < width; ++column)
-            if (!row_inside || !column_inside[column]) line[column] = kOutsideGrey;
+            if (!row_inside || !column_inside[column]) line[column] = Rgb::Grey(kOutsideGrey);
     }
     picture.content = std::move(base);
     picture.content.plot_width = width;
@@ -399,7 +418,8 @@ PlotPicture MakeRunPlotPicture(const RunPlot& plot, const ViewRegion& region, st
     picture.content.length1 = plot.length1;
     picture.content.length2 = plot.length2;
     picture.content.scale = 1;
-    picture.content.legend_shades = DensityLegend(counts, picture.greys);
+    picture.content.legend_shades = DensityLegend(counts, picture.pixels);
+    picture.content.strand_shades = StrandLegend(plot);
     picture.content.legend_notes.push_back(RunLegendNote(plot));
     return picture;
 }

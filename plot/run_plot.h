@@ -73,8 +73,14 @@ void IndexRuns(RunPlot& plot);
 // runs rise to the right").
 [[nodiscard]] std::string RunLegendNote(const RunPlot& plot);
 
-// A view of the runs as a picture, as MakePlotPicture makes one of cells, its legend with
-// RunLegendNote.
+// What the colours of a plot of runs stand for, the legend's row of strands: forward black,
+// reverse-strand blue and a pixel holding both vermillion (raster.h) where both strands are
+// compared; the reverse strand's blue alone where only it is; nothing for the forward strand
+// alone, drawn in the greys of any identity plot.
+[[nodiscard]] std::vector<LegendShade> StrandLegend(const RunPlot& plot);
+
+// A view of the runs as a picture, as MakePlotPicture makes one of cells, in the strands'
+// colours, its legend with StrandLegend and RunLegendNote.
 [[nodiscard]] PlotPicture MakeRunPlotPicture(const RunPlot& plot, const ViewRegion& region,
                                              std::uint32_t width, std::uint32_t height,
                                              PictureContent base = {});

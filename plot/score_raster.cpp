@@ -133,12 +133,13 @@ std::optional<std::vector<std::uint8_t>> RunPixels(const ScoreEngine& engine,
 
 std::vector<LegendShade> RampLegend(const ScoreRamp& ramp) {
     std::vector<LegendShade> shades;
-    shades.push_back({kEmptyGrey, "white: score " + std::to_string(ramp.white) + " or less"});
+    shades.push_back(
+        {Rgb::Grey(kEmptyGrey), "white: score " + std::to_string(ramp.white) + " or less"});
     if (ramp.black - ramp.white >= 2) {
         const std::int32_t middle = ramp.white + (ramp.black - ramp.white) / 2;
-        shades.push_back({RampGrey(middle, ramp), std::to_string(middle)});
+        shades.push_back({Rgb::Grey(RampGrey(middle, ramp)), std::to_string(middle)});
     }
-    shades.push_back({0, "black: " + std::to_string(ramp.black) + " or more"});
+    shades.push_back({Rgb::Grey(0), "black: " + std::to_string(ramp.black) + " or more"});
     return shades;
 }
 
@@ -149,7 +150,7 @@ std::string NoScoreNote(std::uint32_t window) {
 std::vector<LegendShade> ThresholdLegend(std::int32_t threshold, std::uint32_t minimum_run) {
     std::string meaning = "black: a cell scoring " + std::to_string(threshold) + " or more";
     if (minimum_run > 1) meaning += " on a run of " + std::to_string(minimum_run) + " or more";
-    return {{0, meaning}};
+    return {{Rgb::Grey(0), meaning}};
 }
 
 std::string ScoringNote(const std::string& matrix_name, std::uint32_t window,

@@ -148,10 +148,11 @@ ExportOutcome RunSimilarityExport(const ExportRequest& request, const PictureToo
             content.legend_shades = RampLegend(ramp);
             // A ramp of no scores would stand for nothing.
             if (histogram.empty())
-                content.legend_shades = {{kEmptyGrey, NoScoreNote(options.window)}};
+                content.legend_shades = {{Rgb::Grey(kEmptyGrey), NoScoreNote(options.window)}};
         }
     }
-    const GreyPixels pixels{greys.data(), size.width, size.height, size.width};
+    const std::vector<Rgb> colours = GreyPixelsOf(greys);
+    const RgbPixels pixels = PackedPixels(colours.data(), size.width, size.height);
     return Written(WritePicture(request.output, content, pixels, toolkit, request.input),
                    JoinedNotes(loaded.note, PictureTextNote(request.output, content, toolkit)));
 }

@@ -33,14 +33,14 @@ std::string EscapeXml(std::string_view text) {
 // One decimal at most, never a comma: the same under every locale.
 std::string Number(double value) { return FormatNumber(value, 1); }
 
-std::string GreyColour(std::uint8_t grey) {
+std::string HexColour(Rgb colour) {
     static constexpr char kHex[] = "0123456789abcdef";
-    std::string colour = "#";
-    for (int repeat = 0; repeat < 3; ++repeat) {
-        colour += kHex[grey >> 4];
-        colour += kHex[grey & 15];
+    std::string hex = "#";
+    for (const std::uint8_t channel : {colour.red, colour.green, colour.blue}) {
+        hex += kHex[channel >> 4];
+        hex += kHex[channel & 15];
     }
-    return colour;
+    return hex;
 }
 
 }  // namespace
@@ -97,7 +97,7 @@ std::string SvgDocument(const PictureLayout& layout, std::string_view png) {
         svg += "<rect x=\"" + Number(swatch.rect.x + 0.5) + "\" y=\"" +
                Number(swatch.rect.y + 0.5) + "\" width=\"" + Number(swatch.rect.width - 1) +
                "\" height=\"" + Number(swatch.rect.height - 1) + "\" fill=\"" +
-               GreyColour(swatch.grey) + "\" stroke=\"black\" stroke-width=\"1\"/>\n";
+               HexColour(swatch.colour) + "\" stroke=\"black\" stroke-width=\"1\"/>\n";
     svg += "<g stroke=\"black\" stroke-width=\"1\" fill=\"none\">\n";
     const PictureRect& frame = layout.frame;
     svg += "<rect x=\"" + Number(frame.x + 0.5) + "\" y=\"" + Number(frame.y + 0.5) +

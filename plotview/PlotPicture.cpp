@@ -21,10 +21,25 @@ QByteArray PngOf(const QImage& image) {
 
 int Floor(double value) { return static_cast<int>(std::floor(value)); }
 
-// Grey pixels held elsewhere as an image, not copied: it must not outlive them.
-QImage ImageOf(const dotplot::GreyPixels& pixels) {
+// Pixels held elsewhere as an image, not copied: it must not outlive them.
+QImage ImageOf(const dotplot::RgbPixels& pixels) {
     return QImage(pixels.data, static_cast<int>(pixels.width), static_cast<int>(pixels.height),
-                  static_cast<qsizetype>(pixels.stride), QImage::Format_Grayscale8);
+                  static_cast<qsizetype>(pixels.stride), QImage::Format_RGB888);
+}
+
+// Grey pixels as an image of one channel, copied by hand rather than through
+// QImage::convertToFormat, which may wait for ever on Qt's thread pool (see Draw).
+QImage GreyImageOf(const dotplot::RgbPixels& pixels) {
+    QImage grey(static_cast<int>(pixels.width), static_cast<int>(pixels.height),
+                QImage::Format_Grayscale8);
+    if (grey.isNull()) return grey;
+    for (std::uint32_t row = 0; row < pixels.height; ++row) {
+        const std::uint8_t* const in = pixels.Row(row);
+        std::uint8_t* const out = grey.scanLine(static_cast<int>(row));
+        for (std::uint32_t column = 0; column < pixels.width; ++column)
+            out[column] = in[std::size_t{column} * 3];
+    }
+    return grey;
 }
 
 }  // namespace
@@ -33,6 +48,8 @@ QFont PictureFont() {
     QFont font(QStringLiteral("Liberation Sans"));
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(static_cast<int>(dotplot::ExportFontMeasure::kPixelSize));
+    // Grey edges only, so the text of a picture without colour stays grey (AllGrey).
+    font.setStyleStrategy(QFont::NoSubpixelAntialias);
     return font;
 }
 
@@ -60,9 +77,10 @@ TPlotPicture PictureOf(dotplot::PlotPicture made) {
     const auto height = made.content.plot_height;
     TPlotPicture picture;
     picture.pixels =
-        QImage(static_cast<int>(width), static_cast<int>(height), QImage::Format_Grayscale8);
+        QImage(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB888);
+    const dotplot::RgbPixels made_pixels = dotplot::PlotPixels(made);
     for (std::uint32_t row = 0; row < height; ++row)
-        std::copy_n(made.greys.data() + std::size_t{row} * width, width,
+        std::copy_n(made_pixels.Row(row), std::size_t{width} * 3,
                     picture.pixels.scanLine(static_cast<int>(row)));
     picture.content = std::move(made.content);
     return picture;
@@ -103,7 +121,7 @@ void PaintAroundThePlot(QPainter& painter, const dotplot::PictureLayout& layout)
     for (const dotplot::PictureLine& line : layout.lines)
         painter.drawLine(Floor(line.x1), Floor(line.y1), Floor(line.x2), Floor(line.y2));
     for (const dotplot::PictureSwatch& swatch : layout.swatches) {
-        painter.setBrush(QColor(swatch.grey, swatch.grey, swatch.grey));
+        painter.setBrush(QColor(swatch.colour.red, swatch.colour.green, swatch.colour.blue));
         painter.drawRect(outline(swatch.rect));
     }
     painter.setBrush(Qt::NoBrush);
@@ -139,15 +157,15 @@ QImage RenderPicture(const TPlotPicture& picture) {
     return image;
 }
 
-dotplot::GreyPixels GreyPixelsOf(const QImage& pixels) {
+dotplot::RgbPixels RgbPixelsOf(const QImage& pixels) {
     return {pixels.constBits(), static_cast<std::uint32_t>(pixels.width()),
             static_cast<std::uint32_t>(pixels.height()),
             static_cast<std::size_t>(pixels.bytesPerLine())};
 }
 
-std::optional<dotplot::GreyImage> TQtPictureToolkit::Draw(
-    const dotplot::PictureLayout& layout, const dotplot::GreyPixels& plot_pixels) const {
-    // The plot's pixels go in, and the grey comes out, by hand rather than through
+std::optional<dotplot::RgbImage> TQtPictureToolkit::Draw(
+    const dotplot::PictureLayout& layout, const dotplot::RgbPixels& plot_pixels) const {
+    // The plot's pixels go in, and the picture comes out, by hand rather than through
     // QPainter::drawImage and QImage::convertToFormat: Qt converts a large image's formats on
     // its thread pool and waits for it, for ever where no thread can be started (too little
     // address space for a stack, or a limit on processes), and nothing tells it so.
@@ -160,38 +178,41 @@ std::optional<dotplot::GreyImage> TQtPictureToolkit::Draw(
     const int columns = std::min(static_cast<int>(plot_pixels.width), drawn.width() - left);
     const int rows = std::min(static_cast<int>(plot_pixels.height), drawn.height() - top);
     for (int row = 0; row < rows; ++row) {
-        const std::uint8_t* const greys =
-            plot_pixels.data + static_cast<std::size_t>(row) * plot_pixels.stride;
+        const std::uint8_t* const in = plot_pixels.Row(static_cast<std::uint32_t>(row));
         auto* const line = reinterpret_cast<QRgb*>(drawn.scanLine(top + row)) + left;
-        for (int column = 0; column < columns; ++column)
-            line[column] = qRgb(greys[column], greys[column], greys[column]);
+        for (int column = 0; column < columns; ++column) {
+            const std::uint8_t* const pixel = in + static_cast<std::size_t>(column) * 3;
+            line[column] = qRgb(pixel[0], pixel[1], pixel[2]);
+        }
     }
     {
         QPainter painter(&drawn);
         PaintAroundThePlot(painter, layout);
     }
-    dotplot::GreyImage grey;
-    grey.width = static_cast<std::uint32_t>(drawn.width());
-    grey.height = static_cast<std::uint32_t>(drawn.height());
-    grey.pixels.resize(std::size_t{grey.width} * grey.height);
-    // Everything is drawn in greys, whose red, green and blue are alike: qGray gives it back.
-    for (std::uint32_t row = 0; row < grey.height; ++row) {
+    dotplot::RgbImage image;
+    image.width = static_cast<std::uint32_t>(drawn.width());
+    image.height = static_cast<std::uint32_t>(drawn.height());
+    image.pixels.resize(std::size_t{image.width} * image.height);
+    for (std::uint32_t row = 0; row < image.height; ++row) {
         const auto* const line =
             reinterpret_cast<const QRgb*>(drawn.constScanLine(static_cast<int>(row)));
-        std::uint8_t* const out = grey.pixels.data() + std::size_t{row} * grey.width;
-        for (std::uint32_t column = 0; column < grey.width; ++column)
-            out[column] = static_cast<std::uint8_t>(qGray(line[column]));
+        dotplot::Rgb* const out = image.pixels.data() + std::size_t{row} * image.width;
+        for (std::uint32_t column = 0; column < image.width; ++column)
+            out[column] = {static_cast<std::uint8_t>(qRed(line[column])),
+                           static_cast<std::uint8_t>(qGreen(line[column])),
+                           static_cast<std::uint8_t>(qBlue(line[column]))};
     }
-    return grey;
+    return image;
 }
 
-std::string TQtPictureToolkit::EncodePng(const dotplot::GreyPixels& pixels) const {
-    const QByteArray bytes = PngOf(ImageOf(pixels));
+std::string TQtPictureToolkit::EncodePng(const dotplot::RgbPixels& pixels) const {
+    const QByteArray bytes =
+        PngOf(dotplot::AllGrey(pixels) ? GreyImageOf(pixels) : ImageOf(pixels));
     return bytes.toStdString();
 }
 
 QString WritePicture(const std::filesystem::path& file_name, const TPlotPicture& picture,
                      const dotplot::PlotSource& inputs) {
-    return QtText(dotplot::WritePicture(file_name, picture.content, GreyPixelsOf(picture.pixels),
+    return QtText(dotplot::WritePicture(file_name, picture.content, RgbPixelsOf(picture.pixels),
                                         TQtPictureToolkit(), inputs));
 }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// A view of a plot as a picture: the plot's grey pixels and what the picture layout puts
+// A view of a plot as a picture: the plot's pixels and what the picture layout puts
 // around them, as the window paints it and as it is exported to PNG or SVG. The layout and
 // the export are the plot library's; this only measures Qt's text, draws and encodes PNG.
 #pragma once
@@ -21,7 +21,7 @@
 class QPainter;
 
 struct TPlotPicture {
-    QImage pixels;                    // grey, one pixel of the plot area each
+    QImage pixels;                    // RGB888, one pixel of the plot area each
     dotplot::PictureContent content;  // everything around them
 };
 
@@ -66,17 +66,16 @@ QImage RenderPicture(const TPlotPicture& picture);
 class TQtPictureToolkit final : public dotplot::PictureToolkit {
   public:
     [[nodiscard]] const dotplot::TextMeasure& Measure() const override { return measure_; }
-    [[nodiscard]] std::optional<dotplot::GreyImage> Draw(
-        const dotplot::PictureLayout& layout,
-        const dotplot::GreyPixels& plot_pixels) const override;
-    [[nodiscard]] std::string EncodePng(const dotplot::GreyPixels& pixels) const override;
+    [[nodiscard]] std::optional<dotplot::RgbImage> Draw(
+        const dotplot::PictureLayout& layout, const dotplot::RgbPixels& plot_pixels) const override;
+    [[nodiscard]] std::string EncodePng(const dotplot::RgbPixels& pixels) const override;
 
   private:
     TQtTextMeasure measure_;
 };
 
-// The plot's grey pixels of a picture, not copied.
-dotplot::GreyPixels GreyPixelsOf(const QImage& pixels);
+// The plot's pixels of a picture (RGB888), not copied.
+dotplot::RgbPixels RgbPixelsOf(const QImage& pixels);
 
 // Writes the picture as PNG or SVG, by the name's extension, unless the name is one of the
 // `inputs` it is made of. Returns what went wrong, or an empty string; on failure no file of

@@ -14,25 +14,15 @@ namespace {
 
 int Floor(double value) { return static_cast<int>(std::floor(value)); }
 
-// A BITMAPINFO with room for the 256 entries of a grey palette.
-struct TGreyBitmapInfo {
-    BITMAPINFOHEADER header{};
-    std::array<RGBQUAD, 256> palette{};
-};
-
-TGreyBitmapInfo GreyBitmapInfo(std::uint32_t width, std::uint32_t height) {
-    TGreyBitmapInfo info;
-    info.header.biSize = sizeof info.header;
-    info.header.biWidth = static_cast<LONG>(width);
-    info.header.biHeight = -static_cast<LONG>(height);  // top row first
-    info.header.biPlanes = 1;
-    info.header.biBitCount = 8;
-    info.header.biCompression = BI_RGB;
-    info.header.biClrUsed = 256;
-    for (std::size_t level = 0; level < info.palette.size(); ++level) {
-        const auto grey = static_cast<BYTE>(level);
-        info.palette[level] = RGBQUAD{grey, grey, grey, 0};
-    }
+// A 24-bit device-independent bitmap, top row first, its pixels blue, green, red.
+BITMAPINFO RgbBitmapInfo(std::uint32_t width, std::uint32_t height) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = static_cast<LONG>(width);
+    info.bmiHeader.biHeight = -static_cast<LONG>(height);
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
     return info;
 }
 
@@ -63,7 +53,7 @@ TFont MakePictureFont(int pixel_height) {
     static const wchar_t* const face = HasFontFamily(L"Arial") || !HasFontFamily(L"Liberation Sans")
                                            ? L"Arial"
                                            : L"Liberation Sans";
-    // Grey edges only: colour fringes would not survive the grey PNG.
+    // Grey edges only, no colour fringes: a picture without colour stays grey, a grey PNG.
     return TFont(CreateFontW(-pixel_height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
                              DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS,
                              ANTIALIASED_QUALITY, VARIABLE_PITCH | FF_SWISS, face));
@@ -89,29 +79,31 @@ double TGdiTextMeasure::Width(std::string_view utf8) const {
     return size.cx;
 }
 
-void DrawGreys(HDC context, int left, int top, const dotplot::GreyPixels& pixels) {
+void DrawPixels(HDC context, int left, int top, const dotplot::RgbPixels& pixels) {
     if (pixels.data == nullptr || pixels.width == 0 || pixels.height == 0) return;
-    const TGreyBitmapInfo info = GreyBitmapInfo(pixels.width, pixels.height);
-    const std::uint32_t stride = DibStride(pixels.width, 1);
-    const void* bits = pixels.data;
-    std::vector<std::uint8_t> padded;
-    if (stride != pixels.stride) {
-        padded.resize(std::size_t{stride} * pixels.height);
-        for (std::uint32_t row = 0; row < pixels.height; ++row)
-            std::copy_n(pixels.data + row * pixels.stride, pixels.width,
-                        padded.data() + std::size_t{row} * stride);
-        bits = padded.data();
+    const BITMAPINFO info = RgbBitmapInfo(pixels.width, pixels.height);
+    // A DIB's rows are padded and its pixels blue first: copied over, channels swapped.
+    const std::uint32_t stride = DibStride(pixels.width, 3);
+    std::vector<std::uint8_t> bits(std::size_t{stride} * pixels.height);
+    for (std::uint32_t row = 0; row < pixels.height; ++row) {
+        const std::uint8_t* const in = pixels.Row(row);
+        std::uint8_t* const out = bits.data() + std::size_t{row} * stride;
+        for (std::size_t byte = 0; byte < std::size_t{pixels.width} * 3; byte += 3) {
+            out[byte] = in[byte + 2];
+            out[byte + 1] = in[byte + 1];
+            out[byte + 2] = in[byte];
+        }
     }
-    SetDIBitsToDevice(context, left, top, pixels.width, pixels.height, 0, 0, 0, pixels.height, bits,
-                      reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS);
+    SetDIBitsToDevice(context, left, top, pixels.width, pixels.height, 0, 0, 0, pixels.height,
+                      bits.data(), &info, DIB_RGB_COLORS);
 }
 
 void DrawPicture(HDC context, int left, int top, const dotplot::PictureLayout& layout,
-                 const dotplot::GreyPixels& plot_pixels, HFONT font) {
+                 const dotplot::RgbPixels& plot_pixels, HFONT font) {
     const RECT whole{left, top, left + static_cast<int>(layout.width),
                      top + static_cast<int>(layout.height)};
     FillRect(context, &whole, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    DrawGreys(context, left + Floor(layout.plot.x), top + Floor(layout.plot.y), plot_pixels);
+    DrawPixels(context, left + Floor(layout.plot.x), top + Floor(layout.plot.y), plot_pixels);
 
     const int saved = SaveDC(context);
     SelectObject(context, GetStockObject(BLACK_PEN));
@@ -134,9 +126,8 @@ void DrawPicture(HDC context, int left, int top, const dotplot::PictureLayout& l
         LineTo(context, x2 + (x2 > x1) - (x2 < x1), y2 + (y2 > y1) - (y2 < y1));
     }
     for (const dotplot::PictureSwatch& swatch : layout.swatches) {
-        // The same level in red, green and blue.
-        const COLORREF grey = COLORREF{swatch.grey} * 0x010101U;
-        const TGdiObject<HBRUSH> brush(CreateSolidBrush(grey));
+        const TGdiObject<HBRUSH> brush(
+            CreateSolidBrush(RGB(swatch.colour.red, swatch.colour.green, swatch.colour.blue)));
         outline(swatch.rect, brush.get());
     }
 
@@ -170,9 +161,9 @@ void DrawPicture(HDC context, int left, int top, const dotplot::PictureLayout& l
 TGdiPictureToolkit::TGdiPictureToolkit(int font_height)
     : font_(MakePictureFont(font_height)), measure_(font_.get()) {}
 
-std::optional<dotplot::GreyImage> TGdiPictureToolkit::Draw(
-    const dotplot::PictureLayout& layout, const dotplot::GreyPixels& plot_pixels) const {
-    dotplot::GreyImage image;
+std::optional<dotplot::RgbImage> TGdiPictureToolkit::Draw(
+    const dotplot::PictureLayout& layout, const dotplot::RgbPixels& plot_pixels) const {
+    dotplot::RgbImage image;
     image.width = static_cast<std::uint32_t>(std::max(layout.width, 1.0));
     image.height = static_cast<std::uint32_t>(std::max(layout.height, 1.0));
 
@@ -193,14 +184,14 @@ std::optional<dotplot::GreyImage> TGdiPictureToolkit::Draw(
     GdiFlush();
     SelectObject(context.get(), previous);
 
-    // Everything drawn is grey; the green channel carries it unchanged.
+    // Blue, green, red and a byte unused a pixel.
     const auto* drawn = static_cast<const std::uint8_t*>(bits);
     image.pixels.resize(std::size_t{image.width} * image.height);
     for (std::size_t index = 0; index < image.pixels.size(); ++index)
-        image.pixels[index] = drawn[index * 4 + 1];
+        image.pixels[index] = {drawn[index * 4 + 2], drawn[index * 4 + 1], drawn[index * 4]};
     return image;
 }
 
-std::string TGdiPictureToolkit::EncodePng(const dotplot::GreyPixels& pixels) const {
-    return EncodeGreyPng(pixels).value_or(std::string());
+std::string TGdiPictureToolkit::EncodePng(const dotplot::RgbPixels& pixels) const {
+    return ::EncodePng(pixels).value_or(std::string());
 }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// A plot's picture drawn with GDI: the grey pixels the plot library computed for the view,
+// A plot's picture drawn with GDI: the pixels the plot library computed for the view,
 // put on the device as they are, and around them what the library's layout holds (frame,
 // ticks, labels, titles, residues, legend). The window paints it on screen; exports and
 // the clipboard have it drawn into memory by the picture toolkit, which also encodes PNG
@@ -48,14 +48,14 @@ class TGdiTextMeasure final : public dotplot::TextMeasure {
     double descent_ = 0;
 };
 
-// Puts the grey pixels on `context` with their top-left corner at (left, top), one device
-// pixel each.
-void DrawGreys(HDC context, int left, int top, const dotplot::GreyPixels& pixels);
+// Puts the pixels on `context` with their top-left corner at (left, top), one device pixel
+// each.
+void DrawPixels(HDC context, int left, int top, const dotplot::RgbPixels& pixels);
 
 // Draws the whole picture, laid out as `layout` in `font`, with its top-left corner at
 // (left, top): white ground, the plot's pixels, and everything else of the layout in black.
 void DrawPicture(HDC context, int left, int top, const dotplot::PictureLayout& layout,
-                 const dotplot::GreyPixels& plot_pixels, HFONT font);
+                 const dotplot::RgbPixels& plot_pixels, HFONT font);
 
 // What the plot library's export needs of Windows: text measured and drawn with GDI in the
 // picture's font at `font_height` pixels, the picture drawn into memory, PNG encoded by WIC.
@@ -65,10 +65,9 @@ class TGdiPictureToolkit final : public dotplot::PictureToolkit {
     explicit TGdiPictureToolkit(int font_height = kExportFontHeight);
 
     [[nodiscard]] const dotplot::TextMeasure& Measure() const override { return measure_; }
-    [[nodiscard]] std::optional<dotplot::GreyImage> Draw(
-        const dotplot::PictureLayout& layout,
-        const dotplot::GreyPixels& plot_pixels) const override;
-    [[nodiscard]] std::string EncodePng(const dotplot::GreyPixels& pixels) const override;
+    [[nodiscard]] std::optional<dotplot::RgbImage> Draw(
+        const dotplot::PictureLayout& layout, const dotplot::RgbPixels& plot_pixels) const override;
+    [[nodiscard]] std::string EncodePng(const dotplot::RgbPixels& pixels) const override;
 
     [[nodiscard]] HFONT Font() const { return font_.get(); }
 

@@ -337,7 +337,7 @@ void PutOnClipboard(HWND owner, UINT format, const void* bytes, std::size_t size
 
 }  // namespace
 
-std::string PictureAsDib(const dotplot::GreyImage& picture) {
+std::string PictureAsDib(const dotplot::RgbImage& picture) {
     BITMAPINFOHEADER header{};
     header.biSize = sizeof header;
     header.biWidth = static_cast<LONG>(picture.width);
@@ -351,12 +351,11 @@ std::string PictureAsDib(const dotplot::GreyImage& picture) {
     std::memcpy(dib.data(), &header, sizeof header);
     char* row = dib.data() + sizeof header;
     for (std::uint32_t y = picture.height; y-- > 0;) {
-        const std::uint8_t* greys = picture.pixels.data() + std::size_t{y} * picture.width;
         for (std::uint32_t x = 0; x < picture.width; ++x) {
-            const auto grey = static_cast<char>(greys[x]);
-            *row++ = grey;
-            *row++ = grey;
-            *row++ = grey;
+            const dotplot::Rgb pixel = picture.At(x, y);
+            *row++ = static_cast<char>(pixel.blue);
+            *row++ = static_cast<char>(pixel.green);
+            *row++ = static_cast<char>(pixel.red);
             *row++ = 0;
         }
     }
@@ -494,7 +493,7 @@ void TWin32PlotDialogs::CopyText(HWND owner, const std::wstring& text) {
     PutOnClipboard(owner, CF_UNICODETEXT, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
 }
 
-void TWin32PlotDialogs::CopyPicture(HWND owner, const dotplot::GreyImage& picture) {
+void TWin32PlotDialogs::CopyPicture(HWND owner, const dotplot::RgbImage& picture) {
     const std::string dib = PictureAsDib(picture);
     PutOnClipboard(owner, CF_DIB, dib.data(), dib.size());
 }

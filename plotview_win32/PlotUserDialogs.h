@@ -46,7 +46,7 @@ class TPlotUserDialogs {
     virtual void ShowError(HWND owner, const std::wstring& text) = 0;
     virtual void ShowAbout(HWND owner, const std::wstring& text) = 0;
     virtual void CopyText(HWND owner, const std::wstring& text) = 0;
-    virtual void CopyPicture(HWND owner, const dotplot::GreyImage& picture) = 0;
+    virtual void CopyPicture(HWND owner, const dotplot::RgbImage& picture) = 0;
 };
 
 class TWin32PlotDialogs final : public TPlotUserDialogs {
@@ -65,7 +65,7 @@ class TWin32PlotDialogs final : public TPlotUserDialogs {
     void ShowError(HWND owner, const std::wstring& text) override;
     void ShowAbout(HWND owner, const std::wstring& text) override;
     void CopyText(HWND owner, const std::wstring& text) override;
-    void CopyPicture(HWND owner, const dotplot::GreyImage& picture) override;
+    void CopyPicture(HWND owner, const dotplot::RgbImage& picture) override;
 
   private:
     std::wstring last_folder_;
@@ -73,4 +73,4 @@ class TWin32PlotDialogs final : public TPlotUserDialogs {
 
 // The clipboard's form of a picture: a bottom-up 32-bit device-independent bitmap, header
 // first (CF_DIB).
-[[nodiscard]] std::string PictureAsDib(const dotplot::GreyImage& picture);
+[[nodiscard]] std::string PictureAsDib(const dotplot::RgbImage& picture);

@@ -592,7 +592,7 @@ void TPlotWindow::CopyText(const std::string& text) { dialogs_.CopyText(handle_,
 void TPlotWindow::CopyPicture() {
     const TGdiPictureToolkit toolkit;
     const dotplot::PlotPicture picture = canvas_->CurrentPicture();
-    const std::optional<dotplot::GreyImage> image = toolkit.Draw(
+    const std::optional<dotplot::RgbImage> image = toolkit.Draw(
         dotplot::LayOutPicture(picture.content, dotplot::PictureMeasure(toolkit.Measure())),
         dotplot::PlotPixels(picture));
     if (image) dialogs_.CopyPicture(handle_, *image);

@@ -57,14 +57,15 @@ TComSession::~TComSession() {
     if (initialised_) CoUninitialize();
 }
 
-std::optional<std::string> EncodeGreyPng(const dotplot::GreyPixels& pixels, std::string* failure) {
+std::optional<std::string> EncodePng(const dotplot::RgbPixels& pixels, std::string* failure) {
     const auto fail = [failure](const char* step, HRESULT result) -> std::optional<std::string> {
         if (failure != nullptr) *failure = HresultText(step, result);
         return std::nullopt;
     };
     const std::uint32_t width = pixels.width;
     const std::uint32_t height = pixels.height;
-    if (pixels.data == nullptr || width == 0 || height == 0 || pixels.stride < width)
+    if (pixels.data == nullptr || width == 0 || height == 0 ||
+        pixels.stride < std::size_t{width} * 3)
         return fail("The picture", E_INVALIDARG);
     HRESULT result = S_OK;
     TComPointer<IWICImagingFactory> factory;
@@ -83,33 +84,36 @@ std::optional<std::string> EncodeGreyPng(const dotplot::GreyPixels& pixels, std:
     if (FAILED(result)) return fail("The PNG frame", result);
     result = frame->Initialize(nullptr);
     if (SUCCEEDED(result)) result = frame->SetSize(width, height);
+    // Grey pixels as one grey channel, as long as the encoder takes it; otherwise, and for
+    // colour, 24-bit BGR, the one every PNG encoder takes.
     WICPixelFormatGUID format = GUID_WICPixelFormat8bppGray;
+    if (!dotplot::AllGrey(pixels)) format = GUID_WICPixelFormat24bppBGR;
     if (SUCCEEDED(result)) result = frame->SetPixelFormat(&format);
     if (FAILED(result)) return fail("The PNG frame", result);
-
-    // The encoder may offer another format than the grey one asked for; 24-bit BGR is the
-    // one every PNG encoder takes, the grey repeated in each channel.
-    std::vector<std::uint8_t> converted;
-    const std::uint8_t* rows = pixels.data;
-    auto stride = static_cast<UINT>(pixels.stride);
     if (!IsEqualGUID(format, GUID_WICPixelFormat8bppGray)) {
         format = GUID_WICPixelFormat24bppBGR;
         result = frame->SetPixelFormat(&format);
         if (FAILED(result) || !IsEqualGUID(format, GUID_WICPixelFormat24bppBGR))
             return fail("The PNG pixel format", FAILED(result) ? result : E_NOTIMPL);
-        stride = width * 3;
-        converted.resize(std::size_t{stride} * height);
-        for (std::uint32_t row = 0; row < height; ++row)
-            for (std::uint32_t column = 0; column < width; ++column) {
-                const std::uint8_t grey = pixels.data[row * pixels.stride + column];
-                std::uint8_t* const target =
-                    converted.data() + std::size_t{row} * stride + column * 3;
-                target[0] = target[1] = target[2] = grey;
-            }
-        rows = converted.data();
     }
-    // WritePixels takes a non-const buffer but only reads it.
-    result = frame->WritePixels(height, stride, stride * height, const_cast<BYTE*>(rows));
+    const bool grey = IsEqualGUID(format, GUID_WICPixelFormat8bppGray);
+    const UINT stride = grey ? width : width * 3;
+    std::vector<std::uint8_t> rows(std::size_t{stride} * height);
+    for (std::uint32_t row = 0; row < height; ++row) {
+        const std::uint8_t* const in = pixels.Row(row);
+        std::uint8_t* const out = rows.data() + std::size_t{row} * stride;
+        for (std::uint32_t column = 0; column < width; ++column) {
+            const std::uint8_t* const pixel = in + std::size_t{column} * 3;
+            if (grey) {
+                out[column] = pixel[0];
+            } else {
+                out[column * 3] = pixel[2];
+                out[column * 3 + 1] = pixel[1];
+                out[column * 3 + 2] = pixel[0];
+            }
+        }
+    }
+    result = frame->WritePixels(height, stride, stride * height, rows.data());
     if (SUCCEEDED(result)) result = frame->Commit();
     if (SUCCEEDED(result)) result = encoder->Commit();
     if (FAILED(result)) return fail("Writing the PNG", result);
@@ -127,7 +131,7 @@ std::optional<std::string> EncodeGreyPng(const dotplot::GreyPixels& pixels, std:
     return png;
 }
 
-std::optional<dotplot::GreyImage> DecodePngToGrey(std::string_view png) {
+std::optional<dotplot::RgbImage> DecodePng(std::string_view png) {
     HRESULT result = S_OK;
     TComPointer<IWICImagingFactory> factory;
     if (!MakeFactory(factory, result)) return std::nullopt;
@@ -144,16 +148,19 @@ std::optional<dotplot::GreyImage> DecodePngToGrey(std::string_view png) {
     if (FAILED(decoder->GetFrame(0, frame.put()))) return std::nullopt;
     TComPointer<IWICFormatConverter> converter;
     if (FAILED(factory->CreateFormatConverter(converter.put()))) return std::nullopt;
-    if (FAILED(converter->Initialize(frame.get(), GUID_WICPixelFormat8bppGray,
+    if (FAILED(converter->Initialize(frame.get(), GUID_WICPixelFormat24bppBGR,
                                      WICBitmapDitherTypeNone, nullptr, 0,
                                      WICBitmapPaletteTypeCustom)))
         return std::nullopt;
-    dotplot::GreyImage decoded;
+    dotplot::RgbImage decoded;
     if (FAILED(converter->GetSize(&decoded.width, &decoded.height))) return std::nullopt;
-    decoded.pixels.resize(std::size_t{decoded.width} * decoded.height);
-    if (FAILED(converter->CopyPixels(nullptr, decoded.width,
-                                     static_cast<UINT>(decoded.pixels.size()),
-                                     decoded.pixels.data())))
+    const std::size_t count = std::size_t{decoded.width} * decoded.height;
+    std::vector<std::uint8_t> bgr(count * 3);
+    if (FAILED(converter->CopyPixels(nullptr, decoded.width * 3, static_cast<UINT>(bgr.size()),
+                                     bgr.data())))
         return std::nullopt;
+    decoded.pixels.resize(count);
+    for (std::size_t index = 0; index < count; ++index)
+        decoded.pixels[index] = {bgr[index * 3 + 2], bgr[index * 3 + 1], bgr[index * 3]};
     return decoded;
 }

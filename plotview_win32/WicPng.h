@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// PNG files through the Windows Imaging Component: grey pixels encoded into a PNG held in
+// PNG files through the Windows Imaging Component: pixels encoded into a PNG held in
 // memory (an IStream on an HGLOBAL), which the plot library's picture writer then puts in
-// its file; and a PNG decoded back into grey pixels.
+// its file; and a PNG decoded back into pixels.
 #pragma once
 
 #include <cstdint>
@@ -24,10 +24,11 @@ class TComSession {
     bool initialised_ = false;
 };
 
-// The PNG file of grey pixels (8 bits, one channel), or nothing where the codec failed
-// (with its reason in `failure`). The calling thread must have COM.
-[[nodiscard]] std::optional<std::string> EncodeGreyPng(const dotplot::GreyPixels& pixels,
-                                                       std::string* failure = nullptr);
+// The PNG file of the pixels, 8 bits a channel: one grey channel where every pixel is grey
+// (dotplot::AllGrey), red, green and blue otherwise; nothing where the codec failed (with its
+// reason in `failure`). The calling thread must have COM.
+[[nodiscard]] std::optional<std::string> EncodePng(const dotplot::RgbPixels& pixels,
+                                                   std::string* failure = nullptr);
 
-// Any PNG's pixels as grey bytes; nothing where it cannot be decoded.
-[[nodiscard]] std::optional<dotplot::GreyImage> DecodePngToGrey(std::string_view png);
+// Any PNG's pixels in red, green and blue; nothing where it cannot be decoded.
+[[nodiscard]] std::optional<dotplot::RgbImage> DecodePng(std::string_view png);

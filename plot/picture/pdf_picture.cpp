@@ -147,6 +147,12 @@ double DrawnWidth(std::string_view codes) {
 
 std::string Grey(std::uint8_t grey) { return Number(grey / 255.0); }
 
+// The fill colour's operator: grey as ever, a colour in red, green and blue.
+std::string FillColour(Rgb colour) {
+    if (colour.IsGrey()) return Grey(colour.red) + " g";
+    return Grey(colour.red) + " " + Grey(colour.green) + " " + Grey(colour.blue) + " rg";
+}
+
 void AppendText(std::string& content, const PictureText& text) {
     const std::u32string points = CodePoints(text.text);
     const EncodedText encoded = Encode(points);
@@ -233,15 +239,16 @@ class PdfFile {
 }  // namespace
 
 PdfPlotImage PdfImageOf(const PictureContent& content, const PictureRect& plot,
-                        const GreyPixels& view_pixels) {
+                        const RgbPixels& view_pixels) {
     PdfPlotImage image;
     const auto copy_view = [&] {
         image.pixels.width = view_pixels.width;
         image.pixels.height = view_pixels.height;
         image.pixels.pixels.resize(std::size_t{view_pixels.width} * view_pixels.height);
         for (std::uint32_t row = 0; row < view_pixels.height; ++row)
-            std::copy_n(view_pixels.data + row * view_pixels.stride, view_pixels.width,
-                        image.pixels.pixels.data() + std::size_t{row} * view_pixels.width);
+            for (std::uint32_t column = 0; column < view_pixels.width; ++column)
+                image.pixels.pixels[std::size_t{row} * view_pixels.width + column] =
+                    view_pixels.At(column, row);
         image.place = {plot.x, plot.y, static_cast<double>(view_pixels.width),
                        static_cast<double>(view_pixels.height)};
         return image;
@@ -277,12 +284,10 @@ PdfPlotImage PdfImageOf(const PictureContent& content, const PictureRect& plot,
     image.pixels.height = rows;
     image.pixels.pixels.resize(std::size_t{columns} * rows);
     for (std::uint32_t row = 0; row < rows; ++row) {
-        const std::uint8_t* source =
-            view_pixels.data +
-            pixel_of(first_row + row, region.top, view_pixels.height) * view_pixels.stride;
-        std::uint8_t* target = image.pixels.pixels.data() + std::size_t{row} * columns;
+        const std::uint32_t source_row = pixel_of(first_row + row, region.top, view_pixels.height);
+        Rgb* target = image.pixels.pixels.data() + std::size_t{row} * columns;
         for (std::uint32_t column = 0; column < columns; ++column)
-            target[column] = source[source_columns[column]];
+            target[column] = view_pixels.At(source_columns[column], source_row);
     }
     image.place = {plot.x + (first_column - region.left) / per_pixel,
                    plot.y + (first_row - region.top) / per_pixel, columns / per_pixel,
@@ -313,12 +318,23 @@ std::string PdfDocument(const PictureLayout& layout, const PdfPlotImage& image, 
         "/FirstChar 32 /LastChar 255 /Widths [" +
         widths + "] >>");
 
-    const GreyImage& pixels = image.pixels;
+    const RgbImage& pixels = image.pixels;
+    // Grey pixels as one grey channel, as a plot without colour always was; colour in RGB.
+    const bool grey = AllGrey(pixels.View());
     const std::string image_dictionary =
         "/Type /XObject /Subtype /Image /Width " + std::to_string(std::max(pixels.width, 1U)) +
         " /Height " + std::to_string(std::max(pixels.height, 1U)) +
-        " /ColorSpace /DeviceGray /BitsPerComponent 8 /Interpolate false";
-    std::vector<std::uint8_t> samples = pixels.pixels;
+        (grey ? " /ColorSpace /DeviceGray" : " /ColorSpace /DeviceRGB") +
+        " /BitsPerComponent 8 /Interpolate false";
+    std::vector<std::uint8_t> samples;
+    samples.reserve(pixels.pixels.size() * (grey ? 1 : 3));
+    for (const Rgb pixel : pixels.pixels) {
+        samples.push_back(pixel.red);
+        if (!grey) {
+            samples.push_back(pixel.green);
+            samples.push_back(pixel.blue);
+        }
+    }
     if (samples.empty()) samples.assign(1, 255);
     const std::optional<std::string> packed = compress ? Deflate(samples) : std::nullopt;
     if (packed)
@@ -343,7 +359,7 @@ std::string PdfDocument(const PictureLayout& layout, const PdfPlotImage& image, 
                " cm /Im1 Do\nQ\n";
     content += "1 w 0 G\n";
     for (const PictureSwatch& swatch : layout.swatches)
-        content += Grey(swatch.grey) + " g " + OutlineRect(swatch.rect) + " B\n";
+        content += FillColour(swatch.colour) + " " + OutlineRect(swatch.rect) + " B\n";
     content += OutlineRect(layout.frame) + " S\n";
     for (const PictureLine& line : layout.lines)
         content += Number(line.x1) + " " + Number(line.y1) + " m " + Number(line.x2) + " " +

@@ -25,7 +25,7 @@ namespace dotplot {
 // plot area clips it; where the image does not cover the whole plot area, the area shows
 // `background`.
 struct PdfPlotImage {
-    GreyImage pixels;
+    RgbImage pixels;
     PictureRect place;
     std::uint8_t background = kOutsideGrey;
 };
@@ -35,7 +35,7 @@ struct PdfPlotImage {
 // cells in view, scaled up, so the cells stay crisp at any zoom and the file small; else the
 // view's pixels as they stand.
 [[nodiscard]] PdfPlotImage PdfImageOf(const PictureContent& content, const PictureRect& plot,
-                                      const GreyPixels& view_pixels);
+                                      const RgbPixels& view_pixels);
 
 // Whether the image is compressed (FlateDecode through zlib); a build without zlib writes it
 // uncompressed, which every reader takes as well.

@@ -144,10 +144,11 @@ TEST(AnnotationTracks, DrawBarsNamesJoinsAndTrackLabels) {
     EXPECT_TRUE(std::any_of(layout.lines.begin(), layout.lines.end(), [&](const auto& line) {
         return line.x1 == left + 40 && line.x2 == left + 60 && line.y1 == line.y2;
     }));
-    EXPECT_EQ(
-        std::count_if(layout.swatches.begin(), layout.swatches.end(),
-                      [](const auto& swatch) { return swatch.grey == dotplot::kFeatureGrey; }),
-        4);
+    EXPECT_EQ(std::count_if(layout.swatches.begin(), layout.swatches.end(),
+                            [](const auto& swatch) {
+                                return swatch.colour == dotplot::Rgb::Grey(dotplot::kFeatureGrey);
+                            }),
+              4);
 }
 
 TEST(AnnotationTracks, PointerOverABarNamesTheFeature) {

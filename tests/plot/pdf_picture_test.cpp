@@ -19,7 +19,12 @@
 
 namespace {
 
-using dotplot::GreyImage;
+// A grey image read back from a rendered page.
+struct GreyImage {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::vector<std::uint8_t> pixels;
+};
 using dotplot::PictureContent;
 using dotplot::PictureLayout;
 
@@ -42,6 +47,7 @@ bool HasPoppler() {
 struct SampleView {
     PictureContent content;
     std::vector<std::uint8_t> greys;
+    std::vector<dotplot::Rgb> pixels;  // the greys as the picture's pixels
 };
 
 SampleView MakeView(std::uint32_t width, std::uint32_t height, dotplot::ViewRegion region,
@@ -52,7 +58,7 @@ SampleView MakeView(std::uint32_t width, std::uint32_t height, dotplot::ViewRegi
     view.content.region = region;
     view.content.length1 = length1;
     view.content.length2 = length2;
-    view.content.legend_shades = {{0, "black: a set cell"}};
+    view.content.legend_shades = {{dotplot::Rgb::Grey(0), "black: a set cell"}};
     view.greys.resize(std::size_t{width} * height);
     for (std::uint32_t y = 0; y < height; ++y) {
         for (std::uint32_t x = 0; x < width; ++x) {
@@ -68,12 +74,13 @@ SampleView MakeView(std::uint32_t width, std::uint32_t height, dotplot::ViewRegi
             view.greys[std::size_t{y} * width + x] = grey;
         }
     }
+    view.pixels = dotplot::GreyPixelsOf(view.greys);
     return view;
 }
 
-dotplot::GreyPixels PixelsOf(const SampleView& view) {
-    return {view.greys.data(), view.content.plot_width, view.content.plot_height,
-            view.content.plot_width};
+dotplot::RgbPixels PixelsOf(const SampleView& view) {
+    return dotplot::PackedPixels(view.pixels.data(), view.content.plot_width,
+                                 view.content.plot_height);
 }
 
 // A binary PGM as pdftoppm writes it.
@@ -305,8 +312,8 @@ TEST(PdfPicture, ImageIsOnePixelACellWhereTheViewMagnifies) {
                 const double view_y =
                     std::clamp(image.place.y - plot.y + (y + 0.5) * per_y, 0.0, plot.height - 1);
                 EXPECT_EQ(image.pixels.pixels[std::size_t{y} * width + x],
-                          view.greys[static_cast<std::size_t>(view_y) * 50 +
-                                     static_cast<std::size_t>(view_x)])
+                          view.pixels[static_cast<std::size_t>(view_y) * 50 +
+                                      static_cast<std::size_t>(view_x)])
                     << x << "," << y;
             }
         }

@@ -23,49 +23,50 @@ namespace {
 
 using dotplot::ExportOutcome;
 using dotplot::ExportRequest;
-using dotplot::GreyImage;
-using dotplot::GreyPixels;
 using dotplot::PictureFormat;
+using dotplot::Rgb;
+using dotplot::RgbImage;
+using dotplot::RgbPixels;
 
 // Draws a picture as white with the plot's pixels in place, and "encodes" an image as a
 // short text naming its size and the sum of its pixels.
 class FakeToolkit final : public dotplot::PictureToolkit {
   public:
     mutable int draws = 0;
-    mutable GreyImage last_plot;  // the plot's pixels last handed to Draw or EncodePng
+    mutable RgbImage last_plot;  // the plot's pixels last handed to Draw or EncodePng
     mutable std::vector<std::string> last_texts;  // of the layout last drawn
     bool fail_encoding = false;
 
     [[nodiscard]] const dotplot::TextMeasure& Measure() const override { return measure_; }
-    [[nodiscard]] std::optional<GreyImage> Draw(const dotplot::PictureLayout& layout,
-                                                const GreyPixels& plot) const override {
+    [[nodiscard]] std::optional<RgbImage> Draw(const dotplot::PictureLayout& layout,
+                                               const RgbPixels& plot) const override {
         ++draws;
         last_plot = Copy(plot);
         last_texts.clear();
         for (const dotplot::PictureText& text : layout.texts) last_texts.push_back(text.text);
-        GreyImage image;
+        RgbImage image;
         image.width = static_cast<std::uint32_t>(layout.width);
         image.height = static_cast<std::uint32_t>(layout.height);
-        image.pixels.assign(std::size_t{image.width} * image.height, 255);
+        image.pixels.assign(std::size_t{image.width} * image.height, Rgb::Grey(255));
         return image;
     }
-    [[nodiscard]] std::string EncodePng(const GreyPixels& pixels) const override {
+    [[nodiscard]] std::string EncodePng(const RgbPixels& pixels) const override {
         if (fail_encoding) return {};
         if (draws == 0) last_plot = Copy(pixels);
         std::uint64_t sum = 0;
         for (std::uint32_t row = 0; row < pixels.height; ++row)
             for (std::uint32_t column = 0; column < pixels.width; ++column)
-                sum += pixels.data[row * pixels.stride + column];
+                sum += pixels.At(column, row).red;
         return "PNG " + std::to_string(pixels.width) + "x" + std::to_string(pixels.height) + " " +
                std::to_string(sum);
     }
 
   private:
-    static GreyImage Copy(const GreyPixels& pixels) {
-        GreyImage image{pixels.width, pixels.height, {}};
+    static RgbImage Copy(const RgbPixels& pixels) {
+        RgbImage image{pixels.width, pixels.height, {}};
         for (std::uint32_t row = 0; row < pixels.height; ++row)
-            image.pixels.insert(image.pixels.end(), pixels.data + row * pixels.stride,
-                                pixels.data + row * pixels.stride + pixels.width);
+            for (std::uint32_t column = 0; column < pixels.width; ++column)
+                image.pixels.push_back(pixels.At(column, row));
         return image;
     }
     dotplot::ExportFontMeasure measure_;
@@ -90,6 +91,26 @@ TEST(PlotPictureExport, FormatByName) {
     };
     for (const Case& wanted : cases)
         EXPECT_EQ(dotplot::PictureFormatOf(wanted.name), wanted.format) << wanted.name;
+}
+
+// Only the pixels count, never the padding a toolkit's rows end in.
+TEST(PlotPictureExport, PixelsAreGreyWhereEveryPixelIsGrey) {
+    // Two rows of two pixels, each row padded to 8 bytes with bytes that are no grey.
+    const auto rows = [](std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+        return std::vector<std::uint8_t>{0, 0, 0, 9, 9, 9, 1, 2, 7, 7, 7, red, green, blue, 1, 2};
+    };
+    struct GreyCase {
+        std::vector<std::uint8_t> bytes;
+        bool grey;
+    };
+    for (const GreyCase& c :
+         {GreyCase{rows(200, 200, 200), true}, GreyCase{rows(0, 114, 178), false},
+          GreyCase{rows(255, 255, 254), false}}) {
+        const RgbPixels pixels{c.bytes.data(), 2, 2, 8};
+        EXPECT_EQ(dotplot::AllGrey(pixels), c.grey) << int{c.bytes[11]};
+    }
+    EXPECT_EQ((RgbPixels{rows(0, 114, 178).data(), 2, 2, 8}.At(1, 1)),
+              dotplot::kReverseStrandColour);
 }
 
 TEST(PlotPictureExport, ThePlotsLongerSideTakesTheSize) {
@@ -187,15 +208,15 @@ TEST_F(PlotRunExportTest, PngAndSvgHaveOneSize) {
 
 TEST_F(PlotRunExportTest, SvgEmbedsThePlotsPixelsFiltered) {
     ASSERT_EQ(Export(good_, "all.svg").error, "");
-    const GreyImage all = toolkit_.last_plot;
+    const RgbImage all = toolkit_.last_plot;
     ASSERT_EQ(Export(good_, "runs.svg", 3).error, "");
-    const GreyImage runs = toolkit_.last_plot;
+    const RgbImage runs = toolkit_.last_plot;
     EXPECT_EQ(toolkit_.draws, 0);  // the SVG's text is the viewer's, not drawn
     ASSERT_EQ(all.width, 100U);
     // The lone cell at (5, 1) is black in the plot of every cell, white on runs of 3.
     const std::size_t lone = std::size_t{10} * all.width + 90;
-    EXPECT_EQ(all.pixels[lone], 0);
-    EXPECT_EQ(runs.pixels[lone], 255);
+    EXPECT_EQ(all.pixels[lone], Rgb::Grey(0));
+    EXPECT_EQ(runs.pixels[lone], Rgb::Grey(255));
     const std::string svg = Contents(folder_.path() / "runs.svg");
     EXPECT_EQ(svg.rfind("<?xml", 0), 0U);
     EXPECT_NE(svg.find(">chain 1</text>"), std::string::npos);
@@ -326,7 +347,7 @@ TEST_F(PlotRunExportTest, EmptyPlotsAreDrawnWithTheirLengths) {
         EXPECT_EQ(toolkit_.last_plot.width, wanted.plot.width);
         EXPECT_EQ(toolkit_.last_plot.height, wanted.plot.height);
         EXPECT_EQ(std::count(toolkit_.last_plot.pixels.begin(), toolkit_.last_plot.pixels.end(),
-                             dotplot::kOutsideGrey),
+                             Rgb::Grey(dotplot::kOutsideGrey)),
                   std::ptrdiff_t{wanted.plot.width} * wanted.plot.height);
         EXPECT_NE(std::find(toolkit_.last_texts.begin(), toolkit_.last_texts.end(), wanted.note),
                   toolkit_.last_texts.end());

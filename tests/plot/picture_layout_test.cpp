@@ -52,8 +52,8 @@ PictureContent Content(std::uint32_t width, std::uint32_t height, std::uint64_t 
     const double cells1 = std::ceil(static_cast<double>(length1) / static_cast<double>(scale));
     const double cells2 = std::ceil(static_cast<double>(length2) / static_cast<double>(scale));
     content.region.cells_per_pixel = std::max(cells1 / width, cells2 / height);
-    content.legend_shades = {{200, "lightest: 1 in 2500 cells set"},
-                             {0, "darkest: 12% of cells set"}};
+    content.legend_shades = {{dotplot::Rgb::Grey(200), "lightest: 1 in 2500 cells set"},
+                             {dotplot::Rgb::Grey(0), "darkest: 12% of cells set"}};
     return content;
 }
 
@@ -121,6 +121,12 @@ std::vector<LayoutCase> Cases() {
     cases.push_back({"annotated, 500 x 1", annotated(Content(500, 1, 500, 1))});
     cases.push_back({"annotated, two long titles", annotated(titled)});
     cases.push_back({"annotated, zoomed in", annotated(zoomed)});
+    // The strands' colours, a row of swatches of their own, wider than a small plot.
+    PictureContent strands = Content(30, 20, 30, 20);
+    strands.strand_shades = {{dotplot::kForwardStrandColour, "forward strand"},
+                             {dotplot::kReverseStrandColour, "reverse strand"},
+                             {dotplot::kBothStrandsColour, "both strands in one pixel"}};
+    cases.push_back({"both strands, small", strands});
     return cases;
 }
 
@@ -169,12 +175,20 @@ TEST(PictureLayout, ShowsTitlesLabelsLegendAndCoarseNote) {
                         " shown"),
                   content.minimum_run > 1 ? 1 : 0);
         EXPECT_EQ(count("darkest: 12% of cells set"), content.show_legend ? 1 : 0);
-        // The legend's swatches, besides the features' bars.
-        EXPECT_EQ(std::count_if(layout.swatches.begin(), layout.swatches.end(),
-                                [](const dotplot::PictureSwatch& swatch) {
-                                    return swatch.grey != dotplot::kFeatureGrey;
-                                }),
-                  content.show_legend ? 2 : 0);
+        // The legend's swatches, besides the features' bars; the strands' row first, above the
+        // shades of density.
+        EXPECT_EQ(
+            std::count_if(layout.swatches.begin(), layout.swatches.end(),
+                          [](const dotplot::PictureSwatch& swatch) {
+                              return swatch.colour != dotplot::Rgb::Grey(dotplot::kFeatureGrey);
+                          }),
+            content.show_legend ? 2 + static_cast<std::ptrdiff_t>(content.strand_shades.size())
+                                : 0);
+        for (std::size_t index = 0; index < content.strand_shades.size(); ++index) {
+            EXPECT_EQ(count(content.strand_shades[index].meaning), 1);
+            EXPECT_EQ(layout.swatches[index].colour, content.strand_shades[index].colour);
+            EXPECT_LT(layout.swatches[index].rect.bottom(), layout.swatches.back().rect.y);
+        }
         // Every axis has a label, even a plot of a few pixels.
         const auto labels_along = [&layout](bool horizontal) {
             return std::count_if(layout.texts.begin(), layout.texts.end(), [&](const auto& text) {
@@ -216,7 +230,7 @@ TEST(PictureLayout, AWindowsPlotAreaStaysWhileTheViewMoves) {
     PictureContent content = Content(1, 1, 60000, 60000);
     const PictureRect area = dotplot::PlotAreaFor(content, measure, 900, 700);
     content.region = {31234.5, 17.25, 0.01};
-    content.legend_shades = {{0, "black: a set cell"}};
+    content.legend_shades = {{dotplot::Rgb::Grey(0), "black: a set cell"}};
     EXPECT_EQ(dotplot::PlotAreaFor(content, measure, 900, 700), area);
     // What the area's layout draws fills the window exactly.
     content.plot_width = static_cast<std::uint32_t>(area.width);
@@ -248,28 +262,31 @@ TEST(PictureLayout, BothAxesTickAlike) {
 }
 
 TEST(PictureLayout, LegendSaysWhatItsShadesStandFor) {
+    using dotplot::Rgb;
+    const auto legend = [](const dotplot::CountRaster& counts) {
+        return dotplot::DensityLegend(counts, dotplot::GreyPixelsOf(dotplot::ShadeCounts(counts)));
+    };
+    const auto grey_of = [](const dotplot::CountRaster& counts, std::size_t pixel) {
+        return Rgb::Grey(dotplot::ShadeCounts(counts)[pixel]);
+    };
     // Four pixels of 2 x 2 cells each, and one beyond the plot.
     dotplot::CountRaster counts{5, 1, {0, 1, 2, 4, 0}, {2, 2, 2, 2, 0}, {2}};
-    const std::vector<std::uint8_t> greys = dotplot::ShadeCounts(counts);
-    EXPECT_EQ(dotplot::DensityLegend(counts, greys),
-              (std::vector<dotplot::LegendShade>{{greys[1], "lightest: 25% of cells set"},
-                                                 {0, "black: every cell set"}}));
+    EXPECT_EQ(legend(counts),
+              (std::vector<dotplot::LegendShade>{{grey_of(counts, 1), "lightest: 25% of cells set"},
+                                                 {Rgb::Grey(0), "black: every cell set"}}));
     counts.counts = {0, 1, 2, 2, 0};
-    EXPECT_EQ(dotplot::DensityLegend(counts, dotplot::ShadeCounts(counts)).back().meaning,
-              "darkest: 50% of cells set");
+    EXPECT_EQ(legend(counts).back().meaning, "darkest: 50% of cells set");
     // Sparse pixels of 100 x 100 cells.
     counts = {2, 1, {1, 3}, {100, 100}, {100}};
-    EXPECT_EQ(dotplot::DensityLegend(counts, dotplot::ShadeCounts(counts)),
-              (std::vector<dotplot::LegendShade>{
-                  {dotplot::ShadeCounts(counts)[0], "lightest: 1 in 10000 cells set"},
-                  {dotplot::ShadeCounts(counts)[1], "darkest: 1 in 3333 cells set"}}));
+    EXPECT_EQ(legend(counts), (std::vector<dotplot::LegendShade>{
+                                  {grey_of(counts, 0), "lightest: 1 in 10000 cells set"},
+                                  {grey_of(counts, 1), "darkest: 1 in 3333 cells set"}}));
     // Zoomed in, a pixel shows a part of one cell.
     counts = {2, 1, {1, 0}, {1, 1}, {1}};
-    EXPECT_EQ(dotplot::DensityLegend(counts, dotplot::ShadeCounts(counts)),
-              (std::vector<dotplot::LegendShade>{{0, "black: a set cell"}}));
+    EXPECT_EQ(legend(counts),
+              (std::vector<dotplot::LegendShade>{{Rgb::Grey(0), "black: a set cell"}}));
     counts.counts = {0, 0};
-    EXPECT_EQ(dotplot::DensityLegend(counts, dotplot::ShadeCounts(counts)).front().meaning,
-              "no set cell in view");
+    EXPECT_EQ(legend(counts).front().meaning, "no set cell in view");
 
     EXPECT_EQ(dotplot::PixelSizeNote(2.5, 1, 500, 400), "a pixel: 2.5 \u00d7 2.5 positions");
     EXPECT_EQ(dotplot::PixelSizeNote(40, 3, 12000, 9000), "a pixel: 120 \u00d7 120 positions");

@@ -188,4 +188,22 @@ TEST(ShadeCounts, SameDensitySameGreyWhateverThePixelCovers) {
     }
 }
 
+// A strand's colour shaded as light as a grey: black ink gives the grey itself, so a plot
+// of one strand keeps the identity plot's greys; any ink gives white at 255 and itself at 0.
+TEST(Tinted, InkGoesFromWhiteToItselfAsTheGreyDarkens) {
+    using dotplot::Rgb;
+    struct TintCase {
+        Rgb ink;
+        std::uint8_t grey;
+        Rgb expected;
+    };
+    for (const TintCase& c :
+         {TintCase{Rgb::Grey(0), 37, Rgb::Grey(37)}, TintCase{Rgb::Grey(0), 200, Rgb::Grey(200)},
+          TintCase{dotplot::kReverseStrandColour, 0, {0, 114, 178}},
+          TintCase{dotplot::kReverseStrandColour, 255, Rgb::Grey(255)},
+          TintCase{dotplot::kBothStrandsColour, 128, {234, 175, 128}}}) {
+        EXPECT_EQ(dotplot::Tinted(c.ink, c.grey), c.expected) << int{c.grey};
+    }
+}
+
 }  // namespace

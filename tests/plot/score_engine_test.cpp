@@ -362,9 +362,9 @@ TEST(ScoreRaster, RampAndLegend) {
 
     const std::vector<dotplot::LegendShade> legend = dotplot::RampLegend(wide);
     ASSERT_EQ(legend.size(), 3U);
-    EXPECT_EQ(legend[0], (dotplot::LegendShade{255, "white: score 0 or less"}));
-    EXPECT_EQ(legend[1], (dotplot::LegendShade{128, "5"}));
-    EXPECT_EQ(legend[2], (dotplot::LegendShade{0, "black: 10 or more"}));
+    EXPECT_EQ(legend[0], (dotplot::LegendShade{dotplot::Rgb::Grey(255), "white: score 0 or less"}));
+    EXPECT_EQ(legend[1], (dotplot::LegendShade{dotplot::Rgb::Grey(128), "5"}));
+    EXPECT_EQ(legend[2], (dotplot::LegendShade{dotplot::Rgb::Grey(0), "black: 10 or more"}));
     EXPECT_EQ(dotplot::RampLegend({3, 4}).size(), 2U);
     EXPECT_EQ(dotplot::DefaultRamp({}), (dotplot::ScoreRamp{0, 1}));
     EXPECT_EQ(dotplot::NoScoreNote(10), "no cell has a score: no window of 10 pairs fits");

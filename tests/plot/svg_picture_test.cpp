@@ -36,8 +36,9 @@ dotplot::PictureLayout SampleLayout() {
     content.length1 = 300;
     content.length2 = 200;
     content.horizontal_title = "chain 1 <a&b>";
-    content.legend_shades = {{200, "lightest: 1 in 2500 cells set"},
-                             {0, "darkest: 12% of cells set"}};
+    content.legend_shades = {{dotplot::Rgb::Grey(200), "lightest: 1 in 2500 cells set"},
+                             {dotplot::Rgb::Grey(0), "darkest: 12% of cells set"}};
+    content.strand_shades = {{dotplot::kReverseStrandColour, "reverse strand"}};
     content.scale = 3;
     return dotplot::LayOutPicture(content, dotplot::ExportFontMeasure());
 }
@@ -57,6 +58,7 @@ TEST(SvgDocument, DrawsTheLayout) {
     EXPECT_NE(svg.find("rotate(-90)\" text-anchor=\"middle\">chain 2</text>"), std::string::npos);
     EXPECT_NE(svg.find(">kept at 3 positions a cell</text>"), std::string::npos);
     EXPECT_NE(svg.find("fill=\"#c8c8c8\""), std::string::npos);  // the light swatch
+    EXPECT_NE(svg.find("fill=\"#0072b2\""), std::string::npos);  // the reverse strand's
     // Every text and line of the layout is in the document.
     for (const dotplot::PictureText& text : layout.texts)
         if (text.text.find('<') == std::string::npos) {

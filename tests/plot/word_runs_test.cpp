@@ -524,12 +524,83 @@ TEST(RunPlot, DescribesTheCellAndItsRuns) {
     EXPECT_EQ(picture.content.legend_notes,
               std::vector<std::string>({dotplot::RunLegendNote(plot)}));
     // Cell (1, 3) lies on the forward run, (2, 11) on the reverse one; (0, 0) on none.
-    EXPECT_EQ(picture.greys[3 * 7 + 1], 0);
-    EXPECT_EQ(picture.greys[11 * 7 + 2], 0);
-    EXPECT_EQ(picture.greys[0], dotplot::kEmptyGrey);
+    EXPECT_EQ(picture.pixels[3 * 7 + 1], dotplot::kForwardStrandColour);
+    EXPECT_EQ(picture.pixels[11 * 7 + 2], dotplot::kReverseStrandColour);
+    EXPECT_EQ(picture.pixels[0], dotplot::Rgb::Grey(dotplot::kEmptyGrey));
     const dotplot::RunPlot longer = dotplot::RunPlotOfAtLeast(plot, 6);
     EXPECT_EQ(longer.runs, std::vector<WordRun>({{0, 13, 7, Strand::Reverse}}));
     EXPECT_EQ(longer.minimum_run, 6U);
+}
+
+// A forward run down the main diagonal of 7 x 7 cells and a reverse-strand one up the other
+// diagonal, which cross at (3, 3).
+dotplot::RunPlot CrossedRuns(bool forward, bool reverse) {
+    dotplot::RunPlot plot;
+    plot.length1 = 7;
+    plot.length2 = 7;
+    plot.minimum_run = 7;
+    plot.forward = forward;
+    plot.reverse = reverse;
+    if (forward) plot.runs.push_back({0, 0, 7, Strand::Forward});
+    if (reverse) plot.runs.push_back({0, 6, 7, Strand::Reverse});
+    dotplot::IndexRuns(plot);
+    return plot;
+}
+
+// Each strand in its colour, a pixel holding both in the third, and the legend's row saying
+// which is which; the forward strand alone keeps the greys of an identity plot.
+TEST(RunPlot, DrawsEachStrandInItsColour) {
+    using dotplot::Rgb;
+    const Rgb white = Rgb::Grey(dotplot::kEmptyGrey);
+    struct PixelCase {
+        std::uint32_t x, y;
+        Rgb expected;
+    };
+    const dotplot::RunPlot both = CrossedRuns(true, true);
+    const dotplot::PlotPicture cells =
+        dotplot::MakeRunPlotPicture(both, dotplot::ViewRegion{0, 0, 1}, 7, 7);
+    for (const PixelCase& c :
+         {PixelCase{1, 1, dotplot::kForwardStrandColour},
+          PixelCase{1, 5, dotplot::kReverseStrandColour},
+          PixelCase{3, 3, dotplot::kBothStrandsColour}, PixelCase{0, 1, white}})
+        EXPECT_EQ(cells.pixels[std::size_t{c.y} * 7 + c.x], c.expected) << c.x << "," << c.y;
+    EXPECT_EQ(cells.content.strand_shades, dotplot::StrandLegend(both));
+    ASSERT_EQ(cells.content.legend_shades.size(), 1U);
+    EXPECT_EQ(cells.content.legend_shades[0].meaning, "full colour: a set cell");
+    std::vector<std::string> meanings;
+    for (const dotplot::LegendShade& shade : cells.content.strand_shades)
+        meanings.push_back(shade.meaning);
+    EXPECT_EQ(meanings, (std::vector<std::string>{"forward strand", "reverse strand",
+                                                  "both strands in one pixel"}));
+
+    // Zoomed out, pixels of up to 4 x 4 cells: the top left one holds four forward cells and
+    // the crossing's reverse one, the top right one three reverse cells of its 12, the
+    // bottom right one three forward cells of its 9, each shaded by its share; the legend's
+    // lightest and darkest swatches in the colours of those pixels.
+    const dotplot::PlotPicture zoomed =
+        dotplot::MakeRunPlotPicture(both, dotplot::ViewRegion{0, 0, 4}, 2, 2);
+    const auto share_grey = [](std::uint32_t set, std::uint32_t covered) {
+        return dotplot::ShadeCounts({1, 1, {set}, {covered}, {1}})[0];
+    };
+    EXPECT_EQ(zoomed.pixels[0], dotplot::Tinted(dotplot::kBothStrandsColour, share_grey(5, 16)));
+    EXPECT_EQ(zoomed.pixels[1], dotplot::Tinted(dotplot::kReverseStrandColour, share_grey(3, 12)));
+    EXPECT_EQ(zoomed.pixels[3], dotplot::Rgb::Grey(share_grey(3, 9)));
+    ASSERT_EQ(zoomed.content.legend_shades.size(), 2U);
+    EXPECT_EQ(zoomed.content.legend_shades[0].colour, zoomed.pixels[1]);
+    EXPECT_EQ(zoomed.content.legend_shades[1].colour, zoomed.pixels[3]);
+
+    const dotplot::PlotPicture reverse =
+        dotplot::MakeRunPlotPicture(CrossedRuns(false, true), dotplot::ViewRegion{0, 0, 1}, 7, 7);
+    EXPECT_EQ(reverse.pixels[std::size_t{3} * 7 + 3], dotplot::kReverseStrandColour);
+    ASSERT_EQ(reverse.content.strand_shades.size(), 1U);
+    EXPECT_EQ(reverse.content.strand_shades[0].meaning, "reverse strand");
+
+    const dotplot::PlotPicture forward =
+        dotplot::MakeRunPlotPicture(CrossedRuns(true, false), dotplot::ViewRegion{0, 0, 4}, 2, 2);
+    EXPECT_TRUE(forward.content.strand_shades.empty());
+    EXPECT_TRUE(std::all_of(forward.pixels.begin(), forward.pixels.end(),
+                            [](Rgb pixel) { return pixel.IsGrey(); }));
+    EXPECT_EQ(forward.pixels[3], dotplot::Rgb::Grey(share_grey(3, 9)));
 }
 
 }  // namespace

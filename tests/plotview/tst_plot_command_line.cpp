@@ -378,6 +378,65 @@ class TPlotCommandLineTest : public QObject {
         QCOMPARE(qGray(image.pixel(2, image.height() - 2)), 255);  // the margin is white
     }
 
+    // Two DNA sequences drawn on both strands in colour, the legend's swatches saying which
+    // colour is which; the forward strand alone, and proteins, stay a grey PNG as ever.
+    void strandsInTheirColours_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("grey");
+        QTest::addColumn<int>("reverseBlue");   // pixels of the reverse strand's blue
+        QTest::addColumn<int>("bothColoured");  // of the colour of both strands in one pixel
+        // One pixel a cell: the reverse run's 10 cells and the swatch's inside, 8 x 8.
+        QTest::newRow("both strands")
+            << QStringList{"DNA1", "DNA2", "--min-run", "8"} << false << 10 + 64 << 64;
+        QTest::newRow("reverse strand")
+            << QStringList{"DNA1", "DNA2", "--min-run", "8", "--strand", "reverse"} << false
+            << 10 + 64 << 0;
+        QTest::newRow("forward strand")
+            << QStringList{"DNA1", "DNA2", "--min-run", "8", "--strand", "forward"} << true << 0
+            << 0;
+        QTest::newRow("proteins") << QStringList{"FASTA", "CHAIN", "--min-run", "2"} << true << 0
+                                  << 0;
+    }
+    void strandsInTheirColours() {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, grey);
+        QFETCH(int, reverseBlue);
+        QFETCH(int, bothColoured);
+        // A forward run of 12 from (4, 21) and a reverse-strand one of 10 from (23, 14).
+        const QString dna1 = WriteFile(folder_, QStringLiteral("dna1.fa"),
+                                       ">dna1\nGTAGGATACGGCGGAGGGCACGTCAATACGGTTCAATGCC\n");
+        const QString dna2 = WriteFile(folder_, QStringLiteral("dna2.fa"),
+                                       ">dna2\nCTACACCGTATTGATGTGGTGGATACGGCGGAAGAGGGTG\n");
+        for (QString& argument : arguments) {
+            if (argument == QLatin1String("DNA1")) argument = dna1;
+            if (argument == QLatin1String("DNA2")) argument = dna2;
+            if (argument == QLatin1String("FASTA")) argument = fasta_;
+            if (argument == QLatin1String("CHAIN")) argument = chain_;
+        }
+        const QString png = folder_.filePath(QStringLiteral("strands.png"));
+        const QString svg = folder_.filePath(QStringLiteral("strands.svg"));
+        for (const QString& output : {png, svg}) {
+            const Run run = RunProgram(arguments + QStringList{"--size", "40", "-o", output});
+            QCOMPARE(run.exitCode, 0);
+        }
+        const QImage image(png);
+        QCOMPARE(image.format() == QImage::Format_Grayscale8, grey);
+        const auto count = [&image](dotplot::Rgb colour) {
+            int pixels = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    pixels += image.pixel(x, y) == qRgb(colour.red, colour.green, colour.blue);
+            return pixels;
+        };
+        QCOMPARE(count(dotplot::kReverseStrandColour), reverseBlue);
+        QCOMPARE(count(dotplot::kBothStrandsColour), bothColoured);
+        QFile svg_file(svg);
+        QVERIFY(svg_file.open(QIODevice::ReadOnly));
+        const QByteArray text = svg_file.readAll();
+        QCOMPARE(text.contains(">reverse strand</text>"), reverseBlue > 0);
+        QCOMPARE(text.contains("fill=\"#0072b2\""), reverseBlue > 0);
+    }
+
     // The runs as a table, of an identity plot and of one scored by a matrix, and the
     // similarity plot's picture with its scoring in the legend.
     void similarityPlotsAndRunsTables() {

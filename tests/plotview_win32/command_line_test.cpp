@@ -83,8 +83,7 @@ TEST_F(CommandLineTest, PngHoldsTheLibrarysRasterPixelForPixel) {
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, "");
 
-        const std::optional<dotplot::GreyImage> png =
-            DecodePngToGrey(test_support::ReadBytes(output));
+        const std::optional<dotplot::RgbImage> png = DecodePng(test_support::ReadBytes(output));
         ASSERT_TRUE(png.has_value());
         dotplot::PlotSource source;
         source.coordinate_file = good_;
@@ -98,12 +97,12 @@ TEST_F(CommandLineTest, PngHoldsTheLibrarysRasterPixelForPixel) {
         std::size_t differing = 0;
         for (std::uint32_t y = 0; y < height; ++y)
             for (std::uint32_t x = 0; x < width; ++x)
-                differing += png->pixels[std::size_t{top + y} * png->width + left + x] !=
-                             expected.picture.greys[std::size_t{y} * width + x];
+                differing += png->At(left + x, top + y) !=
+                             expected.picture.pixels[std::size_t{y} * width + x];
         EXPECT_EQ(differing, 0u);
         // The frame around the plot is black; the picture's corner white.
-        EXPECT_EQ(png->pixels[std::size_t{top - 1} * png->width + left + width / 2], 0);
-        EXPECT_EQ(png->pixels[0], 255);
+        EXPECT_EQ(png->At(left + width / 2, top - 1), dotplot::Rgb::Grey(0));
+        EXPECT_EQ(png->pixels[0], dotplot::Rgb::Grey(255));
     }
 }
 

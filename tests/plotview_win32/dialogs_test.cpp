@@ -175,10 +175,11 @@ TEST(ClipboardTest, TakesTheCellAndThePicture) {
     GlobalUnlock(text);
     CloseClipboard();
 
-    dotplot::GreyImage picture;
+    dotplot::RgbImage picture;
     picture.width = 3;
     picture.height = 2;
-    picture.pixels = {0, 10, 20, 30, 40, 50};
+    for (const int grey : {0, 10, 20, 30, 40, 50})
+        picture.pixels.push_back(dotplot::Rgb::Grey(static_cast<std::uint8_t>(grey)));
     dialogs.CopyPicture(owner, picture);
     ASSERT_TRUE(OpenClipboard(owner));
     HANDLE bitmap = GetClipboardData(CF_DIB);

@@ -81,7 +81,7 @@ void TFakePlotDialogs::CopyText(HWND owner, const std::wstring& text) {
     copied_texts.push_back(text);
 }
 
-void TFakePlotDialogs::CopyPicture(HWND owner, const dotplot::GreyImage& picture) {
+void TFakePlotDialogs::CopyPicture(HWND owner, const dotplot::RgbImage& picture) {
     owners.push_back(owner);
     copied_pictures.push_back(picture);
 }

@@ -43,7 +43,7 @@ class TFakePlotDialogs final : public TPlotUserDialogs {
     std::vector<std::wstring> errors;
     std::vector<std::wstring> abouts;
     std::vector<std::wstring> copied_texts;
-    std::vector<dotplot::GreyImage> copied_pictures;
+    std::vector<dotplot::RgbImage> copied_pictures;
     std::vector<HWND> owners;
 
     std::optional<std::wstring> ChooseFileToOpen(HWND owner) override;
@@ -60,7 +60,7 @@ class TFakePlotDialogs final : public TPlotUserDialogs {
     void ShowError(HWND owner, const std::wstring& text) override;
     void ShowAbout(HWND owner, const std::wstring& text) override;
     void CopyText(HWND owner, const std::wstring& text) override;
-    void CopyPicture(HWND owner, const dotplot::GreyImage& picture) override;
+    void CopyPicture(HWND owner, const dotplot::RgbImage& picture) override;
 };
 
 // The window as the program shows it, with the fake dialogs, at a known size.

@@ -222,7 +222,7 @@ TEST_F(PlotWindowTest, ExportWritesTheViewAndReportsFailures) {
     shown.dialogs.export_files.push_back(png.wstring());
     shown.Command(kExportCommand);
     ASSERT_TRUE(shown.dialogs.errors.empty()) << shown.dialogs.errors.front();
-    const std::optional<dotplot::GreyImage> decoded = DecodePngToGrey(test_support::ReadBytes(png));
+    const std::optional<dotplot::RgbImage> decoded = DecodePng(test_support::ReadBytes(png));
     ASSERT_TRUE(decoded.has_value());
     const dotplot::PlotPicture view = shown.window.Canvas().CurrentPicture();
     const TGdiPictureToolkit toolkit;
@@ -235,7 +235,7 @@ TEST_F(PlotWindowTest, ExportWritesTheViewAndReportsFailures) {
     for (std::size_t y = 0; y < view.content.plot_height; ++y)
         for (std::size_t x = 0; x < view.content.plot_width; ++x)
             differing += decoded->pixels[(top + y) * decoded->width + left + x] !=
-                         view.greys[y * view.content.plot_width + x];
+                         view.pixels[y * view.content.plot_width + x];
     EXPECT_EQ(differing, 0u);
 
     const std::filesystem::path svg = folder_ / L"view.svg";
@@ -597,12 +597,13 @@ TEST_F(PlotWindowTest, ScalesWithTheScreensDensity) {
 }
 
 // The clipboard's bitmap: a 32-bit device-independent bitmap, its bottom row first, each
-// pixel the picture's grey in blue, green and red.
-TEST(PictureAsDibTest, BottomUpGreyPixels) {
-    dotplot::GreyImage picture;
+// pixel the picture's blue, green and red.
+TEST(PictureAsDibTest, BottomUpPixels) {
+    dotplot::RgbImage picture;
     picture.width = 2;
     picture.height = 2;
-    picture.pixels = {0, 50, 100, 255};
+    picture.pixels = {dotplot::Rgb::Grey(0), dotplot::Rgb::Grey(50), dotplot::kReverseStrandColour,
+                      dotplot::Rgb::Grey(255)};
     const std::string dib = PictureAsDib(picture);
     BITMAPINFOHEADER header{};
     ASSERT_EQ(dib.size(), sizeof header + 16);
@@ -612,12 +613,15 @@ TEST(PictureAsDibTest, BottomUpGreyPixels) {
     EXPECT_EQ(header.biBitCount, 32);
     EXPECT_EQ(header.biCompression, static_cast<DWORD>(BI_RGB));
     const auto pixel = [&](std::size_t index) {
-        return static_cast<unsigned char>(dib[sizeof header + index * 4 + 1]);
+        const auto byte = [&](std::size_t channel) {
+            return static_cast<std::uint8_t>(dib[sizeof header + index * 4 + channel]);
+        };
+        return dotplot::Rgb{byte(2), byte(1), byte(0)};
     };
-    EXPECT_EQ(pixel(0), 100);  // the bottom row first
-    EXPECT_EQ(pixel(1), 255);
-    EXPECT_EQ(pixel(2), 0);
-    EXPECT_EQ(pixel(3), 50);
+    EXPECT_EQ(pixel(0), dotplot::kReverseStrandColour);  // the bottom row first
+    EXPECT_EQ(pixel(1), dotplot::Rgb::Grey(255));
+    EXPECT_EQ(pixel(2), dotplot::Rgb::Grey(0));
+    EXPECT_EQ(pixel(3), dotplot::Rgb::Grey(50));
 }
 
 }  // namespace

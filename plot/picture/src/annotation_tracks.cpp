@@ -249,7 +249,7 @@ void AddAnnotationTracks(PictureLayout& layout, const PictureContent& content,
                 Text(named->name, centre_x + shift, centre_y, TextAlign::Middle, false, measure));
     };
     for (const FeatureBar& bar : bars) {
-        layout.swatches.push_back({bar.rect, kFeatureGrey});
+        layout.swatches.push_back({bar.rect, Rgb::Grey(kFeatureGrey)});
         if (bar.feature != named) {
             name_widest();
             named = bar.feature;
