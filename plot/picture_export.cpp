@@ -219,10 +219,8 @@ std::string WriteRuns(const ExportRequest& request, const LoadedPlot& loaded,
                       const PictureToolkit& toolkit, std::string& text_note) {
     const RunPlot& plot = *loaded.runs;
     if (IsRunsTableFileName(request.output)) {
-        RunsTable table = RunsTableOf(plot, loaded.sequence1->name, loaded.sequence2->name);
-        table.records1 = loaded.sequence1->records;
-        table.records2 = loaded.sequence2->records;
-        return WriteRunsTable(request.output, table);
+        return WriteRunsTable(request.output,
+                              RunsTableOf(plot, *loaded.sequence1, *loaded.sequence2));
     }
     const PixelSize size = RunExportSize(plot, request.size);
     const ViewRegion region =

@@ -139,7 +139,10 @@ bool PlotViewState::SetRegion(const ViewRegion& region) {
     return true;
 }
 
-PictureContent PlotViewState::Content() const { return ViewContent(base_, plot_.get(), region_); }
+PictureContent PlotViewState::Content() const {
+    // With the rows a picture of runs adds under the plot, so that the area leaves them room.
+    return ViewContent(runs_ ? WithRunLegend(*runs_, base_) : base_, plot_.get(), region_);
+}
 
 ViewRect PlotViewState::PlotArea() const {
     // Whole pixels from the layout's, as the screen draws them.

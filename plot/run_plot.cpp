@@ -379,6 +379,12 @@ std::vector<LegendShade> StrandLegend(const RunPlot& plot) {
             {kBothStrandsColour, "both strands in one pixel"}};
 }
 
+PictureContent WithRunLegend(const RunPlot& plot, PictureContent base) {
+    base.strand_shades = StrandLegend(plot);
+    base.legend_notes.push_back(RunLegendNote(plot));
+    return base;
+}
+
 PlotPicture MakeRunPlotPicture(const RunPlot& plot, const ViewRegion& region, std::uint32_t width,
                                std::uint32_t height, PictureContent base) {
     width = std::max<std::uint32_t>(width, 1);
@@ -411,7 +417,7 @@ PlotPicture MakeRunPlotPicture(const RunPlot& plot, const ViewRegion& region, st
         for (std::uint32_t column = 0; column < width; ++column)
             if (!row_inside || !column_inside[column]) line[column] = Rgb::Grey(kOutsideGrey);
     }
-    picture.content = std::move(base);
+    picture.content = WithRunLegend(plot, std::move(base));
     picture.content.plot_width = width;
     picture.content.plot_height = height;
     picture.content.region = region;
@@ -419,8 +425,6 @@ PlotPicture MakeRunPlotPicture(const RunPlot& plot, const ViewRegion& region, st
     picture.content.length2 = plot.length2;
     picture.content.scale = 1;
     picture.content.legend_shades = DensityLegend(counts, picture.pixels);
-    picture.content.strand_shades = StrandLegend(plot);
-    picture.content.legend_notes.push_back(RunLegendNote(plot));
     return picture;
 }
 
@@ -454,6 +458,13 @@ RunsTable RunsTableOf(const RunPlot& plot, std::string name1, std::string name2)
     table.runs.reserve(plot.runs.size());
     for (const WordRun& run : plot.runs) table.runs.push_back(RunRecordOf(run));
     SortRuns(table.runs);
+    return table;
+}
+
+RunsTable RunsTableOf(const RunPlot& plot, const Sequence& sequence1, const Sequence& sequence2) {
+    RunsTable table = RunsTableOf(plot, sequence1.name, sequence2.name);
+    table.records1 = sequence1.records;
+    table.records2 = sequence2.records;
     return table;
 }
 

@@ -79,8 +79,12 @@ void IndexRuns(RunPlot& plot);
 // alone, drawn in the greys of any identity plot.
 [[nodiscard]] std::vector<LegendShade> StrandLegend(const RunPlot& plot);
 
+// `base` with what a picture of the runs adds to the legend: StrandLegend's row and
+// RunLegendNote. A window lays its plot area out for it, so that every row fits.
+[[nodiscard]] PictureContent WithRunLegend(const RunPlot& plot, PictureContent base);
+
 // A view of the runs as a picture, as MakePlotPicture makes one of cells, in the strands'
-// colours, its legend with StrandLegend and RunLegendNote.
+// colours, its legend as WithRunLegend has it.
 [[nodiscard]] PlotPicture MakeRunPlotPicture(const RunPlot& plot, const ViewRegion& region,
                                              std::uint32_t width, std::uint32_t height,
                                              PictureContent base = {});
@@ -93,6 +97,9 @@ void IndexRuns(RunPlot& plot);
 [[nodiscard]] RunRecord RunRecordOf(const WordRun& run);
 // The plot's runs as the runs table, in the table's order.
 [[nodiscard]] RunsTable RunsTableOf(const RunPlot& plot, std::string name1, std::string name2);
+// The runs of two sequences, each run named by the records it lies on.
+[[nodiscard]] RunsTable RunsTableOf(const RunPlot& plot, const Sequence& sequence1,
+                                    const Sequence& sequence2);
 
 // What the identity plot of two sequences would be like, told from their letters' counts
 // before any cell is set.

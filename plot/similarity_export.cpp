@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "run_filter.h"
+#include "run_plot.h"
 #include "runs_table.h"
 #include "score_raster.h"
 #include "utf8_text.h"
@@ -39,6 +40,12 @@ std::vector<RecordSpan> RecordsOf(const std::optional<Sequence>& sequence) {
 ExportOutcome IdentityRunsExport(const ExportRequest& request) {
     const LoadedPlot loaded = LoadPlot(request.input);
     if (loaded.read.status != ReadStatus::Loaded) return Failed(loaded.read.message);
+    // A sequence file alone, compared with itself: its runs searched from its words, and no
+    // cells to find them among.
+    if (loaded.runs)
+        return Written(WriteRunsTable(request.output, RunsTableOf(*loaded.runs, *loaded.sequence1,
+                                                                  *loaded.sequence2)),
+                       loaded.note);
     const DotPlot& plot = loaded.read.plot;
     if (std::string refusal = IdentityRunsRefusal(plot); !refusal.empty())
         return Failed(Utf8Of(request.output) + ": " + refusal + ".");

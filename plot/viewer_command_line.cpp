@@ -342,7 +342,10 @@ ViewerCommandLine ParseViewerCommandLine(const std::vector<std::string>& argumen
     }
     // The window searches at its box's minimum run, but on the strands asked for here.
     if (files.size() == 2) source.strand = strand;
-    if (files.size() == 2 && line.mode == ViewerCommandLine::Mode::Export &&
+    // One file may be a sequence file compared with itself (SelfComparison), searched alike;
+    // a coordinate file takes none of this.
+    const bool sequences_possible = files.size() == 2 || (files.size() == 1 && chains.empty());
+    if (sequences_possible && line.mode == ViewerCommandLine::Mode::Export &&
         !line.export_request.similarity.Scored()) {
         source.minimum_run = line.minimum_run;
         source.search_runs = table;

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+#include "run_plot.h"
+
 namespace {
 
 using dotplot::PlotViewState;
@@ -187,3 +189,28 @@ TEST(PlotViewState, WithoutAPlotNothingMovesAndNoCellIsNamed) {
 }
 
 }  // namespace
+
+// A window lays its plot area out for the rows a picture of runs adds under the plot (the
+// strands' colours, the minimum run), so the picture fills the window and none is cut off.
+TEST(PlotViewState, APictureOfRunsFitsTheWindow) {
+    const dotplot::ExportFontMeasure measure;
+    PlotViewState state{[&measure](const dotplot::PictureContent& content) {
+        return dotplot::PlotAreaFor(content, measure, 600, 500);
+    }};
+    for (const bool reverse : {false, true}) {
+        SCOPED_TRACE(reverse ? "both strands" : "forward strand");
+        auto runs = std::make_shared<dotplot::RunPlot>();
+        runs->length1 = 7;
+        runs->length2 = 7;
+        runs->minimum_run = 7;
+        runs->reverse = reverse;
+        runs->runs.push_back({0, 0, 7, dotplot::Strand::Forward});
+        if (reverse) runs->runs.push_back({0, 6, 7, dotplot::Strand::Reverse});
+        dotplot::IndexRuns(*runs);
+        ASSERT_TRUE(state.SetRunPlot(Plot(7, 7, 1), runs, false));
+        const dotplot::PictureLayout layout =
+            dotplot::LayOutPicture(state.Picture().content, measure);
+        EXPECT_EQ(layout.width, 600);
+        EXPECT_EQ(layout.height, 500);
+    }
+}

@@ -437,6 +437,26 @@ class TPlotCommandLineTest : public QObject {
         QCOMPARE(text.contains("fill=\"#0072b2\""), reverseBlue > 0);
     }
 
+    // One sequence file compared with itself is searched for its runs with --min-run, as two
+    // are, rather than refused as an identity plot too large to draw.
+    void aSequenceFileAloneIsSearchedForItsRuns() {
+        // 60,000 letters: 9e8 identical pairs by chance, past what an identity plot does at once.
+        QByteArray genome = ">genome\n";
+        std::uint32_t state = 12345;
+        for (int letter = 0; letter < 60000; ++letter) {
+            state = state * 1103515245U + 12345U;
+            genome += "ACGT"[(state >> 16) & 3];
+        }
+        const QString file = WriteFile(folder_, QStringLiteral("genome.fa"), genome + "\n");
+        const QString table = folder_.filePath(QStringLiteral("genome.tsv"));
+        const Run run = RunProgram({file, "--min-run", "30", "-o", table});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.err, QByteArray());
+        QFile table_file(table);
+        QVERIFY(table_file.open(QIODevice::ReadOnly));
+        QVERIFY(table_file.readAll().contains("genome\t1\t60000\tgenome\t1\t60000\t60000\t"));
+    }
+
     // The runs as a table, of an identity plot and of one scored by a matrix, and the
     // similarity plot's picture with its scoring in the legend.
     void similarityPlotsAndRunsTables() {
