@@ -385,12 +385,14 @@ class TPlotCommandLineTest : public QObject {
         QTest::addColumn<bool>("grey");
         QTest::addColumn<int>("reverseBlue");   // pixels of the reverse strand's blue
         QTest::addColumn<int>("bothColoured");  // of the colour of both strands in one pixel
-        // One pixel a cell: the reverse run's 10 cells and the swatch's inside, 8 x 8.
+        // One pixel a cell: the reverse run's 10 cells and the insides, 8 x 8, of two swatches:
+        // the reverse strand's and "full colour: a set cell" in the colour of the first set
+        // pixel, the reverse run's, which lies higher.
         QTest::newRow("both strands")
-            << QStringList{"DNA1", "DNA2", "--min-run", "8"} << false << 10 + 64 << 64;
+            << QStringList{"DNA1", "DNA2", "--min-run", "8"} << false << 10 + 2 * 64 << 64;
         QTest::newRow("reverse strand")
             << QStringList{"DNA1", "DNA2", "--min-run", "8", "--strand", "reverse"} << false
-            << 10 + 64 << 0;
+            << 10 + 2 * 64 << 0;
         QTest::newRow("forward strand")
             << QStringList{"DNA1", "DNA2", "--min-run", "8", "--strand", "forward"} << true << 0
             << 0;
