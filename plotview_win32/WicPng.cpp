@@ -148,19 +148,20 @@ std::optional<dotplot::RgbImage> DecodePng(std::string_view png) {
     if (FAILED(decoder->GetFrame(0, frame.put()))) return std::nullopt;
     TComPointer<IWICFormatConverter> converter;
     if (FAILED(factory->CreateFormatConverter(converter.put()))) return std::nullopt;
-    if (FAILED(converter->Initialize(frame.get(), GUID_WICPixelFormat24bppBGR,
+    // 32-bit BGRA, which every decoder's formats convert to.
+    if (FAILED(converter->Initialize(frame.get(), GUID_WICPixelFormat32bppBGRA,
                                      WICBitmapDitherTypeNone, nullptr, 0,
                                      WICBitmapPaletteTypeCustom)))
         return std::nullopt;
     dotplot::RgbImage decoded;
     if (FAILED(converter->GetSize(&decoded.width, &decoded.height))) return std::nullopt;
     const std::size_t count = std::size_t{decoded.width} * decoded.height;
-    std::vector<std::uint8_t> bgr(count * 3);
-    if (FAILED(converter->CopyPixels(nullptr, decoded.width * 3, static_cast<UINT>(bgr.size()),
-                                     bgr.data())))
+    std::vector<std::uint8_t> bgra(count * 4);
+    if (FAILED(converter->CopyPixels(nullptr, decoded.width * 4, static_cast<UINT>(bgra.size()),
+                                     bgra.data())))
         return std::nullopt;
     decoded.pixels.resize(count);
     for (std::size_t index = 0; index < count; ++index)
-        decoded.pixels[index] = {bgr[index * 3 + 2], bgr[index * 3 + 1], bgr[index * 3]};
+        decoded.pixels[index] = {bgra[index * 4 + 2], bgra[index * 4 + 1], bgra[index * 4]};
     return decoded;
 }
