@@ -232,7 +232,7 @@ TEST(PairCounts, TheSameDensityGivesTheSameShareAndGreyAtEveryScale) {
         {65536, 1, "cells"}, {65537, 2, "pairs"}, {100000, 4, "pairs"}};
     std::mt19937_64 random(416);
     constexpr std::uint32_t kPixels = 8;
-    std::vector<std::uint8_t> exact_greys;
+    std::vector<dotplot::Rgb> exact_greys;
     for (const SizeCase& test : cases) {
         // Each stretch of 104 residues holds every letter once, in random places, so that
         // every pixel's positions hold the letters alike and share the plot's density.
@@ -268,9 +268,9 @@ TEST(PairCounts, TheSameDensityGivesTheSameShareAndGreyAtEveryScale) {
 
         const dotplot::PlotPicture picture =
             dotplot::MakePlotPicture(plot, plot.cells, fit, kPixels, kPixels);
-        if (exact_greys.empty()) exact_greys = picture.greys;
-        for (std::size_t pixel = 0; pixel < picture.greys.size(); ++pixel)
-            EXPECT_NEAR(picture.greys[pixel], exact_greys[pixel], 1) << test.length;
+        if (exact_greys.empty()) exact_greys = picture.pixels;
+        for (std::size_t pixel = 0; pixel < picture.pixels.size(); ++pixel)
+            EXPECT_NEAR(picture.pixels[pixel].red, exact_greys[pixel].red, 1) << test.length;
         for (const dotplot::LegendShade& shade : picture.content.legend_shades) {
             // "darkest: 1 in 409 pairs set"
             const std::size_t in = shade.meaning.find("1 in ");
@@ -311,7 +311,7 @@ TEST(PairCounts, UncountedPairsShadeByKeptCellsAndSaySo) {
         const dotplot::PlotPicture picture =
             dotplot::MakePlotPicture(read.plot, read.plot.cells, ViewRegion{0, 0, 1}, 4, 4);
         EXPECT_EQ(picture.content.legend_notes, std::vector<std::string>{test.note}) << test.name;
-        const std::vector<dotplot::LegendShade> black = {{0, "black: a set kept cell"}};
+        const std::vector<dotplot::LegendShade> black = {{dotplot::Rgb::Grey(0), "black: a set kept cell"}};
         EXPECT_EQ(picture.content.legend_shades, black) << test.name;
     }
 }
