@@ -43,8 +43,11 @@ trap 'rm -rf "$unpacked"' EXIT
 dpkg-deb -x "$deb" "$unpacked"
 
 # Every error, warning and information tag counts; lintian's own note about running as root
-# is none of them.
-lintian -I --fail-on error,warning,info "$deb" || fail "lintian reports the tags above"
+# is none of them. Only its spelling check of the programs is left out: it reads every run
+# of letters in the machine code as a word, and the viewer's code holds bytes that spell
+# " mor" (which one build holds and the next does not), so it cannot be overridden either.
+lintian -I --fail-on error,warning,info --suppress-tags spelling-error-in-binary "$deb" ||
+    fail "lintian reports the tags above"
 
 # Every desktop entry and metainfo file in the package, whichever program brought it.
 for entry in "$unpacked"/usr/share/applications/*.desktop; do
