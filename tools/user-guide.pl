@@ -1,7 +1,7 @@
 #!/usr/bin/env perl
 # SPDX-License-Identifier: MIT
-# Writes the short user guide that the Windows zip carries, one HTML file with its pictures
-# inside, from the README's sections for users and docs/vexaron-plot.md:
+# Writes the user guide that the Windows zip carries, one HTML file with its pictures inside,
+# from docs/guide.md and docs/vexaron-plot.md:
 #   user-guide.pl <source folder> <version> <output.html>
 # Markdown becomes HTML through Discount (Debian's libtext-markdown-discount-perl, which
 # lintian brings along too). Links to files that stay behind become plain text; links into
@@ -14,9 +14,6 @@ use Text::Markdown::Discount ();
 @ARGV == 3 or die "usage: $0 <source folder> <version> <output.html>\n";
 my ($source, $version, $output) = @ARGV;
 
-# The README's sections that tell how to use the programs; the rest is about building them.
-my @readme_sections = ('Using the window', 'Your protein files', 'The plot', 'Scripting');
-
 sub slurp {
     my ($path) = @_;
     open my $file, '<:raw', $path or die "$0: cannot read $path: $!\n";
@@ -24,39 +21,13 @@ sub slurp {
     return scalar <$file>;
 }
 
-# The level-2 sections of a Markdown text by their titles, each with its subsections.
-sub sections {
-    my ($text) = @_;
-    my %found;
-    my $title;
-    for my $line (split /^/, $text) {
-        if ($line =~ /^## (.+?)\s*$/) {
-            $title = $1;
-            $found{$title} = '';
-        }
-        $found{$title} .= $line if defined $title;
-    }
-    return %found;
-}
-
-my $readme_text = slurp("$source/README.md");
-my %readme = sections($readme_text);
-my $markdown = '';
-for my $title (@readme_sections) {
-    defined $readme{$title} or die "$0: README.md has no section \"## $title\"\n";
-    $markdown .= $readme{$title} . "\n";
-}
-# The viewer's notes follow as one chapter: their sections one level down.
+# The guide's walk through a comparison, without its own title (the page has one), then the
+# viewer's notes as the reference chapter, their sections one level down.
+my $markdown = slurp("$source/docs/guide.md");
+$markdown =~ s/\A# [^\n]*\n//;
 my $plot_notes = slurp("$source/docs/vexaron-plot.md");
 $plot_notes =~ s/^(#+) /#$1 /mg;
-$markdown .= $plot_notes;
-# The pictures above the README's first section open the guide, unless one comes later.
-my ($preamble) = $readme_text =~ /\A(.*?)^## /ms;
-my @opening = grep {
-    my ($file) = m{\(([^()]*?)([^/()]+)\)$} ? $2 : ();
-    !defined $file || index($markdown, "$file)") < 0
-} $preamble =~ /^(!\[.*\]\(.*\))\s*$/mg;
-$markdown = join("\n\n", @opening, $markdown);
+$markdown .= "\n" . $plot_notes;
 
 my $html = Text::Markdown::Discount::markdown($markdown);
 
